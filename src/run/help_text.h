@@ -1,0 +1,18 @@
+#ifndef KVELLAN6_RUN_HELP_TEXT_H_
+#define KVELLAN6_RUN_HELP_TEXT_H_
+
+#include <ostream>
+#include <string_view>
+
+namespace kv {
+
+// True only for "/H" or "/?" alone, in either case: "/H " with a blank,
+// "/HELP" and "-H" are ordinary starts.
+bool IsHelpRequest(std::string_view commandTail);
+
+// The eight help lines, each followed by a line end.
+void ShowHelp(std::ostream& out);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_HELP_TEXT_H_

@@ -1,0 +1,104 @@
+#include "run/run_driver.h"
+
+#include <chrono>
+
+#include "platform/fault.h"
+#include "platform/file_channel.h"
+#include "platform/text_console.h"
+#include "run/command_line.h"
+#include "run/error_text.h"
+#include "run/help_text.h"
+#include "screen/main_screen.h"
+#include "screen/status_lines.h"
+#include "wad/wad_file.h"
+
+namespace kv {
+namespace {
+
+constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
+
+class RunDriver {
+ public:
+  RunDriver(const std::string& commandTail, Platform& platform)
+      : commandTail_(commandTail), platform_(platform), wad_(platform.files) {}
+
+  int Run() {
+    if (IsHelpRequest(commandTail_)) {
+      ShowHelp(platform_.helpOutput);
+      return kExitSuccess;
+    }
+    terminal_ = platform_.openTerminal();
+    console_.SetObserver(terminal_.get());
+    try {
+      RunScreen();
+      ExitSequence();
+      return kExitSuccess;
+    } catch (const std::exception& fault) {
+      return ErrorTrap(fault);
+    }
+  }
+
+ private:
+  // The run in the order of the screen.
+  void RunScreen() {
+    console_.Clear();
+    const CommandLine commandLine = ParseCommandLine(commandTail_);
+    DrawMainScreen(console_, commandLine.wadPath, commandLine.start.world,
+                   commandLine.end.world, commandLine.start.level,
+                   commandLine.end.level);
+    ShowStatus(console_, kInitializeText, LineEnd::kYes);
+
+    errorText_.Set("INVALID LEVEL SPECIFIED");
+    ValidateLevels(commandLine);
+
+    errorText_.Set("FILE NOT FOUND " + commandLine.wadPath);
+    CheckWadExists(wad_, commandLine.openPath);
+    errorText_.Clear();
+  }
+
+  // Shows what went wrong and ends through the exit sequence; nothing is
+  // retried or undone. A fault after this point ends the program at once.
+  int ErrorTrap(const std::exception& fault) {
+    const std::string message = errorText_.For(fault);
+    try {
+      wad_.Close();
+      ShowError(console_, message);
+      ExitSequence();
+    } catch (const std::exception& second) {
+      ReportToStandardError(second.what());
+      return kExitFault;
+    }
+    // The screen has been cleared: say it once more where it stays.
+    ReportToStandardError(message.empty() ? fault.what() : message);
+    return kExitFault;
+  }
+
+  // The prompt, a key, a cleared screen. A key typed earlier counts, and the
+  // end of the input counts as a key, so nothing waits for ever.
+  void ExitSequence() {
+    ShowStatus(console_, kExitPromptText, LineEnd::kYes);
+    terminal_->Flush(console_);
+    while (!terminal_->PollKey()) terminal_->AwaitInput(kKeyPollInterval);
+    terminal_->ClearScreen();
+  }
+
+  void ReportToStandardError(const std::string& message) {
+    platform_.errorOutput << "kvellan6: " << message << '\n';
+    platform_.errorOutput.flush();
+  }
+
+  const std::string commandTail_;
+  Platform& platform_;
+  FileChannel wad_;
+  TextConsole console_;
+  std::unique_ptr<Terminal> terminal_;
+  ErrorText errorText_;
+};
+
+}  // namespace
+
+int RunProgram(const std::string& commandTail, Platform& platform) {
+  return RunDriver(commandTail, platform).Run();
+}
+
+}  // namespace kv

@@ -1,0 +1,34 @@
+#ifndef KVELLAN6_RUN_RUN_DRIVER_H_
+#define KVELLAN6_RUN_RUN_DRIVER_H_
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/terminal.h"
+
+namespace kv {
+
+// What a run needs of the world outside. The terminal is opened only when the
+// screen is used, so that the help text leaves the terminal alone.
+struct Platform {
+  std::ostream& helpOutput;
+  std::ostream& errorOutput;
+  FileSystem& files;
+  Clock& clock;
+  std::function<std::unique_ptr<Terminal>()> openTerminal;
+};
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFault = 1;
+
+// The whole run, from the command line to the exit sequence. Returns the exit
+// status: 0 after the help text and after a completed run, 1 after a fault.
+int RunProgram(const std::string& commandTail, Platform& platform);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_RUN_DRIVER_H_

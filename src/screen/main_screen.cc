@@ -1,0 +1,125 @@
+#include "screen/main_screen.h"
+
+#include <string>
+
+#include "screen/colours.h"
+
+namespace kv {
+namespace {
+
+std::string Repeat(char c, int count) { return std::string(count, c); }
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+void DrawTitleBand(TextConsole& console) {
+  console.SetColour(colour::kWhite, colour::kMagenta);
+  console.MoveCursor(1, 1);
+  console.Write(Repeat(glyph::kBlank, 25) + std::string(kTitle) +
+                Repeat(glyph::kBlank, 26));
+}
+
+// Rows 2 to 13: the blue field with the cyan panel and its black shadow. The
+// rows are written without line ends: each fills its row to column 80, and
+// the next character goes to column 1 of the row below.
+void DrawPanel(TextConsole& console) {
+  console.SetColour(colour::kWhite, colour::kLightBlue);
+  console.Write(Repeat(glyph::kBlank, 160));
+  for (int row = 4; row <= 12; ++row) {
+    console.SetColour(colour::kWhite, colour::kLightBlue);
+    console.Write(Repeat(glyph::kBlank, 12));
+    console.SetColour(colour::kWhite, colour::kLightCyan);
+    console.Write(Repeat(glyph::kBlank, 55));
+    console.SetColour(colour::kBlack, colour::kLightCyan);
+    console.Write(std::string(1, glyph::kFullBlock));
+    console.SetColour(colour::kWhite, colour::kLightBlue);
+    console.Write(Repeat(glyph::kBlank, 12));
+  }
+  // The shadow column shows black only from row 5 down.
+  console.SetColour(colour::kBlue, colour::kLightCyan);
+  console.MoveCursor(4, 68);
+  console.Write(std::string(1, glyph::kFullBlock));
+
+  console.MoveCursor(13, 1);
+  console.SetColour(colour::kWhite, colour::kLightBlue);
+  console.Write(Repeat(glyph::kBlank, 12));
+  console.SetColour(colour::kBlue, colour::kLightCyan);
+  console.Write(std::string(1, glyph::kLowerHalfBlock));
+  console.SetColour(colour::kBlack, colour::kLightCyan);
+  console.Write(Repeat(glyph::kLowerHalfBlock, 54));
+  console.SetColour(colour::kBlack, colour::kBlack);
+  console.Write(std::string(1, glyph::kUpperHalfBlock));
+  console.SetColour(colour::kWhite, colour::kLightBlue);
+  console.Write(Repeat(glyph::kBlank, 12));
+}
+
+void DrawLowerField(TextConsole& console) {
+  console.SetColour(colour::kWhite, colour::kLightBlue);
+  console.Write(Repeat(glyph::kBlank, 800));
+}
+
+// Neither footer row ends its line: row 25 filled to column 80 scrolls
+// nothing, so the title band stays on row 1.
+void DrawFooterBand(TextConsole& console) {
+  console.SetColour(colour::kWhite, colour::kMagenta);
+  console.MoveCursor(24, 1);
+  console.Write(Repeat(glyph::kBlank, 30) + std::string(kFooterTop) +
+                Repeat(glyph::kBlank, 31));
+  console.MoveCursor(25, 1);
+  console.Write(Repeat(glyph::kBlank, 27) + std::string(kFooterBottom) +
+                Repeat(glyph::kBlank, 28));
+}
+
+void DrawLevelTable(TextConsole& console, int startWorld, int endWorld,
+                    int startLevel, int endLevel) {
+  console.SetColour(colour::kBlack, colour::kLightCyan);
+  console.MoveCursor(5, 29);
+  console.WriteLine(" START          END");
+  console.SetColour(colour::kYellow, colour::kLightCyan);
+  console.MoveCursor(6, 29);
+  console.Write("World");
+  console.WriteNumber(startWorld);
+  console.Write("      World");
+  console.WriteNumber(endWorld);
+  console.WriteLine("");
+  console.MoveCursor(7, 29);
+  console.Write("Level");
+  console.WriteNumber(startLevel);
+  console.Write("      Level");
+  console.WriteNumber(endLevel);
+  console.WriteLine("");
+}
+
+void DrawLabels(TextConsole& console, std::string_view wadPath) {
+  console.SetColour(colour::kBlack, colour::kLightCyan);
+  console.MoveCursor(9, 15);
+  console.Write("WAD File: ");
+  console.SetColour(colour::kYellow, colour::kLightCyan);
+  console.WriteLine(UpperCase(wadPath));
+  console.SetColour(colour::kBlack, colour::kLightCyan);
+  console.MoveCursor(10, 15);
+  console.WriteLine("Status:");
+  console.MoveCursor(11, 15);
+  console.WriteLine("Errors:");
+}
+
+}  // namespace
+
+void DrawMainScreen(TextConsole& console, std::string_view wadPath,
+                    int startWorld, int endWorld, int startLevel,
+                    int endLevel) {
+  console.Clear();
+  DrawTitleBand(console);
+  DrawPanel(console);
+  DrawLowerField(console);
+  DrawFooterBand(console);
+  DrawLevelTable(console, startWorld, endWorld, startLevel, endLevel);
+  DrawLabels(console, wadPath);
+}
+
+}  // namespace kv

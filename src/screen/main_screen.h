@@ -1,0 +1,25 @@
+#ifndef KVELLAN6_SCREEN_MAIN_SCREEN_H_
+#define KVELLAN6_SCREEN_MAIN_SCREEN_H_
+
+#include <string_view>
+
+#include "platform/text_console.h"
+
+namespace kv {
+
+inline constexpr std::string_view kTitle = "KORVELLANMISTRAPHONICUS V1.06";
+// The two footer lines; exactly 19 and 25 characters so that each footer row
+// stays 80 cells wide.
+inline constexpr std::string_view kFooterTop = "SHUFFLES DOOM WALLS";
+inline constexpr std::string_view kFooterBottom = "NEW WALLS FOR EVERY LEVEL";
+
+// Paints all 2,000 cells of the program's one fixed screen: the title band,
+// the blue field, the panel with its shadow, the START/END table with the
+// digits as they were read, the WAD path and the Status/Errors labels. Keeps
+// no state; drawing it twice gives the same screen.
+void DrawMainScreen(TextConsole& console, std::string_view wadPath,
+                    int startWorld, int endWorld, int startLevel, int endLevel);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_SCREEN_MAIN_SCREEN_H_

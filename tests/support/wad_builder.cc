@@ -1,0 +1,117 @@
+#include "wad_builder.h"
+
+#include <stdexcept>
+
+namespace kv::testing {
+namespace {
+
+std::string LittleEndian16(std::uint16_t value) {
+  return {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
+}
+
+std::uint32_t ReadLittleEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  }
+  return value;
+}
+
+std::string Name(std::string_view text) { return TextureField(text); }
+
+}  // namespace
+
+std::string TextureField(std::string_view name) {
+  std::string field(name.substr(0, 8));
+  field.resize(8, '\0');
+  return field;
+}
+
+std::string LittleEndian32(std::uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+std::string SidedefBytes(const Sidedef& sidedef) {
+  return LittleEndian16(static_cast<std::uint16_t>(sidedef.xOffset)) +
+         LittleEndian16(static_cast<std::uint16_t>(sidedef.yOffset)) +
+         TextureField(sidedef.upper) + TextureField(sidedef.lower) +
+         TextureField(sidedef.middle) + LittleEndian16(sidedef.sector);
+}
+
+std::string SidedefsLump(const std::vector<Sidedef>& sidedefs) {
+  std::string lump;
+  for (const Sidedef& sidedef : sidedefs) lump += SidedefBytes(sidedef);
+  return lump;
+}
+
+WadBuilder& WadBuilder::AddLump(std::string_view name, std::string data) {
+  lumps_.push_back({std::string(name), std::move(data)});
+  return *this;
+}
+
+WadBuilder& WadBuilder::AddLevel(std::string_view marker,
+                                 const std::vector<Sidedef>& sidedefs) {
+  AddLump(marker, "");
+  AddLump("THINGS", std::string(10, '\0'));
+  AddLump("LINEDEFS", std::string(14, '\0'));
+  AddLump("SIDEDEFS", SidedefsLump(sidedefs));
+  AddLump("VERTEXES", std::string(8, '\0'));
+  AddLump("SEGS", "");
+  AddLump("SSECTORS", "");
+  AddLump("NODES", "");
+  AddLump("SECTORS", std::string(26, '\0'));
+  AddLump("REJECT", "");
+  AddLump("BLOCKMAP", "");
+  return *this;
+}
+
+// The TEXTURE1 layout: a count, an offset per texture, then per texture its
+// 8-byte name, flags, width, height, column directory and patch count.
+WadBuilder& WadBuilder::AddTextureLump(std::string_view lumpName,
+                                       const std::vector<std::string>& names) {
+  constexpr std::uint32_t kTextureSize = 22;
+  const auto count = static_cast<std::uint32_t>(names.size());
+  std::string data = LittleEndian32(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    data += LittleEndian32(4 + 4 * count + i * kTextureSize);
+  }
+  for (const std::string& name : names) {
+    data += Name(name) + LittleEndian32(0) + LittleEndian16(64) +
+            LittleEndian16(128) + LittleEndian32(0) + LittleEndian16(0);
+  }
+  return AddLump(lumpName, data);
+}
+
+std::string WadBuilder::Build() const {
+  if (kind_.size() != 4) throw std::invalid_argument("WAD kind is 4 bytes");
+  std::string body;
+  std::string directory;
+  std::uint32_t offset = 12;
+  for (const Lump& lump : lumps_) {
+    directory += LittleEndian32(offset) +
+                 LittleEndian32(static_cast<std::uint32_t>(lump.data.size())) +
+                 Name(lump.name);
+    body += lump.data;
+    offset += static_cast<std::uint32_t>(lump.data.size());
+  }
+  return kind_ + LittleEndian32(static_cast<std::uint32_t>(lumps_.size())) +
+         LittleEndian32(offset) + body + directory;
+}
+
+std::vector<BuiltLump> ReadDirectoryOf(const std::string& wad) {
+  const std::uint32_t count = ReadLittleEndian32(wad, 4);
+  const std::uint32_t directory = ReadLittleEndian32(wad, 8);
+  std::vector<BuiltLump> lumps;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t entry = directory + 16 * std::size_t{i};
+    std::string name = wad.substr(entry + 8, 8);
+    name.erase(name.find_last_not_of('\0') + 1);
+    lumps.push_back({name, ReadLittleEndian32(wad, entry),
+                     ReadLittleEndian32(wad, entry + 4)});
+  }
+  return lumps;
+}
+
+}  // namespace kv::testing

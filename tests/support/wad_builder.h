@@ -1,0 +1,63 @@
+#ifndef KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
+#define KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv::testing {
+
+// One side definition as a level's SIDEDEFS lump stores it (30 bytes).
+struct Sidedef {
+  std::int16_t xOffset = 0;
+  std::int16_t yOffset = 0;
+  std::string upper = "-";
+  std::string lower = "-";
+  std::string middle = "-";
+  std::uint16_t sector = 0;
+};
+
+// A texture name as an 8-byte field: NUL-filled, or cut at 8.
+std::string TextureField(std::string_view name);
+std::string SidedefBytes(const Sidedef& sidedef);
+std::string SidedefsLump(const std::vector<Sidedef>& sidedefs);
+std::string LittleEndian32(std::uint32_t value);
+
+// Builds WAD files byte by byte: the 12-byte header, the lumps in the order
+// added, then the directory, as the game's own WADs are laid out.
+class WadBuilder {
+ public:
+  explicit WadBuilder(std::string kind = "IWAD") : kind_(std::move(kind)) {}
+
+  WadBuilder& AddLump(std::string_view name, std::string data);
+  // A level as the game stores it: the marker (E1M1, MAP01, ...) and its
+  // lumps, with the given side definitions in its SIDEDEFS.
+  WadBuilder& AddLevel(std::string_view marker,
+                       const std::vector<Sidedef>& sidedefs);
+  // A TEXTURE1 lump that defines the given names (no patches needed here).
+  WadBuilder& AddTextureLump(std::string_view lumpName,
+                             const std::vector<std::string>& names);
+
+  std::string Build() const;
+
+ private:
+  struct Lump {
+    std::string name;
+    std::string data;
+  };
+  std::string kind_;
+  std::vector<Lump> lumps_;
+};
+
+// Where in a built WAD each lump's data starts, by directory order.
+struct BuiltLump {
+  std::string name;
+  std::uint32_t offset;
+  std::uint32_t size;
+};
+std::vector<BuiltLump> ReadDirectoryOf(const std::string& wad);
+
+}  // namespace kv::testing
+
+#endif  // KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
