@@ -1,0 +1,96 @@
+#include "textures/substitution_table.h"
+
+#include "platform/fault.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::size_t kNameLength = 8;
+constexpr int kLastGroupedSlot = 211;
+
+}  // namespace
+
+SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
+                                     RandomSource& randomSource, Clock& clock)
+    : sourceNames_(sourceNames), randomSource_(randomSource), clock_(clock) {
+  drawable_.fill(true);
+  IndexFirstSlots();
+}
+
+void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDefined) {
+  if (FillNamesToEightCharacters()) IndexFirstSlots();
+  MarkDrawableNames(isDefined);
+  for (const TextureGroup& group : textureGroups) {
+    ShuffleGroup(group.first, group.last);
+  }
+}
+
+void SubstitutionTable::ShuffleGroup(int first, int last) {
+  if (first < kFirstSlot || first > last || last > kLastGroupedSlot) {
+    throw Fault("texture group out of range");
+  }
+  if (!GroupHasDrawableName(first, last)) {
+    // Every draw would be rejected; leaving the slots empty means that the
+    // walk writes nothing for them.
+    for (int slot = first; slot <= last; ++slot) substituteNames_[slot].clear();
+    return;
+  }
+  for (int slot = first; slot <= last; ++slot) {
+    randomSource_.ReseedFromClock(clock_);
+    substituteNames_[slot] = sourceNames_[DrawSlot(first, last)];
+  }
+}
+
+std::optional<int> SubstitutionTable::FindFirstSlot(
+    std::string_view field) const {
+  const auto found = firstSlots_.find(field);
+  if (found == firstSlots_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool SubstitutionTable::FillNamesToEightCharacters() {
+  bool changed = false;
+  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+    std::string& name = sourceNames_[slot];
+    if (name.size() < kNameLength) {
+      name.resize(kNameLength, '\0');
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void SubstitutionTable::IndexFirstSlots() {
+  firstSlots_.clear();
+  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+    // emplace keeps the slot already there, so a repeated name stays at its
+    // first slot.
+    firstSlots_.emplace(sourceNames_[slot], slot);
+  }
+}
+
+void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDefined) {
+  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+    drawable_[slot] = !isDefined || isDefined(sourceNames_[slot]);
+  }
+}
+
+bool SubstitutionTable::GroupHasDrawableName(int first, int last) const {
+  for (int slot = first; slot <= last; ++slot) {
+    if (drawable_[slot]) return true;
+  }
+  return false;
+}
+
+int SubstitutionTable::DrawSlot(int first, int last) {
+  // The original draws over 1 to last and rejects what falls below the group,
+  // without re-seeding, 26.5 draws a slot on average for the door stops;
+  // kept on purpose, since every later draw depends on how many this took.
+  for (;;) {
+    const int r = DrawnSlot(randomSource_.NextRandom(), last);
+    if (r >= first && r <= last && drawable_[r]) return r;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,79 @@
+#ifndef KVELLAN6_TEXTURES_SUBSTITUTION_TABLE_H_
+#define KVELLAN6_TEXTURES_SUBSTITUTION_TABLE_H_
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/clock.h"
+#include "textures/random_source.h"
+#include "textures/texture_list.h"
+
+namespace kv {
+
+// Tells whether the WAD being rewritten defines a texture of the given name,
+// an 8-byte text filled with NUL characters. An empty filter means that the
+// WAD does not list its textures, so every table name may be drawn.
+using TextureFilter = std::function<bool(std::string_view name)>;
+
+// The texture names of the table and, for each slot, the substitute drawn for
+// the level being rewritten.
+class SubstitutionTable {
+ public:
+  // sourceNames as LoadTextureNames leaves them. The table draws from
+  // randomSource, re-seeding it from clock before every slot; both must
+  // outlive the table.
+  SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
+                    Clock& clock);
+
+  // Draws a fresh substitute for every slot of the ten groups. Names that the
+  // filter rejects are never drawn; a slot whose group holds none that it
+  // accepts gets no substitute.
+  void BuildSubstitutionTable(const TextureFilter& isDefined = nullptr);
+
+  // Draws the substitutes of slots first to last, a range with
+  // 1 <= first <= last <= 211, among the names of that range.
+  void ShuffleGroup(int first, int last);
+
+  // The first slot whose name is exactly field, byte for byte, if any. The
+  // first is the one that counts, because the walk writes the substitute of
+  // the first slot of a repeated name.
+  std::optional<int> FindFirstSlot(std::string_view field) const;
+
+  const TextureNames& sourceNames() const { return sourceNames_; }
+
+  // The empty text for a slot without a substitute (slots 212 to 214, and
+  // slots that have not been drawn).
+  const TextureNames& substituteNames() const { return substituteNames_; }
+
+ private:
+  // Hashes names by their bytes, so that a field read from the WAD is looked
+  // up without copying it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+
+  bool FillNamesToEightCharacters();
+  void IndexFirstSlots();
+  void MarkDrawableNames(const TextureFilter& isDefined);
+  bool GroupHasDrawableName(int first, int last) const;
+  int DrawSlot(int first, int last);
+
+  TextureNames sourceNames_;
+  TextureNames substituteNames_;
+  std::array<bool, kLastSlot + 1> drawable_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> firstSlots_;
+  RandomSource& randomSource_;
+  Clock& clock_;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_TEXTURES_SUBSTITUTION_TABLE_H_
