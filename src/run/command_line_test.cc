@@ -1,0 +1,122 @@
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault.h"
+
+namespace kv {
+namespace {
+
+struct SwitchCase {
+  const char* commandTail;
+  int startWorld, startLevel, startIndex;
+  int endWorld, endLevel, endIndex;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << '"' << c.commandTail << '"';
+}
+
+class LevelSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(LevelSwitchTest, ReadsDigitsFromFixedColumns) {
+  const SwitchCase& c = GetParam();
+  const CommandLine commandLine = ParseCommandLine(c.commandTail);
+  EXPECT_EQ(commandLine.start.world, c.startWorld);
+  EXPECT_EQ(commandLine.start.level, c.startLevel);
+  EXPECT_EQ(commandLine.start.index, c.startIndex);
+  EXPECT_EQ(commandLine.end.world, c.endWorld);
+  EXPECT_EQ(commandLine.end.level, c.endLevel);
+  EXPECT_EQ(commandLine.end.index, c.endIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, LevelSwitchTest,
+    ::testing::Values(SwitchCase{"-LS11 -LE21 DOOM.WAD", 1, 1, 26, 2, 1, 17},
+                      SwitchCase{"-LS11 -LE39 DOOM.WAD", 1, 1, 26, 3, 9, 0},
+                      SwitchCase{"-LS31 -LE39 X", 3, 1, 8, 3, 9, 0},
+                      SwitchCase{"-ls19 -le21 x", 1, 9, 18, 2, 1, 17},
+                      // World digits 0 and 4 to 9 count as world 3.
+                      SwitchCase{"-LS01 -LE92 X", 0, 1, 8, 9, 2, 7},
+                      // Columns 1, 6, 7 and 12 are never looked at.
+                      SwitchCase{"xLS12yzLE13!X", 1, 2, 25, 1, 3, 24},
+                      // A missing digit shifts every later column.
+                      SwitchCase{"-LS1 -LE21 X", 1, 0, 27, 0, 0, 0},
+                      SwitchCase{"-LSA1 -LE2B X", 0, 1, 8, 2, 0, 18},
+                      // Letters out of place leave the switch at zero.
+                      SwitchCase{"-LE11 -LS21 X", 0, 0, 0, 0, 0, 0},
+                      SwitchCase{"", 0, 0, 0, 0, 0, 0},
+                      SwitchCase{"-LS1", 1, 0, 27, 0, 0, 0}));
+
+TEST(WadPathTest, ScreenShowsUpperCaseFirstThirtyAndFileIsOpenedAsTyped) {
+  const CommandLine commandLine = ParseCommandLine(
+      "-LS11 -LE21 /home/player/wads/a-very-long-name/freedoom1.wad  ");
+  EXPECT_EQ(commandLine.wadPath, "/HOME/PLAYER/WADS/A-VERY-LONG-");
+  EXPECT_EQ(commandLine.openPath,
+            "/home/player/wads/a-very-long-name/freedoom1.wad");
+}
+
+TEST(WadPathTest, LeadingBlanksStayTrailingBlanksGo) {
+  const CommandLine commandLine = ParseCommandLine("-LS11 -LE21  doom.wad   ");
+  EXPECT_EQ(commandLine.wadPath, " DOOM.WAD");
+  EXPECT_EQ(commandLine.openPath, " doom.wad");
+}
+
+TEST(WadPathTest, ShortCommandLineGivesEmptyPath) {
+  EXPECT_EQ(ParseCommandLine("-LS11 -LE21").wadPath, "");
+  EXPECT_EQ(ParseCommandLine("-LS11 -LE21 ").openPath, "");
+}
+
+TEST(WadPathTest, CutAtThirtyThenTrimmed) {
+  // The 30 shown characters end in blanks, which go; the opened path keeps
+  // what follows them.
+  const CommandLine commandLine =
+      ParseCommandLine("-LS11 -LE21 abcdefghijklmnopqrstuvwxy     z");
+  EXPECT_EQ(commandLine.wadPath, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(commandLine.openPath, "abcdefghijklmnopqrstuvwxy     z");
+}
+
+struct ValidationCase {
+  const char* commandTail;
+  bool accepted;
+};
+
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+  *os << '"' << c.commandTail << '"';
+}
+
+class ValidateLevelsTest : public ::testing::TestWithParam<ValidationCase> {};
+
+TEST_P(ValidateLevelsTest, RejectsWithInvalidLevelSpecified) {
+  const CommandLine commandLine = ParseCommandLine(GetParam().commandTail);
+  if (GetParam().accepted) {
+    EXPECT_NO_THROW(ValidateLevels(commandLine));
+  } else {
+    try {
+      ValidateLevels(commandLine);
+      FAIL() << "accepted " << GetParam().commandTail;
+    } catch (const UserFault& fault) {
+      EXPECT_STREQ(fault.what(), "INVALID LEVEL SPECIFIED");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ValidateLevelsTest,
+    ::testing::Values(ValidationCase{"-LS11 -LE21 X", true},
+                      ValidationCase{"-LS11 -LE39 X", true},
+                      ValidationCase{"-LS23 -LE23 X", true},
+                      ValidationCase{"-LS01 -LE39 X", true},
+                      // Only the level digits were compared, so world 1
+                      // level 9 to world 2 level 1 is refused; kept.
+                      ValidationCase{"-LS19 -LE21 X", false},
+                      // A start after the end in play order is refused.
+                      ValidationCase{"-LS21 -LE11 X", false},
+                      ValidationCase{"-LS31 -LE29 X", false},
+                      ValidationCase{"-LS10 -LE21 X", false},
+                      ValidationCase{"-LS11 -LE20 X", false},
+                      ValidationCase{"-LS1 -LE21 X", false},
+                      ValidationCase{"/H ", false}, ValidationCase{"", false}));
+
+}  // namespace
+}  // namespace kv

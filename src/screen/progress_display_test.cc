@@ -1,0 +1,94 @@
+#include "screen/progress_display.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/main_screen.h"
+
+namespace kv {
+namespace {
+
+constexpr std::uint8_t kLowerHalfBlock = 220;
+
+class ProgressDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DrawMainScreen(console, "DOOM.WAD", 1, 3, 1, 9);
+    DrawProgressFrame(console);
+  }
+  bool Filled(int k) const { return console.At(18, 15 + k).background == 15; }
+  std::string Status() const { return console.RowText(10).substr(22, 20); }
+  TextConsole console;
+};
+
+TEST_F(ProgressDisplayTest, FrameCellByCell) {
+  EXPECT_EQ(console.RowText(18).substr(3, 9), "PROGRESS:");
+  for (int column = 4; column <= 12; ++column) {
+    EXPECT_EQ(console.At(18, column).foreground, 20);
+    EXPECT_EQ(console.At(18, column).background, 9);
+  }
+  for (int k = 1; k <= 60; ++k) {
+    EXPECT_EQ(console.At(18, 15 + k), (Cell{' ', 9, 11})) << k;
+  }
+  EXPECT_EQ(console.At(19, 16), (Cell{kLowerHalfBlock, 1, 1}));
+  for (int column = 17; column <= 75; ++column) {
+    EXPECT_EQ(console.At(19, column), (Cell{kLowerHalfBlock, 1, 0})) << column;
+  }
+  // The blue field stays around the bar.
+  for (int column : {1, 3, 13, 15, 76, 80}) {
+    EXPECT_EQ(console.At(18, column), (Cell{' ', 15, 9})) << column;
+    EXPECT_EQ(console.At(19, column), (Cell{' ', 15, 9})) << column;
+  }
+}
+
+TEST(ProgressArithmeticTest, PercentageFollowsTheCell) {
+  const int cells[] = {1, 2, 3, 4, 5, 6, 30, 59, 60};
+  const int percentages[] = {1, 3, 5, 6, 8, 10, 50, 98, 100};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(ProgressPercentage(cells[i]), percentages[i]) << cells[i];
+  }
+}
+
+TEST(ProgressArithmeticTest, CellIsExactWhereItDividesAndRoundedDownElse) {
+  EXPECT_EQ(ProgressCell(5, 1, 1200), 1);   // 4 bytes in
+  EXPECT_EQ(ProgressCell(21, 1, 1200), 2);  // 20 bytes in, exactly 1/60
+  EXPECT_EQ(ProgressCell(20, 1, 1200), 1);
+  EXPECT_EQ(ProgressCell(1200, 1, 1200), 60);
+  // Positions far past 16 MiB are still exact.
+  const std::int64_t start = 4'000'000'001;
+  EXPECT_EQ(ProgressCell(start + 599'999, start, 600'000), 60);
+  EXPECT_EQ(ProgressCell(start + 590'000, start, 600'000), 60);
+  EXPECT_EQ(ProgressCell(start + 589'999, start, 600'000), 59);
+}
+
+TEST_F(ProgressDisplayTest, FirstUpdateFillsCellOneWithOnePercent) {
+  UpdateProgress(console, 1, 5, 1, 1200);
+  EXPECT_TRUE(Filled(1));
+  EXPECT_EQ(console.At(18, 16), (Cell{' ', 9, 15}));
+  EXPECT_EQ(Status(), "LEVEL 1  1 %        ");
+}
+
+TEST_F(ProgressDisplayTest, StepsSixtyBytesApartFillEveryThirdCell) {
+  // A 1200-byte lump whose every record has an upper texture is walked in
+  // 20 steps 60 bytes apart, from 4 bytes in.
+  const std::int64_t lumpStart = 1001;
+  for (int step = 0; step < 20; ++step) {
+    UpdateProgress(console, 27, lumpStart + 4 + 60 * step, lumpStart, 1200);
+  }
+  for (int k = 1; k <= 60; ++k) EXPECT_EQ(Filled(k), k % 3 == 1) << k;
+  EXPECT_EQ(Status(), "LEVEL 27  96 %      ");
+}
+
+TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
+  for (std::int64_t position = 1; position <= 600; position += 10) {
+    UpdateProgress(console, 1, position, 1, 600);
+  }
+  for (int k = 1; k <= 60; ++k) ASSERT_TRUE(Filled(k)) << k;
+  EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
+  DrawProgressFrame(console);
+  for (int k = 1; k <= 60; ++k) EXPECT_FALSE(Filled(k)) << k;
+  // The status line keeps its text until the next update.
+  EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,75 @@
+#ifndef KVELLAN6_TESTS_SUPPORT_SCRIPTED_TERMINAL_H_
+#define KVELLAN6_TESTS_SUPPORT_SCRIPTED_TERMINAL_H_
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "platform/text_console.h"
+
+namespace kv::testing {
+
+// A terminal for tests: keeps a copy of the console as last flushed, gives a
+// key after a set number of empty polls, and counts what the run asked of
+// it.
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(int emptyPollsBeforeKey = 0)
+      : emptyPollsBeforeKey_(emptyPollsBeforeKey) {}
+
+  void ConsoleChanged(const TextConsole&) override { ++changes; }
+  void Flush(const TextConsole& console) override {
+    flushed = console;
+    flushed->SetObserver(nullptr);
+    ++flushes;
+  }
+  std::optional<std::string> PollKey() override {
+    ++polls;
+    if (polls <= emptyPollsBeforeKey_) return std::nullopt;
+    return std::string("\r");
+  }
+  void AwaitInput(std::chrono::milliseconds) override { ++waits; }
+  void ClearScreen() override { ++clears; }
+
+  // A terminal that the run may own and destroy, passing every call on to
+  // this one, which the test keeps.
+  std::unique_ptr<Terminal> Lend();
+
+  std::optional<TextConsole> flushed;
+  int changes = 0;
+  int flushes = 0;
+  int polls = 0;
+  int waits = 0;
+  int clears = 0;
+
+ private:
+  int emptyPollsBeforeKey_;
+};
+
+class LentTerminal : public Terminal {
+ public:
+  explicit LentTerminal(Terminal& owner) : owner_(owner) {}
+  void ConsoleChanged(const TextConsole& console) override {
+    owner_.ConsoleChanged(console);
+  }
+  void Flush(const TextConsole& console) override { owner_.Flush(console); }
+  std::optional<std::string> PollKey() override { return owner_.PollKey(); }
+  void AwaitInput(std::chrono::milliseconds timeout) override {
+    owner_.AwaitInput(timeout);
+  }
+  void ClearScreen() override { owner_.ClearScreen(); }
+
+ private:
+  Terminal& owner_;
+};
+
+inline std::unique_ptr<Terminal> ScriptedTerminal::Lend() {
+  return std::make_unique<LentTerminal>(*this);
+}
+
+}  // namespace kv::testing
+
+#endif  // KVELLAN6_TESTS_SUPPORT_SCRIPTED_TERMINAL_H_
