@@ -13,12 +13,20 @@ namespace kv {
 
 // The program's one byte-addressed file channel: positions are 1-based (1 is
 // the first byte), exact 64-bit whole numbers, and may lie past the end of
-// the file. Every failure throws a Fault.
+// the file. Every failure throws a Fault; a read or write error also closes
+// the channel. Any operation but Close and isOpen on a closed channel is a
+// fault.
+//
+// The owner must Close (or Flush) the channel before it is destroyed: the
+// destructor releases the file without writing what Prefetch held back,
+// because a destructor cannot report a failed write, and a write error must
+// never pass unseen. The run's exit path calls Close.
 class FileChannel {
  public:
   explicit FileChannel(FileSystem& files);
   ~FileChannel();
 
+  // Each open first closes a file the channel has open.
   // Opens an existing file read-only; nothing is read.
   void OpenForReading(const std::string& path);
   // Needs read and write access; the position becomes the length + 1.
@@ -43,8 +51,10 @@ class FileChannel {
   void WriteAt(std::int64_t position, std::string_view text);
 
   // Hints that the bytes from position on, length of them, are about to be
-  // walked: the channel may read them in one go and hold its writes back
-  // until Flush. Changes nothing that reads and writes give or do.
+  // walked: the channel reads them in one go (as far as the file has them)
+  // and holds writes inside them back until Flush, Close or the next
+  // Prefetch, which then write them in one go. Changes nothing that reads
+  // and writes give, nor any byte that ends up in the file.
   void Prefetch(std::int64_t position, std::uint64_t length);
   // Writes out every write held back.
   void Flush();

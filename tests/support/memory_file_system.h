@@ -1,0 +1,54 @@
+#ifndef KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+#define KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kv {
+
+// Files held in memory by path, for tests and the fuzz target, with faults
+// that a test can aim at a chosen read or write and counters of the calls
+// that reach the files. Files opened from it share its state, so they may
+// outlive it.
+class MemoryFileSystem : public FileSystem {
+ public:
+  MemoryFileSystem();
+
+  // Adds or replaces a writable file.
+  void Add(const std::string& path, std::string bytes);
+  // Throws std::out_of_range for a path that is not a file.
+  std::string Contents(const std::string& path) const;
+  // Opening it for writing then fails, as for a file without write access.
+  void SetReadOnly(const std::string& path);
+  // A path that exists but is not a regular file: every open fails.
+  void AddDirectory(const std::string& path);
+
+  // The first `calls` ReadAt calls from now on succeed; every one after
+  // them throws FileReadFault, as a failing disk would.
+  void FailReadsAfter(int calls);
+  // The first `calls` WriteAt calls from now on succeed; every one after
+  // them throws FileWriteFault and changes nothing. A negative count, for
+  // either, lifts the limit.
+  void FailWritesAfter(int calls);
+
+  // ReadAt and WriteAt calls made on all its files so far.
+  int readCalls() const;
+  int writeCalls() const;
+  // Files opened and neither closed nor destroyed.
+  int openFiles() const;
+
+  std::unique_ptr<File> Open(const std::string& path,
+                             FileAccess access) override;
+
+ private:
+  struct State;
+  class OpenFile;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
