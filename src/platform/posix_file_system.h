@@ -1,0 +1,23 @@
+#ifndef KVELLAN6_PLATFORM_POSIX_FILE_SYSTEM_H_
+#define KVELLAN6_PLATFORM_POSIX_FILE_SYSTEM_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kv {
+
+// The program's real files, over POSIX file descriptors with 64-bit offsets.
+// Only regular files open: a directory, FIFO or device given as the path
+// throws FileOpenFault before anything could wait on it. Every fault's what()
+// names the path and the system's reason.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> Open(const std::string& path,
+                             FileAccess access) override;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_PLATFORM_POSIX_FILE_SYSTEM_H_
