@@ -1,0 +1,222 @@
+#include "textures/sidedef_rewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "screen/progress_display.h"
+#include "support/fixed_clock.h"
+#include "support/memory_file_system.h"
+#include "support/wad_builder.h"
+#include "textures/random_source.h"
+#include "textures/texture_list.h"
+
+namespace kv {
+namespace {
+
+using testing::Sidedef;
+using testing::SidedefBytes;
+using testing::TextureField;
+
+// Slots of the table that the cases below name.
+constexpr int kStartan3 = 72;
+constexpr int kSw1brn1 = 31;
+constexpr int kBrown1 = 99;
+constexpr int kSw1stone = 17;
+constexpr int kSw1vine = 20;
+constexpr int kMarble2 = 132;
+
+// Walks one lump that stands between bytes of other lumps, so that a write
+// outside it shows.
+class SidedefRewriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadTextureNames(names);
+    table = std::make_unique<SubstitutionTable>(names, random, clock);
+    table->BuildSubstitutionTable();
+  }
+
+  // The lump as the walk left it; checks that nothing around it changed.
+  std::string Walk(const std::string& lump, int levelNumber = 1) {
+    const std::string before(100, '\xee');
+    const std::string after(100, '\xdd');
+    files.Add("W.WAD", before + lump + after);
+    FileChannel wad(files);
+    wad.OpenForByteAccess("W.WAD");
+    RewriteSidedefs(wad, *table, console, before.size(), lump.size(),
+                    levelNumber);
+    wad.Close();
+    const std::string file = files.Contents("W.WAD");
+    EXPECT_EQ(file.size(), before.size() + lump.size() + after.size());
+    EXPECT_EQ(file.substr(0, before.size()), before);
+    EXPECT_EQ(file.substr(before.size() + lump.size()), after);
+    return file.substr(before.size(), lump.size());
+  }
+
+  // The substitute of a slot; the cases need one that differs from the
+  // name, so that a write shows.
+  std::string Substitute(int slot) {
+    const std::string& substitute = table->substituteNames()[slot];
+    EXPECT_NE(substitute, table->sourceNames()[slot]) << "slot " << slot;
+    return substitute;
+  }
+
+  static std::string Field(const std::string& lump, int record, int offset) {
+    return lump.substr(30 * record + offset, 8);
+  }
+  std::string Status() const { return console.RowText(10).substr(22, 18); }
+  bool Filled(int cell) const {
+    return console.At(18, 15 + cell).background == 15;
+  }
+
+  TextureNames names;
+  FixedClock clock{TimeOfDay{12, 0, 0, 50}};
+  RandomSource random;
+  std::unique_ptr<SubstitutionTable> table;
+  MemoryFileSystem files;
+  TextConsole console;
+};
+
+constexpr int kUpper = 4;
+constexpr int kLower = 12;
+constexpr int kMiddle = 20;
+
+TEST_F(SidedefRewriterTest, UpperOnlyIsReplacedAndTheWalkEndsAfterOneStep) {
+  const std::string lump =
+      SidedefBytes({.upper = "STARTAN3", .lower = "-", .middle = "STARG3"});
+  const std::string walked = Walk(lump);
+  EXPECT_EQ(Field(walked, 0, kUpper), Substitute(kStartan3));
+  EXPECT_EQ(walked.substr(kLower), lump.substr(kLower));
+  // One step, 4 bytes into a 30-byte lump: cell 60 * 4 / 30 + 1 = 9.
+  EXPECT_EQ(Status(), "LEVEL 1  15 %     ");
+  for (int cell = 1; cell <= 60; ++cell) EXPECT_EQ(Filled(cell), cell == 9);
+}
+
+TEST_F(SidedefRewriterTest, RecordAfterATexturedOneIsPassedOver) {
+  const Sidedef lowerOnly{.upper = "-", .lower = "SW1BRN1"};
+  const std::string lump = SidedefBytes(lowerOnly) + SidedefBytes(lowerOnly) +
+                           SidedefBytes(lowerOnly);
+  const std::string walked = Walk(lump);
+  // Records 1 and 3 get the same substitute; record 2 is never read.
+  EXPECT_EQ(Field(walked, 0, kLower), Substitute(kSw1brn1));
+  EXPECT_EQ(walked.substr(30, 30), lump.substr(30, 30));
+  EXPECT_EQ(Field(walked, 2, kLower), Substitute(kSw1brn1));
+}
+
+TEST_F(SidedefRewriterTest, MiddleCountsOnlyWhenUpperAndLowerAreEmpty) {
+  const std::string lump =
+      SidedefBytes({.upper = "STARTAN3", .lower = "-", .middle = "BROWN1"}) +
+      SidedefBytes({.middle = "STARTAN3"}) +
+      SidedefBytes({.upper = "-", .lower = "-", .middle = "BROWN1"}) +
+      SidedefBytes({.upper = "-", .lower = "-", .middle = "-"});
+  const std::string walked = Walk(lump);
+  EXPECT_EQ(Field(walked, 0, kMiddle), TextureField("BROWN1"));
+  EXPECT_EQ(walked.substr(30, 30), lump.substr(30, 30));
+  // The middle-only step reads the next record's offsets and lands on its
+  // upper texture, so both of the last two records are walked; the last one
+  // reads 4 bytes past the lump, and writes nothing there.
+  EXPECT_EQ(Field(walked, 2, kMiddle), Substitute(kBrown1));
+  EXPECT_EQ(walked.substr(90), lump.substr(90));
+}
+
+TEST_F(SidedefRewriterTest, FieldsThatMatchNoSlotOrHaveNoSubstituteStay) {
+  std::string trailing = TextureField("SW1VINE");
+  trailing[7] = 'X';  // a NUL after the name, then other bytes
+  const std::vector<std::string> unchanged = {"SLADSKUL", "sw1vine", trailing,
+                                              std::string(8, '\0'), "NOSUCHTX"};
+  for (const std::string& field : unchanged) {
+    // Each is an upper texture: the step still passes over the next record,
+    // and the walk stays in step with the records to the third.
+    std::string lump =
+        SidedefBytes({.upper = "X", .lower = "-"}) +
+        SidedefBytes({.upper = "STARTAN3"}) +
+        SidedefBytes({.upper = "STARTAN3", .lower = "-", .middle = "-"});
+    lump.replace(kUpper, 8, TextureField(field));
+    const std::string walked = Walk(lump);
+    EXPECT_EQ(walked.substr(0, 60), lump.substr(0, 60));
+    EXPECT_EQ(Field(walked, 2, kUpper), Substitute(kStartan3));
+  }
+}
+
+TEST_F(SidedefRewriterTest, RepeatedNamesTakeTheSubstituteOfTheirFirstSlot) {
+  const std::string lump =
+      SidedefBytes({.upper = "SW1STONE", .lower = "SW1VINE"}) +
+      SidedefBytes({}) + SidedefBytes({.upper = "-", .lower = "MARBLE2"});
+  const std::string walked = Walk(lump);
+  EXPECT_EQ(Field(walked, 0, kUpper), table->substituteNames()[kSw1stone]);
+  EXPECT_EQ(Field(walked, 0, kLower), table->substituteNames()[kSw1vine]);
+  EXPECT_EQ(Field(walked, 2, kLower), table->substituteNames()[kMarble2]);
+}
+
+TEST_F(SidedefRewriterTest, EmptyLumpGetsAFrameButNoStep) {
+  DrawProgressFrame(console);
+  UpdateProgress(console, 3, 60, 1, 600);  // the previous level's last text
+  EXPECT_EQ(Walk(""), "");
+  EXPECT_EQ(Status(), "LEVEL 3  10 %     ");
+  for (int cell = 1; cell <= 60; ++cell) EXPECT_FALSE(Filled(cell)) << cell;
+}
+
+TEST_F(SidedefRewriterTest, TrailingPartRecordIsNeverWritten) {
+  // 30 bytes of a record whose textures are all empty, then 20 bytes of a
+  // record cut short: the second step reads its upper and lower fields,
+  // which lie inside the lump but belong to no whole record.
+  const std::string lump =
+      SidedefBytes({}) +
+      SidedefBytes({.upper = "STARTAN3", .lower = "SW1BRN1"}).substr(0, 20);
+  EXPECT_EQ(Walk(lump), lump);
+}
+
+TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
+  const std::string lump =
+      SidedefBytes({.upper = "STARTAN3", .lower = "-"}) + SidedefBytes({}) +
+      SidedefBytes({.upper = "-", .lower = "-", .middle = "BROWN1"});
+  files.Add("END.WAD", lump);
+  FileChannel wad(files);
+  wad.OpenForByteAccess("END.WAD");
+  RewriteSidedefs(wad, *table, console, 0, lump.size(), 1);
+  wad.Close();
+  const std::string walked = files.Contents("END.WAD");
+  EXPECT_EQ(walked.size(), lump.size());
+  EXPECT_EQ(Field(walked, 0, kUpper), Substitute(kStartan3));
+  EXPECT_EQ(Field(walked, 2, kMiddle), Substitute(kBrown1));
+}
+
+// Every byte that the walk changes lies in a texture field of a whole record,
+// and the field held a table name and now holds a name of its group.
+TEST_F(SidedefRewriterTest, ChangesOnlyTextureFieldsOfWholeRecords) {
+  std::mt19937 generator(7);
+  const std::vector<std::string> choices = {"-",       "STARTAN3", "BROWN1",
+                                            "SW1BRN1", "SLADSKUL", "SKY1",
+                                            "LITE3",   "DOOR1"};
+  std::string lump;
+  for (int i = 0; i < 500; ++i) {
+    Sidedef sidedef;
+    sidedef.xOffset = static_cast<std::int16_t>(generator());
+    sidedef.upper = choices[generator() % choices.size()];
+    sidedef.lower = choices[generator() % choices.size()];
+    sidedef.middle = choices[generator() % choices.size()];
+    sidedef.sector = static_cast<std::uint16_t>(generator());
+    lump += SidedefBytes(sidedef);
+  }
+  lump += "partial record";
+  const std::string walked = Walk(lump);
+  int changedFields = 0;
+  for (std::size_t at = 0; at < lump.size(); ++at) {
+    if (walked[at] == lump[at]) continue;
+    const std::size_t offset = at % 30;
+    ASSERT_TRUE(offset >= 4 && offset < 28) << "byte " << at;
+    ASSERT_LT(at, lump.size() / 30 * 30) << "byte " << at;
+    const std::size_t fieldStart = at - (offset - 4) % 8;
+    const std::optional<int> slot =
+        table->FindFirstSlot(lump.substr(fieldStart, 8));
+    ASSERT_TRUE(slot) << "byte " << at;
+    EXPECT_EQ(walked.substr(fieldStart, 8), table->substituteNames()[*slot]);
+    at = fieldStart + 7;
+    ++changedFields;
+  }
+  EXPECT_GT(changedFields, 100);
+}
+
+}  // namespace
+}  // namespace kv
