@@ -1,0 +1,56 @@
+#include "platform/terminal_choice.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/plain_terminal.h"
+#include "platform/text_console.h"
+#include "platform/vt_terminal.h"
+
+namespace kv {
+
+namespace {
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+}  // namespace
+
+TerminalKind ChooseTerminalKind(bool outputIsTerminal, int columns, int rows,
+                                std::string_view term) {
+  const bool fits =
+      columns >= TextConsole::kColumns && rows >= TextConsole::kRows;
+  return outputIsTerminal && fits && term != "dumb" ? TerminalKind::kVt
+                                                    : TerminalKind::kPlain;
+}
+
+ColourDepth ColourDepthFor(std::string_view colorterm) {
+  return colorterm == "truecolor" || colorterm == "24bit"
+             ? ColourDepth::kTrueColour
+             : ColourDepth::kAnsi16;
+}
+
+std::unique_ptr<Terminal> OpenTerminal() {
+  const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+  winsize size{};
+  // A terminal that does not tell its size is taken as too small to draw on.
+  if (!outputIsTerminal || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    size = winsize{};
+  }
+  if (ChooseTerminalKind(outputIsTerminal, size.ws_col, size.ws_row,
+                         Environment("TERM")) == TerminalKind::kPlain) {
+    return std::make_unique<PlainTerminal>(std::cout);
+  }
+  // Anything already printed through std::cout must reach the terminal
+  // before the screen does.
+  std::cout.flush();
+  return std::make_unique<VtTerminal>(STDOUT_FILENO, STDIN_FILENO,
+                                      ColourDepthFor(Environment("COLORTERM")));
+}
+
+}  // namespace kv

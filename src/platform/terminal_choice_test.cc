@@ -1,0 +1,60 @@
+#include "platform/terminal_choice.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "platform/plain_terminal.h"
+
+namespace kv {
+namespace {
+
+TEST(TerminalChoiceTest, OnlyAnUndumbTerminalOfAtLeast80x25GetsTheScreen) {
+  const struct {
+    bool isTerminal;
+    int columns, rows;
+    const char* term;
+    TerminalKind kind;
+  } cases[] = {
+      {true, 80, 25, "xterm-256color", TerminalKind::kVt},
+      {true, 200, 60, "linux", TerminalKind::kVt},
+      {true, 80, 25, "", TerminalKind::kVt},
+      {false, 80, 25, "xterm", TerminalKind::kPlain},
+      {true, 79, 25, "xterm", TerminalKind::kPlain},
+      {true, 80, 24, "xterm", TerminalKind::kPlain},
+      {true, 0, 0, "xterm", TerminalKind::kPlain},
+      {true, 132, 50, "dumb", TerminalKind::kPlain},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseTerminalKind(c.isTerminal, c.columns, c.rows, c.term),
+              c.kind)
+        << c.isTerminal << " " << c.columns << "x" << c.rows << " " << c.term;
+  }
+}
+
+TEST(TerminalChoiceTest, TrueColourOnlyWhenColortermSaysSo) {
+  EXPECT_EQ(ColourDepthFor("truecolor"), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFor("24bit"), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFor(""), ColourDepth::kAnsi16);
+  EXPECT_EQ(ColourDepthFor("yes"), ColourDepth::kAnsi16);
+  EXPECT_EQ(ColourDepthFor("TRUECOLOR"), ColourDepth::kAnsi16);
+}
+
+TEST(TerminalChoiceTest, AStandardOutputThatIsNotATerminalGetsPlainText) {
+  // Standard output is a pipe for the length of the test, whoever runs it.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const int savedOutput = dup(STDOUT_FILENO);
+  ASSERT_GE(savedOutput, 0);
+  ASSERT_EQ(dup2(pipeEnds[1], STDOUT_FILENO), STDOUT_FILENO);
+  const std::unique_ptr<Terminal> terminal = OpenTerminal();
+  dup2(savedOutput, STDOUT_FILENO);
+  close(savedOutput);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  EXPECT_NE(dynamic_cast<PlainTerminal*>(terminal.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,78 @@
+#include "platform/vt_terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/descriptor_output.h"
+
+namespace kv {
+
+VtTerminal::VtTerminal(int outputFd, int inputFd, ColourDepth depth,
+                       std::chrono::steady_clock::duration holdBack)
+    : outputFd_(outputFd),
+      inputFd_(inputFd),
+      holdBack_(holdBack),
+      session_(outputFd, inputFd),
+      renderer_(depth) {
+  // Whatever the terminal held beyond the 80x25 area would otherwise stay
+  // around the drawing.
+  WriteAll(outputFd_, renderer_.Clear());
+}
+
+VtTerminal::~VtTerminal() {
+  if (!renderer_.showsDrawing()) return;
+  // A destructor cannot report a failure; the session restores the modes
+  // whatever happens here.
+  [[maybe_unused]] const ssize_t written =
+      write(outputFd_, VtRenderer::kBelowScreen.data(),
+            VtRenderer::kBelowScreen.size());
+}
+
+void VtTerminal::ConsoleChanged(const TextConsole& console) {
+  if (lastSend_ && std::chrono::steady_clock::now() - *lastSend_ < holdBack_) {
+    return;
+  }
+  Send(console);
+}
+
+void VtTerminal::Flush(const TextConsole& console) { Send(console); }
+
+std::optional<std::string> VtTerminal::PollKey() {
+  pollfd input{inputFd_, POLLIN, 0};
+  const int ready = poll(&input, 1, 0);
+  if (ready < 0 && errno == EINTR) return std::nullopt;
+  if (ready == 0) return std::nullopt;
+  // From here on something ends the wait: a key, the end of the input, or
+  // an input that fails; the last two give no characters, so that a run
+  // without a keyboard still ends.
+  if (ready < 0 || (input.revents & POLLNVAL) != 0) return std::string();
+  char buffer[16];
+  const ssize_t count = read(inputFd_, buffer, sizeof buffer);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return std::nullopt;
+  if (count <= 0) return std::string();
+  return std::string(buffer, static_cast<std::size_t>(count));
+}
+
+void VtTerminal::AwaitInput(std::chrono::milliseconds timeout) {
+  pollfd input{inputFd_, POLLIN, 0};
+  const auto milliseconds =
+      std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
+  // However poll ends, the caller's next PollKey finds out what is there; a
+  // failing input is reported there as the end of the input.
+  poll(&input, 1, static_cast<int>(milliseconds));
+}
+
+void VtTerminal::ClearScreen() { WriteAll(outputFd_, renderer_.Clear()); }
+
+void VtTerminal::Send(const TextConsole& console) {
+  const std::string update = renderer_.Update(console);
+  if (update.empty()) return;
+  WriteAll(outputFd_, update);
+  lastSend_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace kv

@@ -1,0 +1,55 @@
+#ifndef KVELLAN6_PLATFORM_VT_TERMINAL_H_
+#define KVELLAN6_PLATFORM_VT_TERMINAL_H_
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/text_console.h"
+#include "platform/tty_session.h"
+#include "platform/vt_renderer.h"
+
+namespace kv {
+
+// The interactive backend: draws the console at the top-left of a VT/ANSI
+// terminal and reads keys from its keyboard. While it lives the terminal is in
+// the session's modes (tty_session.h).
+class VtTerminal : public Terminal {
+ public:
+  // Long enough that a walk updating the progress display at every step
+  // sends a few hundred updates rather than tens of thousands, short enough
+  // that the display still moves smoothly.
+  static constexpr std::chrono::milliseconds kHoldBack{10};
+
+  // Writes the screen to outputFd and reads keys from inputFd; the terminal
+  // is cleared at once. Changes the console reports within holdBack of the
+  // last update sent wait for a later change or for Flush.
+  VtTerminal(int outputFd, int inputFd, ColourDepth depth,
+             std::chrono::steady_clock::duration holdBack = kHoldBack);
+  ~VtTerminal() override;
+  VtTerminal(const VtTerminal&) = delete;
+  VtTerminal& operator=(const VtTerminal&) = delete;
+
+  void ConsoleChanged(const TextConsole& console) override;
+  void Flush(const TextConsole& console) override;
+  // The characters of one read: a key, or keys typed together. The end of
+  // the input, or an input that cannot be read, gives an empty string.
+  std::optional<std::string> PollKey() override;
+  void AwaitInput(std::chrono::milliseconds timeout) override;
+  void ClearScreen() override;
+
+ private:
+  void Send(const TextConsole& console);
+
+  int outputFd_;
+  int inputFd_;
+  std::chrono::steady_clock::duration holdBack_;
+  TtySession session_;
+  VtRenderer renderer_;
+  std::optional<std::chrono::steady_clock::time_point> lastSend_;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_PLATFORM_VT_TERMINAL_H_
