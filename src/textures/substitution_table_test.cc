@@ -1,0 +1,313 @@
+#include "textures/substitution_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/fault.h"
+#include "support/fixed_clock.h"
+#include "textures/random_source.h"
+#include "textures/texture_list.h"
+
+namespace kv {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr TimeOfDay kNoon = {12, 0, 0, 50};
+constexpr TimeOfDay kMidnight = {0, 0, 0, 0};
+
+// A name as the WAD stores it: filled with NUL characters to 8.
+std::string Filled(std::string name) {
+  name.resize(8, '\0');
+  return name;
+}
+
+TextureNames LoadedNames() {
+  TextureNames sourceNames;
+  LoadTextureNames(sourceNames);
+  return sourceNames;
+}
+
+// The group whose draw stands for a slot: for slot 144, in groups 9 and 10,
+// the later one.
+std::size_t GroupIndexOf(int slot) {
+  std::size_t found = textureGroups.size();
+  for (std::size_t index = 0; index < textureGroups.size(); ++index) {
+    const TextureGroup& group = textureGroups[index];
+    if (slot >= group.first && slot <= group.last) found = index;
+  }
+  return found;
+}
+
+// The names of each group's slots, as the table holds them after a rebuild.
+std::vector<std::set<std::string>> MembersOfEveryGroup() {
+  const TextureNames sourceNames = LoadedNames();
+  std::vector<std::set<std::string>> members;
+  for (const TextureGroup& group : textureGroups) {
+    std::set<std::string>& names = members.emplace_back();
+    for (int slot = group.first; slot <= group.last; ++slot) {
+      names.insert(Filled(sourceNames[slot]));
+    }
+  }
+  return members;
+}
+
+// One run of the tool: the random source, the clock and the table live as
+// long as the run.
+struct ToolRun {
+  explicit ToolRun(TimeOfDay time,
+                   std::uint32_t seed = RandomSource::kStartSeed)
+      : clock(time), random(seed), table(LoadedNames(), random, clock) {}
+
+  // The substitution tables of the first levels of the run.
+  std::vector<TextureNames> Levels(int count,
+                                   const TextureFilter& isDefined = nullptr) {
+    std::vector<TextureNames> levels;
+    for (int level = 0; level < count; ++level) {
+      table.BuildSubstitutionTable(isDefined);
+      levels.push_back(table.substituteNames());
+    }
+    return levels;
+  }
+
+  FixedClock clock;
+  RandomSource random;
+  SubstitutionTable table;
+};
+
+TEST(BuildSubstitutionTable, FillsEveryNameWithNulCharactersToEight) {
+  ToolRun run(kNoon);
+  run.table.BuildSubstitutionTable();
+  const TextureNames& sourceNames = run.table.sourceNames();
+  EXPECT_EQ(sourceNames[41], "DOOR1\0\0\0"s);
+  EXPECT_EQ(sourceNames[8], "SW1GRAY1");
+  EXPECT_EQ(sourceNames[213], "-1\0\0\0\0\0\0"s);
+  EXPECT_EQ(sourceNames[214], std::string(8, '\0'));
+  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+    EXPECT_EQ(sourceNames[slot].size(), 8u) << "slot " << slot;
+  }
+  const TextureNames afterFirst = sourceNames;
+  run.table.BuildSubstitutionTable();
+  EXPECT_EQ(run.table.sourceNames(), afterFirst);
+}
+
+TEST(BuildSubstitutionTable, DrawsTheFirstSlotsOfARunFromTheClock) {
+  // Slot by slot: re-seed (clock bits into 8-23, low byte kept), step the
+  // generator, r = floor(seed * 33 / 2^24) + 1; group 1 rejects nothing.
+  //
+  // At 12:00:00.50 the clock bits are 58F5:
+  //   slot 1: 050000 -> 58F500 -> CCBFC3 (13418435): r = 26.39 + 1 = 27.
+  //   slot 2: 58F5C3 -> B7897A (12028282), since C3 * FD43FD = EAC9B7 and
+  //           092100 + EAC9B7 + C39EC3 wraps to B7897A: r = 23.66 + 1 = 24.
+  //   slot 3: 58F57A -> 7F2655 (8332885), since 7A * FD43FD = B26692 and
+  //           092100 + B26692 + C39EC3 wraps to 7F2655: r = 16.39 + 1 = 17.
+  // At midnight the clock bits are 0000:
+  //   slot 1: 050000 -> 000000 -> C39EC3 (12820163): r = 25.22 + 1 = 26.
+  //   slot 2: 0000C3 -> EAC9B7 + C39EC3 = AE687A (11430010): r = 22.48 + 1
+  //           = 23.
+  //   slot 3: 00007A -> B26692 + C39EC3 = 760555 (7734613): r = 15.21 + 1
+  //           = 16.
+  struct Case {
+    TimeOfDay time;
+    std::vector<std::string> firstSubstitutes;
+  };
+  const Case cases[] = {
+      {kNoon, {"SW2LION", "SW2BROWN", "SW1STONE"}},
+      {kMidnight, {"SW2HOT", "SW1WOOD", "SW1STON1"}},
+  };
+  for (const Case& c : cases) {
+    ToolRun run(c.time);
+    run.table.BuildSubstitutionTable();
+    for (int slot = 1; slot <= 3; ++slot) {
+      EXPECT_EQ(run.table.substituteNames()[slot],
+                Filled(c.firstSubstitutes[slot - 1]))
+          << "slot " << slot << " at " << c.time.hours << " o'clock";
+    }
+  }
+}
+
+TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
+  // The first slot of group 10 (144 to 211) at midnight, where re-seeding
+  // leaves only the low byte: r = floor(seed * 211 / 2^24) + 1.
+  struct Case {
+    std::uint32_t seed;
+    std::string substitute;
+  };
+  const Case cases[] = {
+      // 7A -> 760555 (7734613): r = 97.27 + 1 = 98, below 144, drawn again
+      // from 760555 itself: 760555 * FD43FD = 098401 (55 * FD = 01 in bits
+      // 16-23, 7734613 * 43FD = 088401), + C39EC3 = CD22C4 (13443780):
+      // r = 169.07 + 1 = 170. Re-seeding before the redraw would start
+      // from 000055 instead.
+      {0x7A, "GSTONE1"},
+      // C3 -> AE687A (11430010): r = 143.75 + 1 = 144, the group's first
+      // slot, taken at once.
+      {0xC3, "COMPUTE3"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run(kMidnight, c.seed);
+    run.table.ShuffleGroup(144, 211);
+    // Without a rebuild the names are copied as loaded, not yet filled.
+    EXPECT_EQ(run.table.substituteNames()[144], c.substitute)
+        << "seed " << c.seed;
+  }
+}
+
+TEST(ShuffleGroup, RejectsARangeOutsideTheGroupedSlots) {
+  ToolRun run(kNoon);
+  const TextureGroup ranges[] = {{0, 10}, {20, 19}, {150, 212}, {1, 214}};
+  for (const TextureGroup& range : ranges) {
+    EXPECT_THROW(run.table.ShuffleGroup(range.first, range.last), Fault)
+        << range.first << " to " << range.last;
+  }
+}
+
+TEST(BuildSubstitutionTable, DrawsEveryMemberOfEveryGroupAndNothingElse) {
+  ToolRun run({9, 30, 0, 0});
+  run.clock.AdvanceEachReading(137);
+  const std::vector<std::set<std::string>> members = MembersOfEveryGroup();
+  std::vector<std::set<std::string>> drawn(textureGroups.size());
+  for (const TextureNames& level : run.Levels(100)) {
+    for (int slot = 1; slot <= 211; ++slot) {
+      const std::size_t group = GroupIndexOf(slot);
+      ASSERT_TRUE(members[group].contains(level[slot]))
+          << "slot " << slot << " got " << level[slot];
+      drawn[group].insert(level[slot]);
+    }
+    for (int slot = 212; slot <= kLastSlot; ++slot) {
+      ASSERT_EQ(level[slot], "") << "slot " << slot;
+    }
+  }
+  // Slot 144 is drawn in group 9 first; only its group 10 draw may stand.
+  EXPECT_EQ(GroupIndexOf(144), 9u);
+  // A draw that never reached the first or the last slot of a group would
+  // leave a member out.
+  EXPECT_EQ(drawn, members);
+}
+
+TEST(BuildSubstitutionTable, GivesTheSameLevelsForTheSameClockReadings) {
+  struct Case {
+    TimeOfDay time;
+    int stepPerReading;
+  };
+  const Case cases[] = {{kNoon, 0}, {kNoon, 3}, {{23, 59, 58, 0}, 50}};
+  for (const Case& c : cases) {
+    ToolRun first(c.time);
+    ToolRun second(c.time);
+    first.clock.AdvanceEachReading(c.stepPerReading);
+    second.clock.AdvanceEachReading(c.stepPerReading);
+    EXPECT_EQ(first.Levels(4), second.Levels(4)) << "step " << c.stepPerReading;
+    EXPECT_EQ(first.random.randomSeed(), second.random.randomSeed());
+  }
+}
+
+TEST(BuildSubstitutionTable, GivesOtherLevelsForOtherClockReadings) {
+  // The readings differ by more than 1/32 second around noon, the finest
+  // difference that the bits taken from the clock show there.
+  ToolRun stopped(kNoon);
+  ToolRun secondLater({12, 0, 1, 50});
+  ToolRun advancing(kNoon);
+  advancing.clock.AdvanceEachReading(10);
+  const auto levelsOfStopped = stopped.Levels(3);
+  const auto levelsOfSecondLater = secondLater.Levels(3);
+  const auto levelsOfAdvancing = advancing.Levels(3);
+  for (std::size_t level = 0; level < 3; ++level) {
+    EXPECT_NE(levelsOfStopped[level], levelsOfSecondLater[level]) << level;
+    EXPECT_NE(levelsOfStopped[level], levelsOfAdvancing[level]) << level;
+    EXPECT_NE(levelsOfSecondLater[level], levelsOfAdvancing[level]) << level;
+  }
+}
+
+TEST(FindFirstSlot, MatchesAllEightBytesExactlyAndTakesTheFirstRepeat) {
+  ToolRun run(kNoon);
+  run.table.BuildSubstitutionTable();
+  struct Case {
+    std::string field;
+    std::optional<int> slot;
+  };
+  const Case cases[] = {
+      {"SW1CMT\0\0"s, 1},
+      {"DOOR1\0\0\0"s, 41},
+      {"STARTAN3", 72},
+      {"SW1STONE", 17},
+      {"SW1VINE\0"s, 20},
+      {"MARBLE2\0"s, 132},
+      {"COMPUTE3", 144},
+      {"SLADSKUL", 212},
+      {"-1\0\0\0\0\0\0"s, 213},
+      {std::string(8, '\0'), 214},
+      {"sw1vine\0"s, std::nullopt},
+      {"DOOR1\0AB"s, std::nullopt},
+      {"DOOR1", std::nullopt},
+      {"-\0\0\0\0\0\0\0"s, std::nullopt},
+      {"STARTAN2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run.table.FindFirstSlot(c.field), c.slot) << c.field.c_str();
+  }
+}
+
+// A WAD that lists its textures: the draw must never land on a name the WAD
+// lacks.
+TextureFilter DefinesAllBut(std::set<std::string> missing) {
+  return [missing = std::move(missing)](std::string_view name) {
+    return !missing.contains(std::string(name));
+  };
+}
+
+TEST(BuildSubstitutionTable, DrawsAsWithoutAFilterWhenTheWadDefinesEveryName) {
+  const TextureFilter definesAll = DefinesAllBut({});
+  for (const int step : {0, 7}) {
+    ToolRun plain(kNoon);
+    ToolRun filtered(kNoon);
+    plain.clock.AdvanceEachReading(step);
+    filtered.clock.AdvanceEachReading(step);
+    EXPECT_EQ(plain.Levels(3), filtered.Levels(3, definesAll));
+    EXPECT_EQ(plain.random.randomSeed(), filtered.random.randomSeed());
+  }
+}
+
+TEST(BuildSubstitutionTable, DrawsAgainWithoutReseedingOnANameTheWadLacks) {
+  // At midnight slot 1 first draws C39EC3, r = 26, "SW2HOT". Drawn again
+  // from C39EC3 itself: C39EC3 * FD43FD = B70000 (C3 * FD = B7 in bits
+  // 16-23) + E0EFB7 (12820163 * 43FD mod 2^24) = 97EFB7, + C39EC3 =
+  // 5B8E7A (5998202): r = 11.80 + 1 = 12, "SW1METAL".
+  ToolRun run(kMidnight);
+  run.table.BuildSubstitutionTable(DefinesAllBut({Filled("SW2HOT")}));
+  EXPECT_EQ(run.table.substituteNames()[1], Filled("SW1METAL"));
+}
+
+TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
+  const std::set<std::string> missing = {
+      Filled("DOORSTOP"), Filled("DOORTRAK"), Filled("SW2HOT"),
+      Filled("BIGDOOR1"), Filled("COMPUTE3"), Filled("WOOD1"),
+  };
+  const std::vector<std::set<std::string>> members = MembersOfEveryGroup();
+  ToolRun run({20, 15, 0, 0});
+  run.clock.AdvanceEachReading(23);
+  run.table.BuildSubstitutionTable();
+  ASSERT_NE(run.table.substituteNames()[52], "");
+  for (const TextureNames& level : run.Levels(30, DefinesAllBut(missing))) {
+    EXPECT_EQ(level[52], "");
+    EXPECT_EQ(level[53], "");
+    for (int slot = 1; slot <= 211; ++slot) {
+      if (slot == 52 || slot == 53) continue;
+      ASSERT_TRUE(members[GroupIndexOf(slot)].contains(level[slot]))
+          << "slot " << slot;
+      ASSERT_FALSE(missing.contains(level[slot]))
+          << "slot " << slot << " got " << level[slot];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv
