@@ -1,0 +1,23 @@
+#include "wad/little_endian.h"
+
+#include <string>
+
+#include "platform/fault.h"
+
+namespace kv {
+
+// The original went through hexadecimal text into a 32-bit float, exact only
+// up to 16 MiB; the bytes are now put together directly, exact at any size.
+std::uint32_t DecodeLittleEndian32(std::string_view field) {
+  if (field.size() < 4) {
+    throw Fault("a 32-bit field needs 4 bytes, not " +
+                std::to_string(field.size()));
+  }
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(field[i]);
+  }
+  return value;
+}
+
+}  // namespace kv

@@ -1,0 +1,16 @@
+#ifndef KVELLAN6_WAD_LITTLE_ENDIAN_H_
+#define KVELLAN6_WAD_LITTLE_ENDIAN_H_
+
+#include <cstdint>
+#include <string_view>
+
+namespace kv {
+
+// The unsigned number that the first four bytes of field store, least
+// significant byte first, exactly. A field of fewer than four bytes is a
+// Fault.
+std::uint32_t DecodeLittleEndian32(std::string_view field);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_LITTLE_ENDIAN_H_

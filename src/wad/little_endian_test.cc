@@ -1,0 +1,47 @@
+#include "wad/little_endian.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault.h"
+
+namespace kv {
+namespace {
+
+struct Pattern {
+  std::string bytes;
+  std::uint32_t value;
+};
+
+TEST(DecodeLittleEndian32, GivesEveryPatternItsExactUnsignedValue) {
+  const Pattern patterns[] = {
+      {{'\x0C', '\x00', '\x00', '\x00'}, 12u},
+      {{'\x00', '\x01', '\x00', '\x00'}, 256u},
+      {{'\x00', '\x00', '\x01', '\x00'}, 65536u},
+      {{'\x00', '\x00', '\x00', '\x01'}, 16777216u},
+      // One past the last whole number a 32-bit float holds.
+      {{'\x01', '\x00', '\x00', '\x01'}, 16777217u},
+      {{'\x03', '\x00', '\x00', '\x01'}, 16777219u},
+      {{'\x78', '\x56', '\x34', '\x12'}, 0x12345678u},
+      {{'\x80', '\x00', '\x00', '\x00'}, 128u},
+      {{'\xFF', '\xFF', '\xFF', '\xFF'}, 4294967295u},
+      {{'\x00', '\x00', '\x00', '\x00'}, 0u},
+  };
+  for (const Pattern& p : patterns) {
+    EXPECT_EQ(DecodeLittleEndian32(p.bytes), p.value) << p.value;
+  }
+}
+
+TEST(DecodeLittleEndian32, ReadsOnlyTheFirstFourBytes) {
+  EXPECT_EQ(DecodeLittleEndian32(std::string("\x0C\x00\x00\x00\xFF", 5)), 12u);
+}
+
+TEST(DecodeLittleEndian32, FaultsOnAFieldShorterThanFourBytes) {
+  for (const std::string field : {"", "\x0C", "\x0C\x01\x02"}) {
+    EXPECT_THROW(DecodeLittleEndian32(field), Fault) << field.size();
+  }
+}
+
+}  // namespace
+}  // namespace kv

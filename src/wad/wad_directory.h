@@ -1,0 +1,44 @@
+#ifndef KVELLAN6_WAD_WAD_DIRECTORY_H_
+#define KVELLAN6_WAD_WAD_DIRECTORY_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_channel.h"
+
+namespace kv {
+
+inline constexpr std::int64_t kWadHeaderSize = 12;
+inline constexpr std::int64_t kDirectoryEntrySize = 16;
+inline constexpr std::string_view kSidedefsName{"SIDEDEFS", 8};
+
+// One entry of a WAD's lump directory.
+struct DirectoryEntry {
+  // The 0-based offset of the lump's first byte, and its length in bytes.
+  std::int64_t filepos = 0;
+  std::int64_t size = 0;
+  // The 8 bytes as stored, NUL padding included.
+  std::string name;
+};
+
+// What the run needs of a WAD's directory.
+struct WadDirectory {
+  std::int64_t wadLength = 0;
+  // In the order the file stores them.
+  std::vector<DirectoryEntry> entries;
+  // The number of SIDEDEFS entries, one per level the WAD holds.
+  std::int64_t levelCount = 0;
+};
+
+// Reads the header and the whole directory of the WAD open on the channel,
+// whose end (one past its last byte, 1-based) is wadEnd. Only reads. Throws
+// UserFault("NOT A WAD FILE") unless the file begins with the kind "IWAD" or
+// "PWAD", a lump count and a directory offset whose directory lies wholly
+// after the header and inside the file.
+WadDirectory ScanDirectory(FileChannel& wad, std::int64_t wadEnd);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_WAD_DIRECTORY_H_

@@ -1,0 +1,167 @@
+#include "wad/wad_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fault.h"
+#include "support/memory_file_system.h"
+#include "support/wad_builder.h"
+
+namespace kv {
+namespace {
+
+using testing::LittleEndian32;
+using testing::TextureField;
+using testing::WadBuilder;
+
+constexpr char kPath[] = "GAME.WAD";
+
+std::string Header(std::string_view kind, std::uint32_t lumpCount,
+                   std::uint32_t directoryOffset) {
+  return std::string(kind) + LittleEndian32(lumpCount) +
+         LittleEndian32(directoryOffset);
+}
+
+std::string Entry(std::uint32_t filepos, std::uint32_t size,
+                  std::string_view name) {
+  return LittleEndian32(filepos) + LittleEndian32(size) + TextureField(name);
+}
+
+// Scans a WAD held in memory, as the run does once the file is open.
+class ScanDirectoryTest : public ::testing::Test {
+ protected:
+  WadDirectory Scan(const std::string& bytes) {
+    files.Add(kPath, bytes);
+    wad.OpenForByteAccess(kPath);
+    return ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+  }
+  void TearDown() override { wad.Close(); }
+
+  MemoryFileSystem files;
+  FileChannel wad{files};
+};
+
+TEST_F(ScanDirectoryTest, ReadsEveryEntryAsTheHeaderPlacesIt) {
+  const std::string bytes = WadBuilder()
+                                .AddLump("PLAYPAL", std::string(768, '\1'))
+                                .AddLevel("E1M1", {{}, {}})
+                                .AddLump("ENDOOM", std::string(40, '\2'))
+                                .Build();
+  const WadDirectory directory = Scan(bytes);
+  const auto expected = testing::ReadDirectoryOf(bytes);
+  ASSERT_EQ(directory.entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(directory.entries[i].name, TextureField(expected[i].name));
+    EXPECT_EQ(directory.entries[i].filepos, expected[i].offset) << i;
+    EXPECT_EQ(directory.entries[i].size, expected[i].size) << i;
+  }
+  EXPECT_EQ(directory.wadLength, static_cast<std::int64_t>(bytes.size()));
+  EXPECT_EQ(directory.levelCount, 1);
+}
+
+// The original took the file's last bytes for the directory; a directory
+// anywhere after the header is found all the same.
+TEST_F(ScanDirectoryTest, FindsADirectoryThatIsNotAtTheEndOfTheFile) {
+  const std::string lumps = std::string(30, 'S') + std::string(5, 'T');
+  const std::uint32_t lumpsAt = 12 + 2 * 16;
+  const std::string bytes = Header("PWAD", 2, 12) +
+                            Entry(lumpsAt, 30, "SIDEDEFS") +
+                            Entry(lumpsAt + 30, 5, "PLAYPAL") + lumps;
+  const WadDirectory directory = Scan(bytes);
+  ASSERT_EQ(directory.entries.size(), 2u);
+  EXPECT_EQ(directory.entries[0].filepos, lumpsAt);
+  EXPECT_EQ(directory.entries[0].size, 30);
+  EXPECT_EQ(directory.entries[1].name, TextureField("PLAYPAL"));
+  EXPECT_EQ(directory.levelCount, 1);
+}
+
+TEST_F(ScanDirectoryTest, CountsOnlyEntriesNamedExactlySidedefs) {
+  WadBuilder builder("PWAD");
+  for (const char* name : {"SIDEDEFS", "sidedefs", "SIDEDEF", "SIDEDEFX",
+                           "XSIDEDEF", "SIDEDEFS"}) {
+    builder.AddLump(name, "");
+  }
+  EXPECT_EQ(Scan(builder.Build()).levelCount, 2);
+}
+
+TEST_F(ScanDirectoryTest, CountsLevelsBeyondTheOriginalFiftyOneSlots) {
+  WadBuilder builder;
+  for (int i = 0; i < 60; ++i) builder.AddLump("SIDEDEFS", "");
+  EXPECT_EQ(Scan(builder.Build()).levelCount, 60);
+}
+
+TEST_F(ScanDirectoryTest, TakesAnEmptyDirectory) {
+  const WadDirectory directory = Scan(Header("PWAD", 0, 12));
+  EXPECT_TRUE(directory.entries.empty());
+  EXPECT_EQ(directory.levelCount, 0);
+}
+
+TEST_F(ScanDirectoryTest, KeepsFieldsAboveTwoGibibytesExactAndUnsigned) {
+  const std::string bytes =
+      Header("IWAD", 1, 12) + Entry(0xFFFFFFF0u, 0xFFFFFFFFu, "SIDEDEFS");
+  const WadDirectory directory = Scan(bytes);
+  ASSERT_EQ(directory.entries.size(), 1u);
+  EXPECT_EQ(directory.entries[0].filepos, 4294967280);
+  EXPECT_EQ(directory.entries[0].size, 4294967295);
+}
+
+TEST_F(ScanDirectoryTest, ReadsTheHeaderAndThenTheWholeDirectoryInOneGo) {
+  WadBuilder builder;
+  for (int i = 0; i < 3000; ++i) builder.AddLump("LUMP", "x");
+  const WadDirectory directory = Scan(builder.Build());
+  EXPECT_EQ(directory.entries.size(), 3000u);
+  EXPECT_EQ(files.readCalls(), 2);
+}
+
+struct NotAWad {
+  const char* what;
+  std::string bytes;
+};
+
+std::vector<NotAWad> NotAWadCases() {
+  const std::string wad = WadBuilder().AddLevel("E1M1", {{}}).Build();
+  const std::uint32_t lumpCount = 11;
+  const auto directoryAt = static_cast<std::uint32_t>(wad.size() - 16 * 11);
+  const std::string entries = wad.substr(12);
+  return {
+      {"an empty file", ""},
+      {"a file shorter than the header", Header("IWAD", 0, 12).substr(0, 11)},
+      {"an unknown kind", "WAD2" + wad.substr(4)},
+      {"a kind in lower case", "iwad" + wad.substr(4)},
+      {"a directory past the end",
+       Header("IWAD", lumpCount, static_cast<std::uint32_t>(wad.size() + 1)) +
+           entries},
+      {"a directory inside the header", Header("IWAD", lumpCount, 4) + entries},
+      {"a directory cut short", wad.substr(0, wad.size() - 1)},
+      {"one entry too many",
+       Header("IWAD", lumpCount + 1, directoryAt) + entries},
+      {"a huge lump count in a small file",
+       Header("PWAD", 0xFFFFFFFFu, 12) + std::string(88, '\0')},
+      {"a count whose directory size wraps in 32 bits",
+       Header("PWAD", 0x10000001u, 12) + std::string(88, '\0')},
+      {"a directory offset at the top of the range",
+       Header("PWAD", 1, 0xFFFFFFFFu) + std::string(88, '\0')},
+  };
+}
+
+TEST_F(ScanDirectoryTest, RefusesEveryFileThatIsNotAWad) {
+  for (const NotAWad& c : NotAWadCases()) {
+    MemoryFileSystem ownFiles;
+    ownFiles.Add(kPath, c.bytes);
+    FileChannel channel(ownFiles);
+    channel.OpenForByteAccess(kPath);
+    try {
+      ScanDirectory(channel, static_cast<std::int64_t>(c.bytes.size()) + 1);
+      ADD_FAILURE() << c.what << " was taken for a WAD";
+    } catch (const UserFault& fault) {
+      EXPECT_STREQ(fault.what(), "NOT A WAD FILE") << c.what;
+    }
+    channel.Close();
+    EXPECT_EQ(ownFiles.Contents(kPath), c.bytes) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace kv
