@@ -1,0 +1,97 @@
+// The levels of the Freedoom WADs that Debian installs, found in copies of
+// them held in memory.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/memory_file_system.h"
+#include "support/wad_builder.h"
+#include "wad/level_lookup.h"
+#include "wad/wad_directory.h"
+
+namespace kv {
+namespace {
+
+using testing::BuiltLump;
+
+constexpr char kFreedoomDirectory[] = "/usr/share/games/doom/";
+
+std::optional<std::string> CopyOf(const std::string& name) {
+  std::ifstream file(kFreedoomDirectory + name, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class FreedoomTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& name) {
+    const std::optional<std::string> copy = CopyOf(name);
+    if (!copy) {
+      GTEST_SKIP() << kFreedoomDirectory << name
+                   << " is missing; install Debian's freedoom package";
+    }
+    bytes = *copy;
+    files.Add(name, bytes);
+    FileChannel wad(files);
+    wad.OpenForReading(name);
+    directory = ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+    wad.Close();
+  }
+
+  // A level's SIDEDEFS where every Doom map keeps it, third after the
+  // marker, from the directory as read apart from the code under test.
+  BuiltLump SidedefsOf(const std::string& marker) const {
+    const std::vector<BuiltLump> lumps = testing::ReadDirectoryOf(bytes);
+    for (std::size_t i = 0; i < lumps.size(); ++i) {
+      if (lumps[i].name == marker) {
+        EXPECT_EQ(lumps.at(i + 3).name, "SIDEDEFS") << marker;
+        return lumps.at(i + 3);
+      }
+    }
+    ADD_FAILURE() << "no " << marker;
+    return {};
+  }
+
+  void ExpectLevel(int levelIndex, const std::string& marker) const {
+    const std::vector<LevelLump> levels =
+        FindChosenLevels(directory, levelIndex, levelIndex);
+    ASSERT_EQ(levels.size(), 1u);
+    const BuiltLump expected = SidedefsOf(marker);
+    EXPECT_EQ(levels[0].levelNumber, 27 - levelIndex) << marker;
+    EXPECT_EQ(levels[0].offset, expected.offset) << marker;
+    EXPECT_EQ(levels[0].lumpSize, expected.size) << marker;
+    EXPECT_GT(expected.size, 0u) << marker;
+  }
+
+  std::string bytes;
+  MemoryFileSystem files;
+  WadDirectory directory;
+};
+
+TEST_F(FreedoomTest, PhaseOneHasThirtySixLevelsAndStartsAtE1M1) {
+  Load("freedoom1.wad");
+  if (IsSkipped()) return;
+  EXPECT_EQ(directory.levelCount, 36);
+  ExpectLevel(26, "E1M1");
+  ExpectLevel(17, "E2M1");
+  ExpectLevel(0, "E3M9");
+  EXPECT_EQ(files.writeCalls(), 0);
+}
+
+TEST_F(FreedoomTest, PhaseTwoHasThirtyTwoLevelsAndStartsAtMap01) {
+  Load("freedoom2.wad");
+  if (IsSkipped()) return;
+  EXPECT_EQ(directory.levelCount, 32);
+  ExpectLevel(26, "MAP01");
+  ExpectLevel(17, "MAP10");
+  ExpectLevel(0, "MAP27");
+  EXPECT_EQ(files.writeCalls(), 0);
+}
+
+}  // namespace
+}  // namespace kv
