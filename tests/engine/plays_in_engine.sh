@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Randomizes all 27 levels of copies of real WADs with kvellan6, then loads
+# every level of each copy in chocolate-doom, headless, and fails on any
+# engine error, naming the level and the engine's error line.
+#
+#   plays_in_engine.sh TOOL WAD...
+#
+# Exit status 77 (skipped) when chocolate-doom or a WAD is not installed.
+# Everything is written below one temporary directory, removed at the end.
+set -euo pipefail
+
+tool=$1
+shift
+tics=10  # enough for the level to load and run a moment
+
+skip() {
+  echo "SKIPPED: $*" >&2
+  exit 77
+}
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+engine=$(PATH=$PATH:/usr/games command -v chocolate-doom) ||
+  skip "chocolate-doom is not installed (Debian package chocolate-doom)"
+for wad; do
+  [ -f "$wad" ] || skip "$wad is missing (Debian package freedoom)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kv-engine.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Prints "filepos size name" for every entry of a WAD's directory.
+lumps() {
+  local count directory
+  read -r count directory < <(od -An -j4 -N8 -tu4 --endian=little "$1")
+  od -An -v -w16 -j"$directory" -N$((count * 16)) -tu4 -ta --endian=little \
+    "$1" | awk 'NR % 2 { pos = $1; size = $2; next }
+                { name = ""
+                  for (i = 9; i <= 16 && $i != "nul"; i++) name = name $i
+                  print pos, size, name }'
+}
+
+levels_of() {
+  lumps "$1" | awk '$3 ~ /^(E[1-9]M[1-9]|MAP[0-9][0-9])$/ { print $3 }'
+}
+
+sidedefs_of() {  # WAD LEVEL: the file position of the level's SIDEDEFS
+  lumps "$1" | awk -v level="$2" '$3 == level { found = 1 }
+                                  found && $3 == "SIDEDEFS" { print $1; exit }'
+}
+
+bytes() {
+  local byte
+  for byte; do printf '%b' "\\0$(printf %03o "$byte")"; done
+}
+
+# A DOOM 1.9 demo of a few idle tics on one level: version 109, skill,
+# episode, map, single player; 4 bytes per tic; the end marker.
+write_demo() {  # FILE LEVEL
+  local episode=1 map tic
+  case $2 in
+    MAP*) map=$((10#${2#MAP})) ;;
+    *) episode=${2:1:1} map=${2:3:1} ;;
+  esac
+  {
+    bytes 109 2 "$episode" "$map" 0 0 0 0 0 1 0 0 0
+    for ((tic = 0; tic < tics; tic++)); do bytes 0 0 0 0; done
+    bytes 128
+  } >"$1"
+}
+
+# With -timedemo the engine always leaves through its error routine, so
+# only the "timed" line on stderr tells that the level loaded and ran. Each
+# run gets its own directory and home, so that no run sees another's config
+# and nothing is written outside the temporary directory. The demo lump is
+# named after its file, KVDEMO, which no level is called.
+play() {  # WAD LEVEL DIR
+  local status=0
+  mkdir -p "$3/home"
+  write_demo "$3/kvdemo.lmp" "$2"
+  (cd "$3" && env -i PATH="$PATH" HOME="$3/home" \
+    XDG_CONFIG_HOME="$3/home/.config" XDG_DATA_HOME="$3/home/.local/share" \
+    XDG_CACHE_HOME="$3/home/.cache" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout -k 5 60 "$engine" -iwad "$1" -timedemo "$3/kvdemo.lmp" \
+    -nodraw -noblit -nosound -nomusic -nogui -window >out 2>err) ||
+    status=$?
+  echo "$status" >"$3/status"
+}
+
+engine_error() {  # DIR
+  grep -iv warning "$1/err" | grep -m1 . ||
+    echo "no result from the engine (exit status $(cat "$1/status"))"
+}
+
+# Loads the levels, several at once, prints every one that did not play
+# with the engine's error line, and fails if any did not.
+check() {  # WAD TAG LEVEL...
+  local wad=$1 tag=$2 level failed=0
+  shift 2
+  for level; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n; done
+    play "$wad" "$level" "$work/$tag/$level" &
+  done
+  wait
+  for level; do
+    if ! grep -q "^timed $tics gametics" "$work/$tag/$level/err"; then
+      echo "$tag $level: $(engine_error "$work/$tag/$level")" >&2
+      failed=1
+    fi
+  done
+  return "$failed"
+}
+
+failed=0
+for wad; do
+  name=$(basename "$wad" .wad)
+  copy=$work/$name.wad
+  cp "$wad" "$copy"
+  mapfile -t levels < <(levels_of "$copy")
+  [ ${#levels[@]} -ge 27 ] ||
+    fail "$name holds ${#levels[@]} levels, fewer than 27"
+
+  check "$copy" "$name" "${levels[@]}" ||
+    fail "the unmodified $name does not play: the harness is broken"
+
+  # The harness must catch a broken level. The last one is broken, as the
+  # engine would start on the first by itself: so this also proves that
+  # each demo loads its own level.
+  last=${levels[-1]}
+  broken=$work/$name-broken.wad
+  cp "$copy" "$broken"
+  printf NOSUCHTX | dd of="$broken" bs=1 conv=notrunc status=none \
+    seek=$(($(sidedefs_of "$broken" "$last") + 4))
+  if check "$broken" "$name-broken" "$last" 2>/dev/null ||
+    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$name-broken/$last/err"
+  then
+    fail "$name $last, broken, still plays: the harness is broken"
+  fi
+
+  status=0
+  timeout -k 5 120 "$tool" -LS11 -LE39 "$copy" </dev/null \
+    >"$work/$name.screen" || status=$?
+  [ "$status" -eq 0 ] || fail "kvellan6 ended with status $status on $name"
+  [ "$(stat -c %s "$copy")" -eq "$(stat -c %s "$wad")" ] ||
+    fail "kvellan6 changed the length of $name"
+  ! cmp -s "$copy" "$wad" || fail "kvellan6 left $name unchanged"
+
+  check "$copy" "$name-randomized" "${levels[@]}" || failed=1
+done
+[ "$failed" -eq 0 ] || fail "a randomized WAD does not play"
+echo "every level of every randomized WAD plays"
