@@ -1,6 +1,7 @@
 #include "run/run_driver.h"
 
 #include <chrono>
+#include <vector>
 
 #include "platform/fault.h"
 #include "platform/file_channel.h"
@@ -10,6 +11,8 @@
 #include "run/help_text.h"
 #include "screen/main_screen.h"
 #include "screen/status_lines.h"
+#include "wad/level_lookup.h"
+#include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
 namespace kv {
@@ -31,6 +34,9 @@ class RunDriver {
     console_.SetObserver(terminal_.get());
     try {
       RunScreen();
+      // Releases the WAD, writing out what the channel held back, before the
+      // prompt waits for the user.
+      wad_.Close();
       ExitSequence();
       return kExitSuccess;
     } catch (const std::exception& fault) {
@@ -54,6 +60,24 @@ class RunDriver {
     errorText_.Set("FILE NOT FOUND " + commandLine.wadPath);
     CheckWadExists(wad_, commandLine.openPath);
     errorText_.Clear();
+
+    errorText_.Set("CANNOT OPEN WAD FOR WRITING");
+    const std::int64_t wadEnd = MeasureWad(wad_, commandLine.openPath);
+    errorText_.Clear();
+
+    // The texture name table is loaded here, between learning where the WAD
+    // ends and opening it for the rest of the run.
+
+    errorText_.Set("CANNOT OPEN WAD FOR WRITING");
+    OpenWad(wad_, commandLine.openPath);
+    errorText_.Clear();
+
+    const WadDirectory directory = ScanDirectory(wad_, wadEnd);
+    ShowStatus(console_, LevelsFoundText(directory.levelCount), LineEnd::kYes);
+    // Every chosen level is found and checked before the first is rewritten,
+    // so that a WAD without them is left as it was.
+    chosenLevels_ = FindChosenLevels(directory, commandLine.start.index,
+                                     commandLine.end.index);
   }
 
   // Shows what went wrong and ends through the exit sequence; nothing is
@@ -93,6 +117,8 @@ class RunDriver {
   TextConsole console_;
   std::unique_ptr<Terminal> terminal_;
   ErrorText errorText_;
+  // In play order, for the level loop.
+  std::vector<LevelLump> chosenLevels_;
 };
 
 }  // namespace

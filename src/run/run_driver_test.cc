@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
@@ -13,29 +16,51 @@ namespace kv {
 namespace {
 
 using testing::ScriptedTerminal;
+using testing::Sidedef;
+using testing::WadBuilder;
+
+constexpr char kWadPath[] = "GAME.WAD";
+
+// Cells 23 onwards of a row of the screen, without trailing blanks.
+std::string LineOf(const TextConsole& console, int row) {
+  std::string text = console.RowText(row).substr(22, 45);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// Keeps every text the status line has shown, in order, since the final
+// screen shows only the last.
+class StatusWatchingTerminal : public ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  void ConsoleChanged(const TextConsole& console) override {
+    ScriptedTerminal::ConsoleChanged(console);
+    const std::string text = LineOf(console, 10);
+    if (!text.empty() && (statusTexts.empty() || statusTexts.back() != text)) {
+      statusTexts.push_back(text);
+    }
+  }
+  std::vector<std::string> statusTexts;
+};
 
 // One run of the program against files, a clock and a terminal in memory.
 class RunDriverTest : public ::testing::Test {
  protected:
   int Run(const std::string& commandTail) {
-    Platform platform{
-        help, errors, files, clock, [this] {
-          terminal = std::make_unique<ScriptedTerminal>(emptyPollsBeforeKey);
-          return terminal->Lend();
-        }};
+    Platform platform{help, errors, files, clock, [this] {
+                        terminal = std::make_unique<StatusWatchingTerminal>(
+                            emptyPollsBeforeKey);
+                        return terminal->Lend();
+                      }};
     return RunProgram(commandTail, platform);
   }
   // Cells 23 onwards of a row of the screen as it was when the run waited.
-  std::string Line(int row) const {
-    std::string text = terminal->flushed->RowText(row).substr(22, 45);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
+  std::string Line(int row) const { return LineOf(*terminal->flushed, row); }
 
   std::ostringstream help;
   std::ostringstream errors;
   MemoryFileSystem files;
   FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-  std::unique_ptr<ScriptedTerminal> terminal;
+  std::unique_ptr<StatusWatchingTerminal> terminal;
   int emptyPollsBeforeKey = 0;
 };
 
@@ -103,6 +128,140 @@ TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
   EXPECT_EQ(terminal->waits, 3);
   EXPECT_EQ(terminal->flushes, 1);
   EXPECT_EQ(terminal->clears, 1);
+}
+
+std::string OneEpisodeWad() {
+  WadBuilder builder;
+  for (int level = 1; level <= 9; ++level) {
+    builder.AddLevel("E1M" + std::to_string(level),
+                     std::vector<Sidedef>(3, Sidedef{0, 0, "STARTAN3"}));
+  }
+  return builder.Build();
+}
+
+// The WAD's levels are all found and checked, and the run ends at the prompt
+// with the file released and not one byte written.
+TEST_F(RunDriverTest, ReportsTheLevelsFoundAndLeavesTheWadAsItWas) {
+  const std::string wad = OneEpisodeWad();
+  files.Add(kWadPath, wad);
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  EXPECT_EQ(terminal->statusTexts,
+            (std::vector<std::string>{"INITIALIZE", "FOUND  9  LEVELS",
+                                      "PRESS ANY KEY TO EXIT"}));
+  EXPECT_EQ(Line(11), "");
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(files.openFiles(), 0);
+  EXPECT_EQ(files.writeCalls(), 0);
+  EXPECT_EQ(files.Contents(kWadPath), wad);
+}
+
+struct StoppedRun {
+  const char* what;
+  std::string commandTail;
+  std::string wad;
+  std::string message;
+};
+
+std::string MapWad(int maps) {
+  WadBuilder builder;
+  for (int n = 1; n <= maps; ++n) {
+    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
+                     {Sidedef{}});
+  }
+  return builder.Build();
+}
+
+std::string WithSidedefsSize(std::string wad, std::uint32_t size) {
+  for (std::size_t at = wad.size() - 16;; at -= 16) {
+    if (wad.compare(at + 8, 8, "SIDEDEFS") == 0) {
+      wad.replace(at + 4, 4, testing::LittleEndian32(size));
+      return wad;
+    }
+  }
+}
+
+std::vector<StoppedRun> StoppedRuns() {
+  const std::string wad = OneEpisodeWad();
+  const std::string directoryOutside =
+      wad.substr(0, 8) +
+      testing::LittleEndian32(static_cast<std::uint32_t>(wad.size() - 15)) +
+      wad.substr(12);
+  return {
+      {"a level past the WAD's last", "-LS11 -LE21 GAME.WAD", wad,
+       "NO LEVEL E2M1 IN WAD"},
+      {"a map past the WAD's last", "-LS11 -LE15 GAME.WAD", MapWad(4),
+       "NO LEVEL MAP05 IN WAD"},
+      {"a lump past the end", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsSize(wad, 1u << 20), "WAD FILE IS DAMAGED"},
+      {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
+      {"a bad kind", "-LS11 -LE11 GAME.WAD", "ZWAD" + wad.substr(4),
+       "NOT A WAD FILE"},
+      {"a directory outside the file", "-LS11 -LE11 GAME.WAD", directoryOutside,
+       "NOT A WAD FILE"},
+      {"a truncated directory", "-LS11 -LE11 GAME.WAD",
+       wad.substr(0, wad.size() - 8), "NOT A WAD FILE"},
+  };
+}
+
+// Every check comes before the first write: a run that stops leaves the file
+// byte for byte as it was.
+TEST_F(RunDriverTest, StopsWithTheWadsFaultAndWritesNothing) {
+  for (const StoppedRun& c : StoppedRuns()) {
+    files.Add(kWadPath, c.wad);
+    errors.str("");
+    EXPECT_EQ(Run(c.commandTail), 1) << c.what;
+    EXPECT_EQ(Line(11), c.message) << c.what;
+    EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT") << c.what;
+    EXPECT_EQ(errors.str(), "kvellan6: " + c.message + "\n") << c.what;
+    EXPECT_EQ(files.Contents(kWadPath), c.wad) << c.what;
+    EXPECT_EQ(files.openFiles(), 0) << c.what;
+  }
+  EXPECT_EQ(files.writeCalls(), 0);
+}
+
+TEST_F(RunDriverTest, ReadOnlyWadCannotBeOpenedForWriting) {
+  const std::string wad = OneEpisodeWad();
+  files.Add(kWadPath, wad);
+  files.SetReadOnly(kWadPath);
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
+  EXPECT_EQ(Line(11), "CANNOT OPEN WAD FOR WRITING");
+  EXPECT_EQ(terminal->statusTexts,
+            (std::vector<std::string>{"INITIALIZE", "PRESS ANY KEY TO EXIT"}));
+  EXPECT_EQ(files.Contents(kWadPath), wad);
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+// Once the WAD is open, a failing read is not taken for a refusal to open.
+TEST_F(RunDriverTest, ReadErrorOnTheDirectoryIsAReadError) {
+  files.Add(kWadPath, OneEpisodeWad());
+  files.FailReadsAfter(1);
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
+  EXPECT_EQ(Line(11), "READ ERROR ON WAD FILE");
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+struct RealWad {
+  std::string name;
+  std::string levelsFound;
+};
+
+TEST_F(RunDriverTest, FindsTheLevelsOfTheFreedoomWads) {
+  const RealWad realWads[] = {{"freedoom1.wad", "FOUND  36  LEVELS"},
+                              {"freedoom2.wad", "FOUND  32  LEVELS"}};
+  for (const RealWad& realWad : realWads) {
+    const std::string path = "/usr/share/games/doom/" + realWad.name;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) GTEST_SKIP() << path << " is missing; install Debian's freedoom";
+    const std::string wad(std::istreambuf_iterator<char>(file), {});
+    files.Add(kWadPath, wad);
+    EXPECT_EQ(Run("-LS11 -LE11 GAME.WAD"), 0) << realWad.name;
+    EXPECT_EQ(terminal->statusTexts,
+              (std::vector<std::string>{"INITIALIZE", realWad.levelsFound,
+                                        "PRESS ANY KEY TO EXIT"}))
+        << realWad.name;
+    EXPECT_EQ(Line(11), "") << realWad.name;
+    EXPECT_EQ(files.Contents(kWadPath), wad) << realWad.name;
+  }
 }
 
 }  // namespace
