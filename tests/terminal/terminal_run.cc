@@ -1,0 +1,115 @@
+#include "terminal/terminal_run.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace kv::testing {
+
+namespace {
+
+std::string EnvironmentLine(const std::string& change) {
+  const std::size_t equals = change.find('=');
+  if (equals == std::string::npos) return "unset " + change + "\n";
+  return "export " + change.substr(0, equals) + "=" +
+         ShellQuote(change.substr(equals + 1)) + "\n";
+}
+
+}  // namespace
+
+std::filesystem::path ToolPath() {
+  const char* path = std::getenv("KV_BINARY");
+  if (path == nullptr) throw std::runtime_error("KV_BINARY is not set");
+  return path;
+}
+
+TerminalRun::TerminalRun(std::vector<std::string> arguments,
+                         EnvironmentChanges environment)
+    : arguments_(std::move(arguments)), environment_(std::move(environment)) {}
+
+void TerminalRun::Start() {
+  std::string script =
+      "trap : INT\ncd " + ShellQuote(directory_.path().string()) + "\n";
+  for (const std::string& change : environment_) {
+    script += EnvironmentLine(change);
+  }
+  script += "stty -g > modes.before\n";
+  // The inner shell leaves its process id and becomes the tool, so that a
+  // test can signal the tool itself.
+  script +=
+      "sh -c 'echo $$ > tool.pid.new && mv tool.pid.new tool.pid && "
+      "exec \"$@\"' sh " +
+      ShellQuote(ToolPath().string());
+  for (const std::string& argument : arguments_) {
+    script += " " + ShellQuote(argument);
+  }
+  script += " 2> errors\n";
+  script += "echo $? > status\n";
+  script += "stty -g > modes.after\n";
+  script += "stty -a > settings.after\n";
+  script += ": > finished\n";
+  // The pane stays open, so that what the run left on it can be read.
+  script += "exec sleep 600\n";
+  WriteFile(directory_ / "run.sh", script);
+  pane_ = std::make_unique<TmuxPane>(directory_ / "tmux.socket",
+                                     directory_ / "run.sh");
+}
+
+bool TerminalRun::WaitForStatus(std::string_view text) {
+  const int last = 22 + static_cast<int>(text.size());
+  return WaitUntil([&] { return pane_->Screen().Text(10, 23, last) == text; },
+                   kLimit);
+}
+
+bool TerminalRun::WaitForEnd() {
+  return WaitUntil(
+      [&] { return std::filesystem::exists(directory_ / "finished"); }, kLimit);
+}
+
+pid_t TerminalRun::ToolPid() const {
+  if (!WaitUntil(
+          [&] { return std::filesystem::exists(directory_ / "tool.pid"); },
+          kLimit)) {
+    throw std::runtime_error("the tool did not start");
+  }
+  return static_cast<pid_t>(std::stol(Recorded("tool.pid")));
+}
+
+int TerminalRun::ExitStatus() const { return std::stoi(Recorded("status")); }
+
+std::string TerminalRun::Errors() const { return Recorded("errors"); }
+
+std::string TerminalRun::ModesBefore() const {
+  return Recorded("modes.before");
+}
+
+std::string TerminalRun::ModesAfter() const { return Recorded("modes.after"); }
+
+std::vector<std::string> TerminalRun::SettingsAfter() const {
+  std::string settings = Recorded("settings.after");
+  for (char& c : settings) {
+    if (c == ';') c = ' ';
+  }
+  std::istringstream words(settings);
+  std::vector<std::string> result;
+  for (std::string word; words >> word;) result.push_back(word);
+  return result;
+}
+
+std::string TerminalRun::Recorded(std::string_view name) const {
+  const std::optional<std::string> text = ReadFile(directory_ / name);
+  if (!text)
+    throw std::runtime_error("the run recorded no " + std::string(name));
+  return *text;
+}
+
+bool IsCleared(const CapturedScreen& screen) {
+  for (int row = 1; row <= CapturedScreen::kRows; ++row) {
+    for (int column = 1; column <= CapturedScreen::kColumns; ++column) {
+      if (!(screen.At(row, column) == TerminalCell{})) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace kv::testing

@@ -1,0 +1,71 @@
+#ifndef KVELLAN6_TESTS_TERMINAL_TERMINAL_RUN_H_
+#define KVELLAN6_TESTS_TERMINAL_TERMINAL_RUN_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/child_process.h"
+#include "terminal/scratch_directory.h"
+#include "terminal/tmux_pane.h"
+
+namespace kv::testing {
+
+// The tool under test, as the build names it in KV_BINARY.
+std::filesystem::path ToolPath();
+
+// One run of the tool in a real terminal, started as a user would start it
+// from a shell in a tmux pane of 80x25. Around the run the shell records, in
+// a private directory, the terminal's modes before and after, the tool's
+// process id, its exit status as the shell reports it (128 + n for a death
+// by signal n) and what it wrote to standard error. The shell catches SIGINT,
+// so that a Ctrl-C typed at the tool leaves it alive to record the end.
+class TerminalRun {
+ public:
+  static constexpr std::chrono::seconds kLimit{10};
+
+  // arguments follow the program name; environment is applied in the pane's
+  // shell before the tool starts. The WAD, if any, goes into directory().
+  TerminalRun(std::vector<std::string> arguments,
+              EnvironmentChanges environment = {});
+
+  TmuxPane& pane() { return *pane_; }
+  const ScratchDirectory& directory() const { return directory_; }
+
+  // Starts the tool; returns at once.
+  void Start();
+  // Waits (up to kLimit) until the status line shows text from column 23.
+  bool WaitForStatus(std::string_view text);
+  // Waits (up to kLimit) until the shell has recorded the end of the run.
+  bool WaitForEnd();
+
+  // Only once the tool has started: its process id.
+  pid_t ToolPid() const;
+  // Only after WaitForEnd: what the shell recorded.
+  int ExitStatus() const;
+  std::string Errors() const;
+  std::string ModesBefore() const;
+  std::string ModesAfter() const;
+  // The words of `stty -a` after the run: "echo" or "-echo", and so on.
+  std::vector<std::string> SettingsAfter() const;
+
+ private:
+  std::string Recorded(std::string_view name) const;
+
+  ScratchDirectory directory_;
+  std::vector<std::string> arguments_;
+  EnvironmentChanges environment_;
+  std::unique_ptr<TmuxPane> pane_;
+};
+
+// Whether every cell of the screen is a blank in the terminal's own colours.
+bool IsCleared(const CapturedScreen& screen);
+
+}  // namespace kv::testing
+
+#endif  // KVELLAN6_TESTS_TERMINAL_TERMINAL_RUN_H_

@@ -1,0 +1,67 @@
+#include "terminal/tmux_pane.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "terminal/child_process.h"
+
+namespace kv::testing {
+
+namespace {
+
+constexpr std::chrono::seconds kCommandLimit{10};
+
+}  // namespace
+
+bool TmuxPane::Available() {
+  try {
+    const ProcessResult result = RunProcess({"tmux", "-V"}, kCommandLimit);
+    return WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+TmuxPane::TmuxPane(const std::filesystem::path& socket,
+                   const std::filesystem::path& script)
+    : socket_(socket) {
+  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "/bin/sh",
+        script.string()});
+}
+
+TmuxPane::~TmuxPane() {
+  try {
+    Tmux({"kill-server"});
+  } catch (const std::runtime_error&) {
+    // The server is already gone, or cannot be reached: nothing to stop.
+  }
+}
+
+CapturedScreen TmuxPane::Screen() const {
+  return CapturedScreen(Tmux({"capture-pane", "-p", "-e", "-N"}));
+}
+
+bool TmuxPane::CursorShown() const {
+  return Tmux({"display-message", "-p", "#{cursor_flag}"}) == "1\n";
+}
+
+void TmuxPane::SendKeys(const std::string& keys) const {
+  Tmux({"send-keys", keys});
+}
+
+std::string TmuxPane::Tmux(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> command = {"tmux", "-S", socket_.string(), "-f",
+                                      "/dev/null"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ProcessResult result = RunProcess(command, kCommandLimit);
+  if (!WIFEXITED(result.waitStatus) || WEXITSTATUS(result.waitStatus) != 0) {
+    throw std::runtime_error("tmux " + arguments.front() + " failed (" +
+                             DescribeWaitStatus(result.waitStatus) +
+                             "): " + result.errors);
+  }
+  return result.output;
+}
+
+}  // namespace kv::testing

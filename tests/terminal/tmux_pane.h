@@ -1,0 +1,42 @@
+#ifndef KVELLAN6_TESTS_TERMINAL_TMUX_PANE_H_
+#define KVELLAN6_TESTS_TERMINAL_TMUX_PANE_H_
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "terminal/captured_screen.h"
+
+namespace kv::testing {
+
+// The one 80x25 pane of a private tmux server that runs a shell script: a
+// real terminal whose cells, colours and cursor a test can read. The server
+// listens on its own socket, reads no configuration, and is killed when the
+// object goes.
+class TmuxPane {
+ public:
+  // Whether tmux can be run at all.
+  static bool Available();
+
+  TmuxPane(const std::filesystem::path& socket,
+           const std::filesystem::path& script);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  // What the pane shows now, with its colours.
+  CapturedScreen Screen() const;
+  // Whether the terminal shows its cursor.
+  bool CursorShown() const;
+  // Types keys as tmux names them ("x", "C-c").
+  void SendKeys(const std::string& keys) const;
+
+ private:
+  std::string Tmux(const std::vector<std::string>& arguments) const;
+
+  std::filesystem::path socket_;
+};
+
+}  // namespace kv::testing
+
+#endif  // KVELLAN6_TESTS_TERMINAL_TMUX_PANE_H_
