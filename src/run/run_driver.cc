@@ -11,6 +11,10 @@
 #include "run/help_text.h"
 #include "screen/main_screen.h"
 #include "screen/status_lines.h"
+#include "textures/random_source.h"
+#include "textures/sidedef_rewriter.h"
+#include "textures/substitution_table.h"
+#include "textures/texture_list.h"
 #include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
@@ -65,8 +69,7 @@ class RunDriver {
     const std::int64_t wadEnd = MeasureWad(wad_, commandLine.openPath);
     errorText_.Clear();
 
-    // The texture name table is loaded here, between learning where the WAD
-    // ends and opening it for the rest of the run.
+    LoadTextureNames(sourceNames_);
 
     errorText_.Set("CANNOT OPEN WAD FOR WRITING");
     OpenWad(wad_, commandLine.openPath);
@@ -76,8 +79,20 @@ class RunDriver {
     ShowStatus(console_, LevelsFoundText(directory.levelCount), LineEnd::kYes);
     // Every chosen level is found and checked before the first is rewritten,
     // so that a WAD without them is left as it was.
-    chosenLevels_ = FindChosenLevels(directory, commandLine.start.index,
-                                     commandLine.end.index);
+    const std::vector<LevelLump> levels = FindChosenLevels(
+        directory, commandLine.start.index, commandLine.end.index);
+    RewriteLevels(levels);
+  }
+
+  // From the earliest chosen level in play order to the latest, each with a
+  // freshly drawn substitution table.
+  void RewriteLevels(const std::vector<LevelLump>& levels) {
+    SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
+    for (const LevelLump& level : levels) {
+      table.BuildSubstitutionTable();
+      RewriteSidedefs(wad_, table, console_, level.offset, level.lumpSize,
+                      level.levelNumber);
+    }
   }
 
   // Shows what went wrong and ends through the exit sequence; nothing is
@@ -117,8 +132,9 @@ class RunDriver {
   TextConsole console_;
   std::unique_ptr<Terminal> terminal_;
   ErrorText errorText_;
-  // In play order, for the level loop.
-  std::vector<LevelLump> chosenLevels_;
+  TextureNames sourceNames_;
+  // Lives for the whole run: its state carries over from level to level.
+  RandomSource randomSource_;
 };
 
 }  // namespace

@@ -139,20 +139,49 @@ std::string OneEpisodeWad() {
   return builder.Build();
 }
 
-// The WAD's levels are all found and checked, and the run ends at the prompt
-// with the file released and not one byte written.
-TEST_F(RunDriverTest, ReportsTheLevelsFoundAndLeavesTheWadAsItWas) {
+// The level numbers that the progress texts showed, in order, once each.
+std::vector<int> LevelsShown(const std::vector<std::string>& statusTexts) {
+  std::vector<int> levels;
+  for (const std::string& text : statusTexts) {
+    if (text.rfind("LEVEL", 0) != 0) continue;
+    const int level = std::stoi(text.substr(5));
+    if (levels.empty() || levels.back() != level) levels.push_back(level);
+  }
+  return levels;
+}
+
+// Every chosen level is found, checked and then rewritten, from the first in
+// play order to the last, and the run ends at the prompt with the WAD
+// released.
+TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
   const std::string wad = OneEpisodeWad();
   files.Add(kWadPath, wad);
-  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
-  EXPECT_EQ(terminal->statusTexts,
-            (std::vector<std::string>{"INITIALIZE", "FOUND  9  LEVELS",
-                                      "PRESS ANY KEY TO EXIT"}));
+  EXPECT_EQ(Run("-LS12 -LE18 GAME.WAD"), 0);
+  ASSERT_GE(terminal->statusTexts.size(), 3u);
+  EXPECT_EQ(terminal->statusTexts[0], "INITIALIZE");
+  EXPECT_EQ(terminal->statusTexts[1], "FOUND  9  LEVELS");
+  EXPECT_EQ(terminal->statusTexts.back(), "PRESS ANY KEY TO EXIT");
+  EXPECT_EQ(LevelsShown(terminal->statusTexts),
+            (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(Line(11), "");
   EXPECT_EQ(errors.str(), "");
   EXPECT_EQ(files.openFiles(), 0);
-  EXPECT_EQ(files.writeCalls(), 0);
-  EXPECT_EQ(files.Contents(kWadPath), wad);
+
+  const std::string after = files.Contents(kWadPath);
+  ASSERT_EQ(after.size(), wad.size());
+  std::vector<std::size_t> changedLevels;
+  const auto lumps = testing::ReadDirectoryOf(wad);
+  for (std::size_t i = 0, level = 0; i < lumps.size(); ++i) {
+    if (lumps[i].name != "SIDEDEFS") continue;
+    ++level;
+    const std::size_t offset = lumps[i].offset;
+    if (after.compare(offset, lumps[i].size, wad, offset, lumps[i].size) != 0) {
+      changedLevels.push_back(level);
+    }
+    // The walk passes over the record after one with a texture.
+    EXPECT_EQ(after.substr(offset + 30, 30), wad.substr(offset + 30, 30));
+  }
+  EXPECT_EQ(changedLevels, (std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 8}));
 }
 
 struct StoppedRun {
@@ -240,27 +269,19 @@ TEST_F(RunDriverTest, ReadErrorOnTheDirectoryIsAReadError) {
   EXPECT_EQ(files.openFiles(), 0);
 }
 
-struct RealWad {
-  std::string name;
-  std::string levelsFound;
-};
-
-TEST_F(RunDriverTest, FindsTheLevelsOfTheFreedoomWads) {
-  const RealWad realWads[] = {{"freedoom1.wad", "FOUND  36  LEVELS"},
-                              {"freedoom2.wad", "FOUND  32  LEVELS"}};
-  for (const RealWad& realWad : realWads) {
-    const std::string path = "/usr/share/games/doom/" + realWad.name;
+TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {
+  const std::pair<const char*, const char*> realWads[] = {
+      {"freedoom1.wad", "FOUND  36  LEVELS"},
+      {"freedoom2.wad", "FOUND  32  LEVELS"}};
+  for (const auto& [name, levelsFound] : realWads) {
+    const std::string path = std::string("/usr/share/games/doom/") + name;
     std::ifstream file(path, std::ios::binary);
     if (!file) GTEST_SKIP() << path << " is missing; install Debian's freedoom";
-    const std::string wad(std::istreambuf_iterator<char>(file), {});
-    files.Add(kWadPath, wad);
-    EXPECT_EQ(Run("-LS11 -LE11 GAME.WAD"), 0) << realWad.name;
-    EXPECT_EQ(terminal->statusTexts,
-              (std::vector<std::string>{"INITIALIZE", realWad.levelsFound,
-                                        "PRESS ANY KEY TO EXIT"}))
-        << realWad.name;
-    EXPECT_EQ(Line(11), "") << realWad.name;
-    EXPECT_EQ(files.Contents(kWadPath), wad) << realWad.name;
+    files.Add(kWadPath, std::string(std::istreambuf_iterator<char>(file), {}));
+    EXPECT_EQ(Run("-LS11 -LE11 GAME.WAD"), 0) << name;
+    ASSERT_GE(terminal->statusTexts.size(), 2u);
+    EXPECT_EQ(terminal->statusTexts[1], levelsFound);
+    EXPECT_EQ(LevelsShown(terminal->statusTexts), std::vector<int>{1});
   }
 }
 

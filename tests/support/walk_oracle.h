@@ -1,0 +1,21 @@
+#ifndef KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_
+#define KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_
+
+#include <optional>
+#include <string>
+
+namespace kv::testing {
+
+// Compares a WAD before and after a run of the whole job with the given
+// command tail, and describes the first change that the job may not make:
+// a different length, a changed byte outside the texture fields that the
+// walk visits in the chosen levels' whole side definitions, a changed field
+// that held no table name, or one that now holds a name of another group.
+// Gives nothing when every change is a whole, proper substitution.
+std::optional<std::string> FindDamage(const std::string& before,
+                                      const std::string& after,
+                                      const std::string& commandTail);
+
+}  // namespace kv::testing
+
+#endif  // KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_
