@@ -71,13 +71,30 @@ class FileChannel::Impl {
   }
 
   std::string ReadAt(std::int64_t position, std::size_t n) {
+    std::string bytes(n, '\0');
+    ReadInto(position, BytesOf(bytes));
+    return bytes;
+  }
+
+  // Fills all of out: bytes past the end of the file are NUL.
+  void ReadInto(std::int64_t position, std::span<std::uint8_t> out) {
     RequireOpen();
     RequirePosition(position);
-    RequireRoom(position, n);
-    std::string bytes(n, '\0');
-    std::size_t got = Guarded([&] { return Fetch(position, BytesOf(bytes)); });
+    // The walk's reads all land in the prefetched lump: served here, without
+    // the checks and copies that reads from the file need.
+    if (position >= bufferStart_ &&
+        static_cast<std::uint64_t>(position - bufferStart_) <= buffer_.size() &&
+        out.size() <= buffer_.size() -
+                          static_cast<std::size_t>(position - bufferStart_)) {
+      std::memcpy(out.data(), buffer_.data() + (position - bufferStart_),
+                  out.size());
+      position_ = position + static_cast<std::int64_t>(out.size());
+      return;
+    }
+    RequireRoom(position, out.size());
+    std::fill(out.begin(), out.end(), 0);
+    std::size_t got = Guarded([&] { return Fetch(position, out); });
     position_ = position + static_cast<std::int64_t>(got);
-    return bytes;
   }
 
   void WriteAt(std::int64_t position, std::string_view text) {
@@ -289,6 +306,11 @@ void FileChannel::SetPosition(std::int64_t position) {
 
 std::string FileChannel::Read(std::size_t n) {
   return impl_->ReadAt(impl_->Position(), n);
+}
+
+void FileChannel::Read(std::span<char> out) {
+  impl_->ReadInto(impl_->Position(),
+                  {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
 }
 
 std::string FileChannel::ReadAt(std::int64_t position, std::size_t n) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ class FileChannel {
   // The result always has n bytes: bytes past the end of the file are NUL.
   std::string Read(std::size_t n);
   std::string ReadAt(std::int64_t position, std::size_t n);
+  // The same as Read(out.size()), into the caller's bytes.
+  void Read(std::span<char> out);
   // Writes all of text at position; the position becomes position + length.
   void WriteAt(std::int64_t position, std::string_view text);
 

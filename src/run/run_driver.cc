@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/fault.h"
 #include "platform/file_channel.h"
 #include "platform/text_console.h"
@@ -10,6 +11,7 @@
 #include "run/error_text.h"
 #include "run/help_text.h"
 #include "screen/main_screen.h"
+#include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
@@ -88,9 +90,10 @@ class RunDriver {
   // freshly drawn substitution table.
   void RewriteLevels(const std::vector<LevelLump>& levels) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
+    ProgressDisplay progress(console_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
-      RewriteSidedefs(wad_, table, console_, level.offset, level.lumpSize,
+      RewriteSidedefs(wad_, table, progress, level.offset, level.lumpSize,
                       level.levelNumber);
     }
   }
@@ -121,8 +124,10 @@ class RunDriver {
     terminal_->ClearScreen();
   }
 
+  // Standard error is often a terminal: the message goes there as the
+  // screen showed it, so that a path's control bytes stay harmless glyphs.
   void ReportToStandardError(const std::string& message) {
-    platform_.errorOutput << "kvellan6: " << message << '\n';
+    platform_.errorOutput << "kvellan6: " << Cp437Text(message) << '\n';
     platform_.errorOutput.flush();
   }
 

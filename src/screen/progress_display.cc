@@ -57,4 +57,19 @@ void UpdateProgress(TextConsole& console, int levelNumber,
              LineEnd::kNo);
 }
 
+void ProgressDisplay::DrawFrame() {
+  DrawProgressFrame(console_);
+  shownLevel_ = 0;
+  shownCell_ = 0;
+}
+
+void ProgressDisplay::Update(int levelNumber, std::int64_t position,
+                             std::int64_t lumpStart, std::int64_t lumpSize) {
+  const int cell = ProgressCell(position, lumpStart, lumpSize);
+  if (levelNumber == shownLevel_ && cell == shownCell_) return;
+  UpdateProgress(console_, levelNumber, position, lumpStart, lumpSize);
+  shownLevel_ = levelNumber;
+  shownCell_ = cell;
+}
+
 }  // namespace kv

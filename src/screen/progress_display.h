@@ -18,6 +18,24 @@ void UpdateProgress(TextConsole& console, int levelNumber,
                     std::int64_t position, std::int64_t lumpStart,
                     std::int64_t lumpSize);
 
+// The progress display of a run, painting through the two operations above
+// only when something would change. Between the steps of a walk nothing else
+// writes to the screen, so an update for the same level and bar cell as the
+// last one would paint the very same cells again; a walk takes thousands of
+// steps and the bar has 60 cells.
+class ProgressDisplay {
+ public:
+  explicit ProgressDisplay(TextConsole& console) : console_(console) {}
+  void DrawFrame();
+  void Update(int levelNumber, std::int64_t position, std::int64_t lumpStart,
+              std::int64_t lumpSize);
+
+ private:
+  TextConsole& console_;
+  int shownLevel_ = 0;  // 0: nothing shown since the last frame
+  int shownCell_ = 0;
+};
+
 // The bar cell, 1 to 60, and its percentage, 1 to 100.
 int ProgressCell(std::int64_t position, std::int64_t lumpStart,
                  std::int64_t lumpSize);

@@ -90,5 +90,40 @@ TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
   EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
 }
 
+// Skipping repeats must leave the screen exactly as painting every update
+// would, across levels and frames.
+TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
+  TextConsole everyUpdate;
+  TextConsole skipping;
+  DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
+  DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
+  ProgressDisplay progress(skipping);
+  int paints = 0;
+  struct CountingObserver : ConsoleObserver {
+    explicit CountingObserver(int& count) : count(count) {}
+    void ConsoleChanged(const TextConsole&) override { ++count; }
+    int& count;
+  } observer(paints);
+  skipping.SetObserver(&observer);
+  for (int level = 1; level <= 3; ++level) {
+    DrawProgressFrame(everyUpdate);
+    progress.DrawFrame();
+    const std::int64_t lumpStart = 1000 * level, lumpSize = 3000;
+    for (std::int64_t at = lumpStart + 4; at < lumpStart + lumpSize; at += 30) {
+      UpdateProgress(everyUpdate, level, at, lumpStart, lumpSize);
+      progress.Update(level, at, lumpStart, lumpSize);
+      for (int row : {10, 18}) {
+        ASSERT_EQ(skipping.RowText(row), everyUpdate.RowText(row));
+        for (int column = 1; column <= 80; ++column) {
+          ASSERT_EQ(skipping.At(row, column), everyUpdate.At(row, column));
+        }
+      }
+    }
+  }
+  // 100 steps a level over 60 cells: only the steps that reach a new cell
+  // paint (a cell and a status text each), besides the three frames.
+  EXPECT_LT(paints, 3 * (60 * 2 + 130));
+}
+
 }  // namespace
 }  // namespace kv

@@ -1,9 +1,8 @@
 #include "textures/sidedef_rewriter.h"
 
+#include <array>
 #include <string>
 #include <string_view>
-
-#include "screen/progress_display.h"
 
 namespace kv {
 namespace {
@@ -20,7 +19,9 @@ constexpr std::int64_t kPassOverNextRecord = 44;
 // then 4 + 2 more: that far past the lump the walk may read.
 constexpr std::uint64_t kReadPastLump = 32;
 
-bool IsEmptyTexture(std::string_view field) { return field[0] == '-'; }
+using TextureField = std::array<char, 8>;
+
+bool IsEmptyTexture(const TextureField& field) { return field[0] == '-'; }
 
 class SidedefWalk {
  public:
@@ -33,15 +34,16 @@ class SidedefWalk {
 
   // One step, beginning at a record's upper texture field.
   void Step() {
-    const std::string upper = wad_.Read(kTextureWidth);
+    TextureField upper, lower, middle;
+    wad_.Read(upper);
     if (!IsEmptyTexture(upper)) {
       SubstituteTexture(upper);
-      const std::string lower = wad_.Read(kTextureWidth);
+      wad_.Read(lower);
       if (!IsEmptyTexture(lower)) SubstituteTexture(lower);
       wad_.SetPosition(wad_.Position() + kPassOverNextRecord);
       return;
     }
-    const std::string lower = wad_.Read(kTextureWidth);
+    wad_.Read(lower);
     if (!IsEmptyTexture(lower)) {
       SubstituteTexture(lower);
       wad_.SetPosition(wad_.Position() + kPassOverNextRecord);
@@ -50,16 +52,19 @@ class SidedefWalk {
     // The middle texture counts only when upper and lower are both empty,
     // and it is looked up whatever it holds. Then the sector number and the
     // next record's offsets are read, to reach its upper texture.
-    const std::string middle = wad_.Read(kTextureWidth);
+    wad_.Read(middle);
     SubstituteTexture(middle);
-    wad_.Read(4);
-    wad_.Read(2);
+    std::array<char, 4> sectorAndOffset;
+    std::array<char, 2> offset;
+    wad_.Read(sectorAndOffset);
+    wad_.Read(offset);
   }
 
  private:
   // The field has just been read and ends at the channel's position.
-  void SubstituteTexture(std::string_view field) {
-    const std::optional<int> slot = table_.FindFirstSlot(field);
+  void SubstituteTexture(const TextureField& field) {
+    const std::optional<int> slot =
+        table_.FindFirstSlot(std::string_view(field.data(), field.size()));
     if (!slot) return;
     const std::string& substitute = table_.substituteNames()[*slot];
     // Slots outside every group have no substitute: "SLADSKUL" stays.
@@ -82,16 +87,16 @@ class SidedefWalk {
 }  // namespace
 
 void RewriteSidedefs(FileChannel& wad, const SubstitutionTable& table,
-                     TextConsole& console, std::int64_t offset,
+                     ProgressDisplay& progress, std::int64_t offset,
                      std::int64_t lumpSize, int levelNumber) {
   const std::int64_t lumpStart = offset + 1;
   const std::int64_t lumpEnd = lumpStart + lumpSize;
   wad.Prefetch(lumpStart, static_cast<std::uint64_t>(lumpSize) + kReadPastLump);
   wad.ReadAt(lumpStart, kOffsetsWidth);
-  DrawProgressFrame(console);
+  progress.DrawFrame();
   SidedefWalk walk(wad, table, lumpStart, lumpSize);
   while (wad.Position() < lumpEnd) {
-    UpdateProgress(console, levelNumber, wad.Position(), lumpStart, lumpSize);
+    progress.Update(levelNumber, wad.Position(), lumpStart, lumpSize);
     walk.Step();
   }
   wad.Flush();

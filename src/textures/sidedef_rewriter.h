@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/file_channel.h"
-#include "platform/text_console.h"
+#include "screen/progress_display.h"
 #include "textures/substitution_table.h"
 
 namespace kv {
@@ -15,7 +15,7 @@ namespace kv {
 // file, lumpSize its size. Draws the progress frame once and updates it at
 // every step of the walk.
 void RewriteSidedefs(FileChannel& wad, const SubstitutionTable& table,
-                     TextConsole& console, std::int64_t offset,
+                     ProgressDisplay& progress, std::int64_t offset,
                      std::int64_t lumpSize, int levelNumber);
 
 }  // namespace kv

@@ -44,7 +44,7 @@ class SidedefRewriterTest : public ::testing::Test {
     files.Add("W.WAD", before + lump + after);
     FileChannel wad(files);
     wad.OpenForByteAccess("W.WAD");
-    RewriteSidedefs(wad, *table, console, before.size(), lump.size(),
+    RewriteSidedefs(wad, *table, progress, before.size(), lump.size(),
                     levelNumber);
     wad.Close();
     const std::string file = files.Contents("W.WAD");
@@ -76,6 +76,7 @@ class SidedefRewriterTest : public ::testing::Test {
   std::unique_ptr<SubstitutionTable> table;
   MemoryFileSystem files;
   TextConsole console;
+  ProgressDisplay progress{console};
 };
 
 constexpr int kUpper = 4;
@@ -174,7 +175,7 @@ TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
   files.Add("END.WAD", lump);
   FileChannel wad(files);
   wad.OpenForByteAccess("END.WAD");
-  RewriteSidedefs(wad, *table, console, 0, lump.size(), 1);
+  RewriteSidedefs(wad, *table, progress, 0, lump.size(), 1);
   wad.Close();
   const std::string walked = files.Contents("END.WAD");
   EXPECT_EQ(walked.size(), lump.size());
