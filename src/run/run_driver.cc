@@ -1,6 +1,9 @@
 #include "run/run_driver.h"
 
 #include <chrono>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -18,6 +21,7 @@
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/level_lookup.h"
+#include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -83,16 +87,26 @@ class RunDriver {
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
         directory, commandLine.start.index, commandLine.end.index);
-    RewriteLevels(levels);
+    RewriteLevels(levels, ReadDefinedTextures(wad_, directory));
   }
 
   // From the earliest chosen level in play order to the latest, each with a
   // freshly drawn substitution table.
-  void RewriteLevels(const std::vector<LevelLump>& levels) {
+  void RewriteLevels(const std::vector<LevelLump>& levels,
+                     const std::optional<std::set<std::string>>& defined) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
+    // The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
+    // engine stops a level at a texture it does not define, so only the
+    // names the WAD defines are drawn. The original drew them all.
+    TextureFilter isDefined;
+    if (defined) {
+      isDefined = [&defined](std::string_view name) {
+        return defined->contains(std::string(name));
+      };
+    }
     for (const LevelLump& level : levels) {
-      table.BuildSubstitutionTable();
+      table.BuildSubstitutionTable(isDefined);
       RewriteSidedefs(wad_, table, progress, level.offset, level.lumpSize,
                       level.levelNumber);
     }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "support/memory_file_system.h"
 #include "support/scripted_terminal.h"
 #include "support/wad_builder.h"
+#include "textures/texture_list.h"
 
 namespace kv {
 namespace {
@@ -267,6 +269,59 @@ TEST_F(RunDriverTest, ReadErrorOnTheDirectoryIsAReadError) {
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
   EXPECT_EQ(Line(11), "READ ERROR ON WAD FILE");
   EXPECT_EQ(files.openFiles(), 0);
+}
+
+// Nine levels whose records hold a name of group 6 and one of group 9,
+// each record with a texture passing over the next.
+std::string WadWithTwoGroups(const std::vector<std::string>& textureNames) {
+  WadBuilder builder;
+  for (int level = 1; level <= 9; ++level) {
+    builder.AddLevel(
+        "E1M" + std::to_string(level),
+        {Sidedef{0, 0, "STARTAN3"}, Sidedef{}, Sidedef{0, 0, "BROWN1"}});
+  }
+  // At the end, so that the levels lie where they would without it.
+  if (!textureNames.empty()) builder.AddTextureLump("TEXTURE1", textureNames);
+  return builder.Build();
+}
+
+std::vector<std::string> UpperTexturesOfFirstRecords(const std::string& wad) {
+  std::vector<std::string> fields;
+  for (const auto& lump : testing::ReadDirectoryOf(wad)) {
+    if (lump.name != "SIDEDEFS") continue;
+    fields.push_back(wad.substr(lump.offset + 4, 8));
+    fields.push_back(wad.substr(lump.offset + 64, 8));
+  }
+  return fields;
+}
+
+TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
+  // Of group 6 the WAD defines two names, of group 9 none.
+  files.Add(kWadPath, WadWithTwoGroups({"STARTAN3", "STARG3", "MYOWN"}));
+  clock.AdvanceEachReading(37);
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  const std::vector<std::string> fields =
+      UpperTexturesOfFirstRecords(files.Contents(kWadPath));
+  ASSERT_EQ(fields.size(), 18u);
+  std::set<std::string> drawn;
+  for (std::size_t i = 0; i < fields.size(); i += 2) {
+    drawn.insert(fields[i]);
+    EXPECT_EQ(fields[i + 1], testing::TextureField("BROWN1"));
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{testing::TextureField("STARTAN3"),
+                                          testing::TextureField("STARG3")}));
+}
+
+TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
+  std::vector<std::string> everyName(textureList.begin(),
+                                     textureList.end() - 1);
+  files.Add(kWadPath, WadWithTwoGroups({}));
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  const auto withoutList =
+      UpperTexturesOfFirstRecords(files.Contents(kWadPath));
+  files.Add(kWadPath, WadWithTwoGroups(everyName));
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  EXPECT_EQ(UpperTexturesOfFirstRecords(files.Contents(kWadPath)), withoutList);
 }
 
 TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {

@@ -1,0 +1,80 @@
+#include "wad/texture_definitions.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fault.h"
+#include "support/memory_file_system.h"
+#include "support/wad_builder.h"
+
+namespace kv {
+namespace {
+
+using testing::TextureField;
+using testing::WadBuilder;
+
+class TextureDefinitionsTest : public ::testing::Test {
+ protected:
+  std::optional<std::set<std::string>> Read(const std::string& wad) {
+    files.Add("T.WAD", wad);
+    FileChannel channel(files);
+    channel.OpenForByteAccess("T.WAD");
+    const WadDirectory directory =
+        ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
+    auto names = ReadDefinedTextures(channel, directory);
+    channel.Close();
+    return names;
+  }
+  MemoryFileSystem files;
+};
+
+TEST_F(TextureDefinitionsTest, NamesOfBothLumpsAsTheGameComparesThem) {
+  const auto names =
+      Read(WadBuilder()
+               .AddTextureLump("TEXTURE1", {"STARTAN3", "brown1"})
+               .AddTextureLump("TEXTURE2", {"SW1BRN1"})
+               .Build());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::set<std::string>{TextureField("STARTAN3"),
+                                           TextureField("BROWN1"),
+                                           TextureField("SW1BRN1")}));
+}
+
+TEST_F(TextureDefinitionsTest, TheLastTexture1CountsAsInTheGame) {
+  const auto names = Read(WadBuilder()
+                              .AddTextureLump("TEXTURE1", {"STARTAN3"})
+                              .AddTextureLump("TEXTURE1", {"LITE3"})
+                              .Build());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::set<std::string>{TextureField("LITE3")});
+}
+
+TEST_F(TextureDefinitionsTest, WithoutTexture1NothingIsKnown) {
+  EXPECT_FALSE(Read(WadBuilder()
+                        .AddTextureLump("TEXTURE2", {"STARTAN3"})
+                        .AddLevel("E1M1", {})
+                        .Build()));
+}
+
+TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {
+  std::string tooMany = WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
+  tooMany[12] = 9;  // the count: nine textures in a lump with one
+  std::string offsetOutside =
+      WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
+  offsetOutside[16] = 100;  // the first texture's offset
+  std::string pastTheEnd =
+      WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
+  pastTheEnd[pastTheEnd.size() - 16 + 6] = 1;  // its size, 65536 bytes more
+  std::string emptyLump = WadBuilder().AddLump("TEXTURE1", "").Build();
+  for (const std::string& wad :
+       {tooMany, offsetOutside, pastTheEnd, emptyLump}) {
+    try {
+      Read(wad);
+      ADD_FAILURE() << "accepted a damaged texture lump";
+    } catch (const UserFault& fault) {
+      EXPECT_STREQ(fault.what(), "WAD FILE IS DAMAGED");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv
