@@ -10,6 +10,7 @@
 #include "support/memory_file_system.h"
 #include "textures/texture_list.h"
 #include "wad/level_lookup.h"
+#include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 
 namespace kv::testing {
@@ -17,9 +18,14 @@ namespace {
 
 constexpr std::int64_t kRecordSize = 30;
 
-// The levels the run would rewrite, or none if it would stop first.
-std::vector<LevelLump> ChosenLevels(const std::string& wad,
-                                    const std::string& commandTail) {
+// What the run would rewrite: the levels, or none if it would stop first,
+// and the names the WAD defines, if it lists them.
+struct Job {
+  std::vector<LevelLump> levels;
+  std::optional<std::set<std::string>> defined;
+};
+
+Job ChosenJob(const std::string& wad, const std::string& commandTail) {
   try {
     const CommandLine commandLine = ParseCommandLine(commandTail);
     ValidateLevels(commandLine);
@@ -29,9 +35,12 @@ std::vector<LevelLump> ChosenLevels(const std::string& wad,
     channel.OpenForByteAccess("W");
     const WadDirectory directory =
         ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
+    Job job;
+    job.levels = FindChosenLevels(directory, commandLine.start.index,
+                                  commandLine.end.index);
+    job.defined = ReadDefinedTextures(channel, directory);
     channel.Close();
-    return FindChosenLevels(directory, commandLine.start.index,
-                            commandLine.end.index);
+    return job;
   } catch (const std::exception&) {
     return {};
   }
@@ -104,8 +113,9 @@ std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& after,
                                       const std::string& commandTail) {
   if (before.size() != after.size()) return "the file changed its length";
+  const Job job = ChosenJob(before, commandTail);
   std::set<std::int64_t> fields;
-  for (const LevelLump& lump : ChosenLevels(before, commandTail)) {
+  for (const LevelLump& lump : job.levels) {
     AddVisitedFields(before, lump, fields);
   }
   for (std::int64_t at = 0; at < static_cast<std::int64_t>(before.size());
@@ -136,6 +146,10 @@ std::optional<std::string> FindDamage(const std::string& before,
     if (!MaySubstitute(*slot, to)) {
       return "field at " + std::to_string(start) + " turned " +
              std::string(from) + " into " + std::string(to);
+    }
+    if (job.defined && !job.defined->contains(std::string(to))) {
+      return "field at " + std::to_string(start) + " got " + std::string(to) +
+             ", which the WAD does not define";
     }
     at = start + 7;
   }
