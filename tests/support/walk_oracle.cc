@@ -121,24 +121,31 @@ std::optional<std::string> FindDamage(const std::string& before,
   for (std::int64_t at = 0; at < static_cast<std::int64_t>(before.size());
        ++at) {
     if (before[at] == after[at]) continue;
-    auto field = fields.upper_bound(at);
-    if (field == fields.begin() || *std::prev(field) + 8 <= at) {
+    std::vector<std::int64_t> covering;
+    for (auto field = fields.upper_bound(at);
+         field != fields.begin() && *std::prev(field) + 8 > at;) {
+      covering.push_back(*--field);
+    }
+    if (covering.empty()) {
       return "byte " + std::to_string(at) +
              " changed outside every visited texture field";
     }
-    const std::int64_t start = *std::prev(field);
-    const std::string_view from(before.data() + start, 8);
-    const std::string_view to(after.data() + start, 8);
-    if (OverlapsAnother(fields, start)) {
+    const std::int64_t start = covering.front();
+    if (covering.size() > 1 || OverlapsAnother(fields, start)) {
       // Two levels whose side definitions overlap out of step: the walk of
       // the later one read what the earlier one wrote, so only the end
-      // state can be judged.
-      if (!FirstSlotOf(to)) {
-        return "field at " + std::to_string(start) + " holds no table name";
+      // state can be judged: some field over this byte holds a table name.
+      bool named = false;
+      for (const std::int64_t field : covering) {
+        named = named || FirstSlotOf(std::string_view(after.data() + field, 8));
       }
-      at = start + 7;
+      if (!named) {
+        return "byte " + std::to_string(at) + " lies in no named field";
+      }
       continue;
     }
+    const std::string_view from(before.data() + start, 8);
+    const std::string_view to(after.data() + start, 8);
     const std::optional<int> slot = FirstSlotOf(from);
     if (!slot) {
       return "field at " + std::to_string(start) + " held no table name";
