@@ -5,7 +5,6 @@
 #include <limits>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "platform/fault.h"
 
@@ -28,15 +27,13 @@ std::span<std::uint8_t> BytesOf(std::string& text) {
 
 }  // namespace
 
-// The file, the position, and at most one buffer: a copy of the file's bytes
-// [bufferStart, bufferStart + buffer.size()) as they are meant to be, of
-// which [dirtyBegin, dirtyEnd) may not have reached the file yet. The buffer
-// only ever covers bytes the file has, so a held-back write never changes the
-// file's length, and the bytes between two held-back writes are the file's
-// own, which is why one write of the whole dirty range is exact.
+// The file and the storage behind the window. The window only ever covers
+// bytes the file has, so a held-back write never changes the file's length,
+// and the bytes between two held-back writes are the file's own, which is
+// why one write of the whole dirty range is exact.
 class FileChannel::Impl {
  public:
-  explicit Impl(FileSystem& files) : files_(files) {}
+  Impl(FileSystem& files, State& state) : files_(files), state_(state) {}
 
   enum class Start { kFirstByte, kPastLastByte };
 
@@ -45,9 +42,11 @@ class FileChannel::Impl {
     std::unique_ptr<File> file = files_.Open(path, access);
     // The length is learnt before the channel counts as open, so a failure
     // here leaves it closed and the file released.
-    position_ = start == Start::kFirstByte ? 1 : SizeAsPosition(*file) + 1;
+    state_.position =
+        start == Start::kFirstByte ? 1 : SizeAsPosition(*file) + 1;
     file_ = std::move(file);
     writable_ = access == FileAccess::kReadWrite;
+    state_.open = true;
   }
 
   void Close() {
@@ -57,17 +56,10 @@ class FileChannel::Impl {
     file->Close();
   }
 
-  bool isOpen() const { return file_ != nullptr; }
-
-  std::int64_t Position() const {
-    RequireOpen();
-    return position_;
-  }
-
   void SetPosition(std::int64_t position) {
     RequireOpen();
     RequirePosition(position);
-    position_ = position;
+    state_.position = position;
   }
 
   std::string ReadAt(std::int64_t position, std::size_t n) {
@@ -80,21 +72,15 @@ class FileChannel::Impl {
   void ReadInto(std::int64_t position, std::span<std::uint8_t> out) {
     RequireOpen();
     RequirePosition(position);
-    // The walk's reads all land in the prefetched lump: served here, without
-    // the checks and copies that reads from the file need.
-    if (position >= bufferStart_ &&
-        static_cast<std::uint64_t>(position - bufferStart_) <= buffer_.size() &&
-        out.size() <= buffer_.size() -
-                          static_cast<std::size_t>(position - bufferStart_)) {
-      std::memcpy(out.data(), buffer_.data() + (position - bufferStart_),
-                  out.size());
-      position_ = position + static_cast<std::int64_t>(out.size());
+    if (const std::uint8_t* bytes = window().Find(position, out.size())) {
+      std::memcpy(out.data(), bytes, out.size());
+      state_.position = position + static_cast<std::int64_t>(out.size());
       return;
     }
     RequireRoom(position, out.size());
     std::fill(out.begin(), out.end(), 0);
     std::size_t got = Guarded([&] { return Fetch(position, out); });
-    position_ = position + static_cast<std::int64_t>(got);
+    state_.position = position + static_cast<std::int64_t>(got);
   }
 
   void WriteAt(std::int64_t position, std::string_view text) {
@@ -103,7 +89,7 @@ class FileChannel::Impl {
     if (text.empty()) return;
     RequireRoom(position, text.size());
     Guarded([&] { Store(position, BytesOf(text)); });
-    position_ = position + static_cast<std::int64_t>(text.size());
+    state_.position = position + static_cast<std::int64_t>(text.size());
   }
 
   void Prefetch(std::int64_t position, std::uint64_t length) {
@@ -111,7 +97,7 @@ class FileChannel::Impl {
     RequirePosition(position);
     Guarded([&] {
       WriteBack();
-      DropBuffer();
+      window() = Window{};
       Fill(position, length);
     });
   }
@@ -122,8 +108,10 @@ class FileChannel::Impl {
   }
 
  private:
+  Window& window() { return state_.window; }
+
   void RequireOpen() const {
-    if (!file_) throw Fault("the file channel is not open");
+    if (!file_) FaultNotOpen();
   }
 
   static void RequirePosition(std::int64_t position) {
@@ -171,114 +159,105 @@ class FileChannel::Impl {
   // close; dropped unclosed, it is released without a report, which only
   // happens while a fault is already on its way out.
   std::unique_ptr<File> Release() {
-    DropBuffer();
+    window() = Window{};
+    storage_.reset();
+    storageSize_ = 0;
     writable_ = false;
+    state_.open = false;
     return std::move(file_);
-  }
-
-  void DropBuffer() {
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    bufferStart_ = 1;
-    dirtyBegin_ = dirtyEnd_ = 0;
   }
 
   void Fill(std::int64_t position, std::uint64_t length) {
     std::uint64_t size = file_->Size();
     std::uint64_t offset = static_cast<std::uint64_t>(position) - 1;
     if (offset >= size || length == 0) return;
-    length = std::min({length, size - offset, kMaxPrefetchBytes});
-    buffer_.resize(static_cast<std::size_t>(length));
-    buffer_.resize(file_->ReadAt(offset, buffer_));
-    bufferStart_ = position;
+    const auto n = static_cast<std::size_t>(
+        std::min({length, size - offset, kMaxPrefetchBytes}));
+    // Kept from one lump to the next, and not zero-filled: only the bytes
+    // that the read gives are ever part of the window.
+    if (storageSize_ < n) {
+      storage_.reset();
+      storage_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+      storageSize_ = n;
+    }
+    const std::size_t got = file_->ReadAt(offset, {storage_.get(), n});
+    window() = Window{storage_.get(), position, got, writable_, 0, 0};
   }
 
-  // Where [position, position + n) lies in the buffer: the overlap's start
-  // in the buffer, its start in the range, and its length (0 if none).
+  // Where [position, position + n) lies in the window: the overlap's start
+  // in the window, its start in the range, and its length (0 if none).
   struct Overlap {
-    std::size_t inBuffer = 0;
+    std::size_t inWindow = 0;
     std::size_t inRange = 0;
     std::size_t length = 0;
   };
 
-  Overlap OverlapWith(std::int64_t position, std::size_t n) const {
-    std::int64_t bufferEnd =
-        bufferStart_ + static_cast<std::int64_t>(buffer_.size());
-    std::int64_t begin = std::max(position, bufferStart_);
+  Overlap OverlapWith(std::int64_t position, std::size_t n) {
+    const Window& w = window();
+    std::int64_t windowEnd = w.start + static_cast<std::int64_t>(w.size);
+    std::int64_t begin = std::max(position, w.start);
     std::int64_t end =
-        std::min(position + static_cast<std::int64_t>(n), bufferEnd);
+        std::min(position + static_cast<std::int64_t>(n), windowEnd);
     if (begin >= end) return {};
-    return {static_cast<std::size_t>(begin - bufferStart_),
+    return {static_cast<std::size_t>(begin - w.start),
             static_cast<std::size_t>(begin - position),
             static_cast<std::size_t>(end - begin)};
   }
 
   // Fills out with the bytes at position; returns how many the file has.
+  // Reads wholly inside the window never come here.
   std::size_t Fetch(std::int64_t position, std::span<std::uint8_t> out) {
     if (out.empty()) return 0;
     Overlap overlap = OverlapWith(position, out.size());
-    if (overlap.length == out.size()) {
-      std::memcpy(out.data(), buffer_.data() + overlap.inBuffer, out.size());
-      return out.size();
-    }
     std::size_t got =
         file_->ReadAt(static_cast<std::uint64_t>(position) - 1, out);
-    // The file may not have the buffer's held-back writes yet.
+    // The file may not have the window's held-back writes yet.
     if (overlap.length > 0) {
       std::memcpy(out.data() + overlap.inRange,
-                  buffer_.data() + overlap.inBuffer, overlap.length);
+                  window().bytes + overlap.inWindow, overlap.length);
     }
     return got;
   }
 
+  // Writes wholly inside a writable window never come here.
   void Store(std::int64_t position, std::span<const std::uint8_t> data) {
     Overlap overlap = OverlapWith(position, data.size());
     if (writable_ && overlap.length == data.size()) {
-      std::memcpy(buffer_.data() + overlap.inBuffer, data.data(), data.size());
-      MarkDirty(overlap.inBuffer, overlap.inBuffer + data.size());
+      std::uint8_t* at = window().bytes + overlap.inWindow;
+      std::memcpy(at, data.data(), data.size());
+      window().MarkDirty(at, data.size());
       return;
     }
     file_->WriteAt(static_cast<std::uint64_t>(position) - 1, data);
-    // Keeps the buffer a true copy; these bytes are in the file already.
+    // Keeps the window a true copy; these bytes are in the file already.
     if (overlap.length > 0) {
-      std::memcpy(buffer_.data() + overlap.inBuffer,
+      std::memcpy(window().bytes + overlap.inWindow,
                   data.data() + overlap.inRange, overlap.length);
     }
   }
 
-  void MarkDirty(std::size_t begin, std::size_t end) {
-    if (dirtyBegin_ == dirtyEnd_) {
-      dirtyBegin_ = begin;
-      dirtyEnd_ = end;
-      return;
-    }
-    dirtyBegin_ = std::min(dirtyBegin_, begin);
-    dirtyEnd_ = std::max(dirtyEnd_, end);
-  }
-
   void WriteBack() {
-    if (dirtyBegin_ == dirtyEnd_) return;
-    std::span<const std::uint8_t> dirty(buffer_.data() + dirtyBegin_,
-                                        dirtyEnd_ - dirtyBegin_);
+    Window& w = window();
+    if (w.dirtyBegin == w.dirtyEnd) return;
+    std::span<const std::uint8_t> dirty(w.bytes + w.dirtyBegin,
+                                        w.dirtyEnd - w.dirtyBegin);
     std::uint64_t offset =
-        static_cast<std::uint64_t>(bufferStart_) - 1 + dirtyBegin_;
+        static_cast<std::uint64_t>(w.start) - 1 + w.dirtyBegin;
     // Cleared first: a failed write is not tried again on the way out.
-    dirtyBegin_ = dirtyEnd_ = 0;
+    w.dirtyBegin = w.dirtyEnd = 0;
     file_->WriteAt(offset, dirty);
   }
 
   FileSystem& files_;
+  State& state_;
   std::unique_ptr<File> file_;
   bool writable_ = false;
-  std::int64_t position_ = 1;
-  std::vector<std::uint8_t> buffer_;
-  std::int64_t bufferStart_ = 1;
-  std::size_t dirtyBegin_ = 0;
-  std::size_t dirtyEnd_ = 0;
+  std::unique_ptr<std::uint8_t[]> storage_;
+  std::size_t storageSize_ = 0;
 };
 
 FileChannel::FileChannel(FileSystem& files)
-    : impl_(std::make_unique<Impl>(files)) {}
+    : impl_(std::make_unique<Impl>(files, state_)) {}
 
 FileChannel::~FileChannel() = default;
 
@@ -296,29 +275,14 @@ void FileChannel::OpenForByteAccess(const std::string& path) {
 
 void FileChannel::Close() { impl_->Close(); }
 
-bool FileChannel::isOpen() const { return impl_->isOpen(); }
-
-std::int64_t FileChannel::Position() const { return impl_->Position(); }
-
-void FileChannel::SetPosition(std::int64_t position) {
-  impl_->SetPosition(position);
-}
+bool FileChannel::isOpen() const { return state_.open; }
 
 std::string FileChannel::Read(std::size_t n) {
-  return impl_->ReadAt(impl_->Position(), n);
-}
-
-void FileChannel::Read(std::span<char> out) {
-  impl_->ReadInto(impl_->Position(),
-                  {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
+  return impl_->ReadAt(Position(), n);
 }
 
 std::string FileChannel::ReadAt(std::int64_t position, std::size_t n) {
   return impl_->ReadAt(position, n);
-}
-
-void FileChannel::WriteAt(std::int64_t position, std::string_view text) {
-  impl_->WriteAt(position, text);
 }
 
 void FileChannel::Prefetch(std::int64_t position, std::uint64_t length) {
@@ -326,5 +290,23 @@ void FileChannel::Prefetch(std::int64_t position, std::uint64_t length) {
 }
 
 void FileChannel::Flush() { impl_->Flush(); }
+
+void FileChannel::FaultNotOpen() {
+  throw Fault("the file channel is not open");
+}
+
+void FileChannel::SetPositionOrFault(std::int64_t position) {
+  impl_->SetPosition(position);
+}
+
+void FileChannel::ReadOutsideWindow(std::span<char> out) {
+  impl_->ReadInto(Position(),
+                  {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
+}
+
+void FileChannel::WriteOutsideWindow(std::int64_t position,
+                                     std::string_view text) {
+  impl_->WriteAt(position, text);
+}
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +27,9 @@ class FileChannel {
  public:
   explicit FileChannel(FileSystem& files);
   ~FileChannel();
+  // Impl keeps a reference to the channel's state.
+  FileChannel(const FileChannel&) = delete;
+  FileChannel& operator=(const FileChannel&) = delete;
 
   // Each open first closes a file the channel has open.
   // Opens an existing file read-only; nothing is read.
@@ -40,18 +44,49 @@ class FileChannel {
   void Close();
   bool isOpen() const;
 
-  std::int64_t Position() const;
+  // Inline, as the walk asks for it at every step.
+  std::int64_t Position() const {
+    if (!state_.open) FaultNotOpen();
+    return state_.position;
+  }
   // A position below 1 is a fault. Nothing is read or written.
-  void SetPosition(std::int64_t position);
+  void SetPosition(std::int64_t position) {
+    // The walk moves the position at every step: set here unless it faults.
+    if (state_.open && position >= 1) {
+      state_.position = position;
+      return;
+    }
+    SetPositionOrFault(position);
+  }
 
   // Reads n bytes at the position, which advances by the bytes that exist.
   // The result always has n bytes: bytes past the end of the file are NUL.
   std::string Read(std::size_t n);
   std::string ReadAt(std::int64_t position, std::size_t n);
   // The same as Read(out.size()), into the caller's bytes.
-  void Read(std::span<char> out);
+  void Read(std::span<char> out) {
+    // The walk's reads land in the prefetched lump: copied here, inline.
+    if (const std::uint8_t* bytes =
+            state_.window.Find(state_.position, out.size())) {
+      std::memcpy(out.data(), bytes, out.size());
+      state_.position += static_cast<std::int64_t>(out.size());
+      return;
+    }
+    ReadOutsideWindow(out);
+  }
   // Writes all of text at position; the position becomes position + length.
-  void WriteAt(std::int64_t position, std::string_view text);
+  void WriteAt(std::int64_t position, std::string_view text) {
+    // The walk's writes land in the prefetched lump: held back here, inline.
+    if (state_.window.writable && !text.empty()) {
+      if (std::uint8_t* bytes = state_.window.Find(position, text.size())) {
+        std::memcpy(bytes, text.data(), text.size());
+        state_.window.MarkDirty(bytes, text.size());
+        state_.position = position + static_cast<std::int64_t>(text.size());
+        return;
+      }
+    }
+    WriteOutsideWindow(position, text);
+  }
 
   // Hints that the bytes from position on, length of them, are about to be
   // walked: the channel reads them in one go (as far as the file has them)
@@ -64,6 +99,54 @@ class FileChannel {
 
  private:
   class Impl;
+
+  // A copy of the file's bytes [start, start + size), as they are meant to
+  // be, of which [dirtyBegin, dirtyEnd) may not have reached the file yet.
+  // It only ever covers bytes the file has, and is empty while the channel
+  // is closed.
+  struct Window {
+    std::uint8_t* bytes = nullptr;
+    std::int64_t start = 1;
+    std::size_t size = 0;
+    // Writes may be held back in it: the file is open for writing.
+    bool writable = false;
+    std::size_t dirtyBegin = 0;
+    std::size_t dirtyEnd = 0;
+
+    // The bytes [position, position + n), if n is above 0 and the window
+    // holds all of them; else nullptr.
+    std::uint8_t* Find(std::int64_t position, std::size_t n) const {
+      if (n == 0 || position < start) return nullptr;
+      const auto offset = static_cast<std::uint64_t>(position - start);
+      if (offset >= size || n > size - offset) return nullptr;
+      return bytes + offset;
+    }
+
+    void MarkDirty(const std::uint8_t* at, std::size_t n) {
+      const auto begin = static_cast<std::size_t>(at - bytes);
+      if (dirtyBegin == dirtyEnd) {
+        dirtyBegin = begin;
+        dirtyEnd = begin + n;
+        return;
+      }
+      if (begin < dirtyBegin) dirtyBegin = begin;
+      if (begin + n > dirtyEnd) dirtyEnd = begin + n;
+    }
+  };
+
+  // What the inline paths above read and change; Impl keeps it.
+  struct State {
+    bool open = false;
+    std::int64_t position = 1;
+    Window window;
+  };
+
+  [[noreturn]] static void FaultNotOpen();
+  void SetPositionOrFault(std::int64_t position);
+  void ReadOutsideWindow(std::span<char> out);
+  void WriteOutsideWindow(std::int64_t position, std::string_view text);
+
+  State state_;
   std::unique_ptr<Impl> impl_;
 };
 

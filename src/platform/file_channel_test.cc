@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -657,6 +659,63 @@ TEST_P(ChannelRandomTest, EveryOperationMatchesTheRules) {
         ASSERT_EQ(channel.ReadAt(p, n), model.ReadAt(p, n));
         break;
       default: {
+        std::string text = Pattern(n, step);
+        channel.WriteAt(p, text);
+        model.WriteAt(p, text);
+      }
+    }
+    ASSERT_EQ(channel.Position(), model.Position());
+  }
+  channel.Close();
+  EXPECT_EQ(files.Contents(kPath), model.file());
+}
+
+// The calls the walk makes, which a window serves inline, at positions that
+// crowd its edges and the end of the file.
+TEST_P(ChannelRandomTest, WalkCallsMatchTheRulesAtTheWindowsEdges) {
+  std::mt19937 random(GetParam());
+  auto between = [&](std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+  };
+  ChannelModel model(original);
+  channel.OpenForByteAccess(kPath);
+  std::int64_t windowStart = 1;
+  std::int64_t windowEnd = 1;
+  auto nearAnEdge = [&] {
+    const std::int64_t edges[] = {windowStart, windowEnd, kLength + 1};
+    return std::max<std::int64_t>(1, edges[between(0, 2)] + between(-10, 10));
+  };
+
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    std::size_t n = static_cast<std::size_t>(between(0, 12));
+    switch (between(0, 5)) {
+      case 0: {
+        windowStart = between(1, kLength);
+        const std::int64_t length = between(0, 200);
+        channel.Prefetch(windowStart, static_cast<std::uint64_t>(length));
+        windowEnd = windowStart + length;
+        break;
+      }
+      case 1: {
+        const std::int64_t p = nearAnEdge();
+        channel.SetPosition(p);
+        model.SetPosition(p);
+        break;
+      }
+      case 2:
+      case 3: {
+        std::string bytes(n, '\x7f');
+        channel.Read(std::span<char>(bytes));
+        ASSERT_EQ(bytes, model.ReadAt(model.Position(), n));
+        break;
+      }
+      default: {
+        const std::int64_t p =
+            between(0, 1) == 0
+                ? nearAnEdge()
+                : std::max<std::int64_t>(
+                      1, channel.Position() - static_cast<std::int64_t>(n));
         std::string text = Pattern(n, step);
         channel.WriteAt(p, text);
         model.WriteAt(p, text);
