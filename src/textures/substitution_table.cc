@@ -42,13 +42,6 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
   }
 }
 
-std::optional<int> SubstitutionTable::FindFirstSlot(
-    std::string_view field) const {
-  const auto found = firstSlots_.find(field);
-  if (found == firstSlots_.end()) return std::nullopt;
-  return found->second;
-}
-
 bool SubstitutionTable::FillNamesToEightCharacters() {
   bool changed = false;
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
@@ -62,11 +55,9 @@ bool SubstitutionTable::FillNamesToEightCharacters() {
 }
 
 void SubstitutionTable::IndexFirstSlots() {
-  firstSlots_.clear();
+  firstSlots_.Clear();
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    // emplace keeps the slot already there, so a repeated name stays at its
-    // first slot.
-    firstSlots_.emplace(sourceNames_[slot], slot);
+    firstSlots_.Add(sourceNames_[slot], slot);
   }
 }
 

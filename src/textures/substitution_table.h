@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/clock.h"
+#include "textures/first_slot_index.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 
@@ -42,7 +42,9 @@ class SubstitutionTable {
   // The first slot whose name is exactly field, byte for byte, if any. The
   // first is the one that counts, because the walk writes the substitute of
   // the first slot of a repeated name.
-  std::optional<int> FindFirstSlot(std::string_view field) const;
+  std::optional<int> FindFirstSlot(std::string_view field) const {
+    return firstSlots_.Find(field);
+  }
 
   const TextureNames& sourceNames() const { return sourceNames_; }
 
@@ -51,15 +53,6 @@ class SubstitutionTable {
   const TextureNames& substituteNames() const { return substituteNames_; }
 
  private:
-  // Hashes names by their bytes, so that a field read from the WAD is looked
-  // up without copying it.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
-  };
-
   bool FillNamesToEightCharacters();
   void IndexFirstSlots();
   void MarkDrawableNames(const TextureFilter& isDefined);
@@ -69,7 +62,7 @@ class SubstitutionTable {
   TextureNames sourceNames_;
   TextureNames substituteNames_;
   std::array<bool, kLastSlot + 1> drawable_;
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> firstSlots_;
+  FirstSlotIndex firstSlots_;
   RandomSource& randomSource_;
   Clock& clock_;
 };
