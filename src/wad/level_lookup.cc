@@ -1,5 +1,6 @@
 #include "wad/level_lookup.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -45,22 +46,40 @@ std::string MapName(int levelNumber) {
          static_cast<char>('0' + levelNumber % 10);
 }
 
-// Where a name occurs twice the last one wins, as in the game, which lets a
-// later lump replace an earlier one.
-std::optional<std::size_t> LastEntryNamed(const WadDirectory& directory,
-                                          std::string_view name) {
-  for (std::size_t i = directory.entries.size(); i-- > 0;) {
-    if (NameUpToNul(directory.entries[i]) == name) return i;
+// The last entry of each level's markers, found in one pass over the
+// directory: a WAD of today has thousands of entries, and a run looks up to
+// 27 levels in it. Where a name occurs twice the last one wins, as in the
+// game, which lets a later lump replace an earlier one.
+class LastMarkers {
+ public:
+  explicit LastMarkers(const WadDirectory& directory) {
+    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+      const std::string_view name = NameUpToNul(directory.entries[i]);
+      if (IsEpisodeMarker(name)) {
+        const int world = name[1] - '0';
+        const int level = name[3] - '0';
+        if (world <= kLevelsInPlay / kLevelsPerWorld) {
+          episodes_[(world - 1) * kLevelsPerWorld + level] = i;
+        }
+      } else if (IsMapMarker(name)) {
+        const int number = (name[3] - '0') * 10 + (name[4] - '0');
+        if (number <= kLevelsInPlay) maps_[number] = i;
+      }
+    }
   }
-  return std::nullopt;
-}
 
-std::optional<std::size_t> FindMarker(const WadDirectory& directory,
-                                      int levelNumber) {
-  const std::optional<std::size_t> episode =
-      LastEntryNamed(directory, EpisodeName(levelNumber));
-  return episode ? episode : LastEntryNamed(directory, MapName(levelNumber));
-}
+  // The level's ExMy marker, or failing that its MAPnn marker.
+  std::optional<std::size_t> Of(int levelNumber) const {
+    const std::optional<std::size_t> episode = episodes_[levelNumber];
+    return episode ? episode : maps_[levelNumber];
+  }
+
+ private:
+  // By level number; the episode names are those EpisodeName gives, the map
+  // names those MapName gives.
+  std::array<std::optional<std::size_t>, kLevelsInPlay + 1> episodes_;
+  std::array<std::optional<std::size_t>, kLevelsInPlay + 1> maps_;
+};
 
 // A level's lumps run from its marker to the next one.
 std::optional<std::size_t> SidedefsAfter(const WadDirectory& directory,
@@ -77,28 +96,17 @@ bool LiesInsideFile(const DirectoryEntry& entry, std::int64_t wadLength) {
   return entry.filepos <= wadLength && entry.size <= wadLength - entry.filepos;
 }
 
-}  // namespace
-
-std::string LevelName(const WadDirectory& directory, int levelNumber) {
-  bool hasMapMarker = false;
-  for (const DirectoryEntry& entry : directory.entries) {
-    const std::string_view name = NameUpToNul(entry);
-    if (IsEpisodeMarker(name)) return EpisodeName(levelNumber);
-    hasMapMarker = hasMapMarker || IsMapMarker(name);
-  }
-  return hasMapMarker ? MapName(levelNumber) : EpisodeName(levelNumber);
-}
-
 // The original counted SIDEDEFS entries back from the end of the directory,
 // right only for the registered game's own layout; levels are now found by
 // name.
-LevelLump FindLevel(const WadDirectory& directory, int levelIndex) {
+LevelLump FindLevelAmong(const WadDirectory& directory,
+                         const LastMarkers& markers, int levelIndex) {
   if (levelIndex < 0 || levelIndex >= kLevelsInPlay) {
     throw Fault("level index " + std::to_string(levelIndex) +
                 " is outside 0 to 26");
   }
   const int levelNumber = kLevelsInPlay - levelIndex;
-  const std::optional<std::size_t> marker = FindMarker(directory, levelNumber);
+  const std::optional<std::size_t> marker = markers.Of(levelNumber);
   const std::optional<std::size_t> sidedefs =
       marker ? SidedefsAfter(directory, *marker) : std::nullopt;
   if (!sidedefs) {
@@ -112,11 +120,28 @@ LevelLump FindLevel(const WadDirectory& directory, int levelIndex) {
   return {levelNumber, entry.filepos, entry.size};
 }
 
+}  // namespace
+
+std::string LevelName(const WadDirectory& directory, int levelNumber) {
+  bool hasMapMarker = false;
+  for (const DirectoryEntry& entry : directory.entries) {
+    const std::string_view name = NameUpToNul(entry);
+    if (IsEpisodeMarker(name)) return EpisodeName(levelNumber);
+    hasMapMarker = hasMapMarker || IsMapMarker(name);
+  }
+  return hasMapMarker ? MapName(levelNumber) : EpisodeName(levelNumber);
+}
+
+LevelLump FindLevel(const WadDirectory& directory, int levelIndex) {
+  return FindLevelAmong(directory, LastMarkers(directory), levelIndex);
+}
+
 std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
                                         int startIndex, int endIndex) {
+  const LastMarkers markers(directory);
   std::vector<LevelLump> levels;
   for (int levelIndex = startIndex; levelIndex >= endIndex; --levelIndex) {
-    levels.push_back(FindLevel(directory, levelIndex));
+    levels.push_back(FindLevelAmong(directory, markers, levelIndex));
   }
   return levels;
 }

@@ -235,6 +235,32 @@ TEST(FindLevel, EndsALevelOnlyAtANameOfMarkerForm) {
   }
 }
 
+// A marker counts by its name up to the first NUL, and only the markers of
+// the 27 levels in play stand for one: E4M1 or MAP28 is never a level's.
+TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
+  const std::string episodes =
+      WadBuilder()
+          .AddLevel("E4M1", Sidedefs(1))
+          .AddLevel("E9M9", Sidedefs(2))
+          .AddLevel(std::string("E1M1\0XYZ", 8), Sidedefs(3))
+          .AddLevel("E3M9", Sidedefs(4))
+          .Build();
+  const WadDirectory episodeDirectory = DirectoryOf(episodes);
+  EXPECT_EQ(FindChosenLevels(episodeDirectory, 26, 26).at(0).lumpSize, 3 * 30);
+  EXPECT_EQ(FindChosenLevels(episodeDirectory, 0, 0).at(0).lumpSize, 4 * 30);
+  EXPECT_EQ(FaultOf(episodes, 26, 25), "NO LEVEL E1M2 IN WAD");
+
+  const std::string maps =
+      WadBuilder()
+          .AddLevel("MAP00", Sidedefs(1))
+          .AddLevel("MAP28", Sidedefs(2))
+          .AddLevel(std::string("MAP01\0Z", 7), Sidedefs(3))
+          .AddLevel("MAP99", Sidedefs(4))
+          .Build();
+  EXPECT_EQ(FindChosenLevels(DirectoryOf(maps), 26, 26).at(0).lumpSize, 3 * 30);
+  EXPECT_EQ(FaultOf(maps, 1, 0), "NO LEVEL MAP26 IN WAD");
+}
+
 struct MissingCase {
   const char* what;
   std::string wad;
