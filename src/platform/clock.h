@@ -22,6 +22,13 @@ class Clock {
 class SystemClock : public Clock {
  public:
   TimeOfDay Now() override;
+
+ private:
+  // The local time of the last second converted, kept because the draw
+  // reads the clock before every slot, mostly within one second, and the
+  // conversion costs far more than the reading.
+  long long convertedSecond_ = -1;
+  TimeOfDay convertedTime_;
 };
 
 }  // namespace kv
