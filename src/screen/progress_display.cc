@@ -1,5 +1,6 @@
 #include "screen/progress_display.h"
 
+#include <limits>
 #include <string>
 
 #include "screen/colours.h"
@@ -61,15 +62,36 @@ void ProgressDisplay::DrawFrame() {
   DrawProgressFrame(console_);
   shownLevel_ = 0;
   shownCell_ = 0;
+  shownLump_ = {};
 }
 
-void ProgressDisplay::Update(int levelNumber, std::int64_t position,
-                             std::int64_t lumpStart, std::int64_t lumpSize) {
+void ProgressDisplay::UpdateCell(int levelNumber, std::int64_t position,
+                                 std::int64_t lumpStart,
+                                 std::int64_t lumpSize) {
   const int cell = ProgressCell(position, lumpStart, lumpSize);
-  if (levelNumber == shownLevel_ && cell == shownCell_) return;
-  UpdateProgress(console_, levelNumber, position, lumpStart, lumpSize);
-  shownLevel_ = levelNumber;
-  shownCell_ = cell;
+  if (levelNumber != shownLevel_ || cell != shownCell_) {
+    UpdateProgress(console_, levelNumber, position, lumpStart, lumpSize);
+    shownLevel_ = levelNumber;
+    shownCell_ = cell;
+  }
+  shownLump_ = CellSpan(cell, lumpStart, lumpSize);
+}
+
+// Cell c >= 1 holds the offsets d >= 0 with (c - 1) * size <= 60 * d <
+// c * size. Anything else is left to the division: an empty span.
+ProgressDisplay::ShownLump ProgressDisplay::CellSpan(int cell,
+                                                     std::int64_t lumpStart,
+                                                     std::int64_t lumpSize) {
+  constexpr std::int64_t kLargestSize =
+      std::numeric_limits<std::int64_t>::max() / kCells;
+  if (cell < 1 || cell > kCells || lumpSize < 1 || lumpSize > kLargestSize) {
+    return {};
+  }
+  auto firstOffsetOf = [&](std::int64_t k) {
+    return (k * lumpSize + kCells - 1) / kCells;
+  };
+  return {lumpStart, lumpSize, lumpStart + firstOffsetOf(cell - 1),
+          lumpStart + firstOffsetOf(cell)};
 }
 
 }  // namespace kv

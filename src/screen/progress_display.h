@@ -28,12 +28,35 @@ class ProgressDisplay {
   explicit ProgressDisplay(TextConsole& console) : console_(console) {}
   void DrawFrame();
   void Update(int levelNumber, std::int64_t position, std::int64_t lumpStart,
-              std::int64_t lumpSize);
+              std::int64_t lumpSize) {
+    // The walk calls this at every step, mostly within the cell shown: such
+    // a position is known without the division that finds its cell.
+    if (levelNumber == shownLevel_ && lumpStart == shownLump_.start &&
+        lumpSize == shownLump_.size && position >= shownLump_.cellBegin &&
+        position < shownLump_.cellEnd) {
+      return;
+    }
+    UpdateCell(levelNumber, position, lumpStart, lumpSize);
+  }
 
  private:
+  // The lump of the last update, and the positions in it that give the cell
+  // shown: [cellBegin, cellEnd).
+  struct ShownLump {
+    std::int64_t start = 0;
+    std::int64_t size = 0;
+    std::int64_t cellBegin = 0;
+    std::int64_t cellEnd = 0;
+  };
+  void UpdateCell(int levelNumber, std::int64_t position,
+                  std::int64_t lumpStart, std::int64_t lumpSize);
+  static ShownLump CellSpan(int cell, std::int64_t lumpStart,
+                            std::int64_t lumpSize);
+
   TextConsole& console_;
   int shownLevel_ = 0;  // 0: nothing shown since the last frame
   int shownCell_ = 0;
+  ShownLump shownLump_;
 };
 
 // The bar cell, 1 to 60, and its percentage, 1 to 100.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <string>
+
 #include "screen/main_screen.h"
 
 namespace kv {
@@ -123,6 +127,57 @@ TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
   // 100 steps a level over 60 cells: only the steps that reach a new cell
   // paint (a cell and a status text each), besides the three frames.
   EXPECT_LT(paints, 3 * (60 * 2 + 130));
+}
+
+// The same, wherever in the lump the positions go: back and forth, across
+// every cell's edges, over lumps of sizes that 60 does not divide, and with
+// a level's lump moving or changing its size under the same level number.
+TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdateInAnyOrder) {
+  TextConsole everyUpdate;
+  TextConsole skipping;
+  DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
+  DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
+  ProgressDisplay progress(skipping);
+  std::mt19937 random(7);
+  struct Lump {
+    int level;
+    std::int64_t start;
+    std::int64_t size;
+  };
+  // Each second lump of a level holds every position of the first.
+  const Lump lumps[] = {{1, 1, 1},     {1, 1, 59},        {2, 100, 61},
+                        {2, 70, 100},  {3, 13, 3960},     {3, 13, 7919},
+                        {0, 40, 3000}, {27, 1 << 24, 120}};
+  std::int64_t last = 0;
+  int lastLevel = -1;
+  for (const Lump& lump : lumps) {
+    SCOPED_TRACE("level " + std::to_string(lump.level) + ", lump of " +
+                 std::to_string(lump.size) + " at " +
+                 std::to_string(lump.start));
+    if (lump.level != lastLevel) {  // lumps of one level share a frame
+      DrawProgressFrame(everyUpdate);
+      progress.DrawFrame();
+      lastLevel = lump.level;
+    }
+    std::uniform_int_distribution<std::int64_t> offset(0, lump.size - 1);
+    for (int step = 0; step < 400; ++step) {
+      // A lump's first update comes where the last one was, if it can: that
+      // position may lie in another cell of this lump.
+      const bool fromLast =
+          step == 0 && last >= lump.start && last < lump.start + lump.size;
+      const std::int64_t at = fromLast ? last : lump.start + offset(random);
+      last = at;
+      UpdateProgress(everyUpdate, lump.level, at, lump.start, lump.size);
+      progress.Update(lump.level, at, lump.start, lump.size);
+      for (int row : {10, 18}) {
+        for (int column = 1; column <= 80; ++column) {
+          ASSERT_EQ(skipping.At(row, column), everyUpdate.At(row, column))
+              << "step " << step << " at " << at << ", row " << row
+              << " column " << column;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
