@@ -79,7 +79,13 @@ class FileChannel {
     // The walk's writes land in the prefetched lump: held back here, inline.
     if (state_.window.writable && !text.empty()) {
       if (std::uint8_t* bytes = state_.window.Find(position, text.size())) {
-        std::memcpy(bytes, text.data(), text.size());
+        // A texture field is 8 bytes: one move, where a copy of unknown
+        // length would be a call.
+        if (text.size() == 8) {
+          std::memcpy(bytes, text.data(), 8);
+        } else {
+          std::memcpy(bytes, text.data(), text.size());
+        }
         state_.window.MarkDirty(bytes, text.size());
         state_.position = position + static_cast<std::int64_t>(text.size());
         return;

@@ -41,8 +41,9 @@ class FirstSlotIndex {
 
  private:
   static constexpr std::size_t kWordLength = 8;
-  // Twice the capacity, so that a probe meets an empty bucket soon.
-  static constexpr std::size_t kBuckets = 2 * kCapacity;
+  // Four times the capacity, so that most lookups end at the first bucket
+  // they probe.
+  static constexpr std::size_t kBuckets = 4 * kCapacity;
   static_assert(std::has_single_bit(kBuckets));
 
   struct Bucket {
