@@ -1,6 +1,9 @@
 #include "platform/text_console.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/fault.h"
@@ -74,9 +77,19 @@ void TextConsole::PutText(std::string_view text) {
   const auto columnsLeft =
       static_cast<std::size_t>(kColumns + 1 - cursorColumn_);
   if (text.size() > columnsLeft && cursorColumn_ != 1) EndLine();
-  for (char c : text) {
+  // A row's worth at a time: the progress display writes thousands of texts
+  // a run, and the cells of one row lie side by side.
+  while (!text.empty()) {
     if (cursorColumn_ > kColumns) EndLine();
-    Put(static_cast<std::uint8_t>(c));
+    const std::size_t run = std::min(
+        text.size(), static_cast<std::size_t>(kColumns + 1 - cursorColumn_));
+    Cell* cell = &cells_[IndexOf(cursorRow_, cursorColumn_)];
+    for (std::size_t i = 0; i < run; ++i) {
+      cell[i] =
+          Cell{static_cast<std::uint8_t>(text[i]), foreground_, background_};
+    }
+    cursorColumn_ += static_cast<int>(run);
+    text.remove_prefix(run);
   }
 }
 
@@ -111,12 +124,6 @@ void TextConsole::EndLine() {
   cursorRow_ = kScrollingRows;
 }
 
-void TextConsole::Put(std::uint8_t character) {
-  cells_[IndexOf(cursorRow_, cursorColumn_)] =
-      Cell{character, foreground_, background_};
-  ++cursorColumn_;
-}
-
 void TextConsole::Changed() {
   if (observer_ != nullptr) observer_->ConsoleChanged(*this);
 }
@@ -126,7 +133,13 @@ std::string FormatNumber(long long value) {
   const unsigned long long magnitude =
       value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                 : static_cast<unsigned long long>(value);
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+  // Built in one buffer: the progress display prints two numbers at each of
+  // its updates, thousands a run.
+  char text[2 + std::numeric_limits<unsigned long long>::digits10 + 2];
+  text[0] = value < 0 ? '-' : ' ';
+  char* end = std::to_chars(text + 1, std::end(text) - 1, magnitude).ptr;
+  *end++ = ' ';
+  return std::string(text, end);
 }
 
 }  // namespace kv

@@ -63,7 +63,6 @@ class TextConsole {
   // Write's placing of the characters, without telling the observer.
   void PutText(std::string_view text);
   void EndLine();
-  void Put(std::uint8_t character);
   void Changed();
 
   std::array<Cell, kRows * kColumns> cells_;

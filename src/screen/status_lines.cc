@@ -27,8 +27,15 @@ std::string LevelsFoundText(long long levelCount) {
 }
 
 std::string ProgressText(int levelNumber, int percentage) {
-  return "LEVEL" + FormatNumber(levelNumber) + FormatNumber(percentage) +
-         "%     ";
+  // One allocation, not one a piece: this text is built at every update of
+  // the progress display.
+  std::string text;
+  text.reserve(32);
+  text += "LEVEL";
+  text += FormatNumber(levelNumber);
+  text += FormatNumber(percentage);
+  text += "%     ";
+  return text;
 }
 
 void ShowStatus(TextConsole& console, std::string_view text, LineEnd lineEnd) {
