@@ -7,9 +7,7 @@ namespace kv {
 
 namespace {
 
-constexpr std::uint64_t kMultiplier = 16598013;  // hex FD43FD
-constexpr std::uint64_t kIncrement = 12820163;   // hex C39EC3
-constexpr std::uint32_t kClockBits = 0xFFFF00;   // the bits the clock sets
+constexpr std::uint32_t kClockBits = 0xFFFF00;  // the bits the clock sets
 
 // The seconds since midnight, rounded once to a 32-bit float: the count of
 // hundredths is below 2^24, so it converts exactly, and the float division
@@ -26,12 +24,6 @@ float SecondsSinceMidnight(const TimeOfDay& time) {
 RandomSource::RandomSource(std::uint32_t randomSeed)
     : randomSeed_(randomSeed % kStateCount) {}
 
-std::uint32_t RandomSource::NextRandom() {
-  randomSeed_ = static_cast<std::uint32_t>(
-      (randomSeed_ * kMultiplier + kIncrement) % kStateCount);
-  return randomSeed_;
-}
-
 void RandomSource::ReseedFromClock(Clock& clock) {
   // The original mixed in the upper half of the time widened to a double:
   // sign, exponent and the top twenty fraction bits, folded to sixteen.
@@ -40,14 +32,6 @@ void RandomSource::ReseedFromClock(Clock& clock) {
       static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(widened) >> 32);
   const std::uint32_t folded = (upper >> 16) ^ (upper & 0xFFFF);
   randomSeed_ = (randomSeed_ & ~kClockBits) | (folded << 8);
-}
-
-int DrawnSlot(std::uint32_t randomSeed, int last) {
-  // Worked in whole numbers: the product of the draw's value and last, taken
-  // in 32-bit floats, rounds up to the next whole number for some states.
-  const std::uint64_t scaled =
-      static_cast<std::uint64_t>(randomSeed) * static_cast<std::uint64_t>(last);
-  return static_cast<int>(scaled >> 24) + 1;
 }
 
 }  // namespace kv
