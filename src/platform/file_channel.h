@@ -106,10 +106,10 @@ class FileChannel {
  private:
   class Impl;
 
-  // A copy of the file's bytes [start, start + size), as they are meant to
-  // be, of which [dirtyBegin, dirtyEnd) may not have reached the file yet.
-  // It only ever covers bytes the file has, and is empty while the channel
-  // is closed.
+  // A copy of the file's bytes at positions [start, start + size), as they
+  // are meant to be, of which those at offsets [dirtyBegin, dirtyEnd) from
+  // start may not have reached the file yet. It only ever covers bytes the
+  // file has, and is empty while the channel is closed.
   struct Window {
     std::uint8_t* bytes = nullptr;
     std::int64_t start = 1;
