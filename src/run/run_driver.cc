@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -28,6 +29,7 @@
 namespace kv {
 namespace {
 
+constexpr std::size_t kTextureNameWidth = 8;
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 
 class RunDriver {
@@ -99,10 +101,17 @@ class RunDriver {
     // The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
     // engine stops a level at a texture it does not define, so only the
     // names the WAD defines are drawn. The original drew them all.
+    // The table's own names are looked up in the WAD's list once, since the
+    // filter is asked about every slot of every level.
+    std::unordered_set<std::string> definedTableNames;
     TextureFilter isDefined;
     if (defined) {
-      isDefined = [&defined](std::string_view name) {
-        return defined->contains(std::string(name));
+      for (std::string name : table.sourceNames()) {
+        name.resize(kTextureNameWidth, '\0');  // as the WAD lists them
+        if (defined->contains(name)) definedTableNames.insert(name);
+      }
+      isDefined = [&definedTableNames](std::string_view name) {
+        return definedTableNames.contains(std::string(name));
       };
     }
     for (const LevelLump& level : levels) {
