@@ -32,6 +32,25 @@ namespace {
 constexpr std::size_t kTextureNameWidth = 8;
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 
+// The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
+// engine stops a level at a texture it does not define, so only the names
+// the WAD defines are drawn (the original drew them all). The table's names
+// are looked up in the WAD's list once, since the filter is asked about
+// every slot of every level.
+TextureFilter OnlyNamesDefined(
+    const TextureNames& tableNames,
+    const std::optional<std::set<std::string>>& defined) {
+  if (!defined) return nullptr;  // a WAD without a list: every name may go
+  std::unordered_set<std::string> definedTableNames;
+  for (std::string name : tableNames) {
+    name.resize(kTextureNameWidth, '\0');  // as the WAD's list holds them
+    if (defined->contains(name)) definedTableNames.insert(name);
+  }
+  return [definedTableNames](std::string_view name) {
+    return definedTableNames.contains(std::string(name));
+  };
+}
+
 class RunDriver {
  public:
   RunDriver(const std::string& commandTail, Platform& platform)
@@ -42,7 +61,12 @@ class RunDriver {
       ShowHelp(platform_.helpOutput);
       return kExitSuccess;
     }
-    terminal_ = platform_.openTerminal();
+    try {
+      terminal_ = platform_.openTerminal();
+    } catch (const std::exception& fault) {
+      ReportToStandardError(fault.what());  // there is no screen to show it on
+      return kExitFault;
+    }
     console_.SetObserver(terminal_.get());
     try {
       RunScreen();
@@ -98,22 +122,7 @@ class RunDriver {
                      const std::optional<std::set<std::string>>& defined) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
-    // The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
-    // engine stops a level at a texture it does not define, so only the
-    // names the WAD defines are drawn. The original drew them all.
-    // The table's own names are looked up in the WAD's list once, since the
-    // filter is asked about every slot of every level.
-    std::unordered_set<std::string> definedTableNames;
-    TextureFilter isDefined;
-    if (defined) {
-      for (std::string name : table.sourceNames()) {
-        name.resize(kTextureNameWidth, '\0');  // as the WAD lists them
-        if (defined->contains(name)) definedTableNames.insert(name);
-      }
-      isDefined = [&definedTableNames](std::string_view name) {
-        return definedTableNames.contains(std::string(name));
-      };
-    }
+    const TextureFilter isDefined = OnlyNamesDefined(sourceNames_, defined);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDefined);
       RewriteSidedefs(wad_, table, progress, level.offset, level.lumpSize,

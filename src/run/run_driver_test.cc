@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/fault.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_terminal.h"
@@ -322,6 +323,15 @@ TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
   files.Add(kWadPath, WadWithTwoGroups(everyName));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   EXPECT_EQ(UpperTexturesOfFirstRecords(files.Contents(kWadPath)), withoutList);
+}
+
+TEST_F(RunDriverTest, TerminalThatWillNotOpenIsReportedOnStandardError) {
+  Platform platform{help, errors, files, clock,
+                    []() -> std::unique_ptr<Terminal> {
+                      throw Fault("cannot set up the terminal");
+                    }};
+  EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
+  EXPECT_EQ(errors.str(), "kvellan6: cannot set up the terminal\n");
 }
 
 TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {
