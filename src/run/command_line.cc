@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include "platform/ascii.h"
 #include "platform/fault.h"
 
 namespace kv {
@@ -10,16 +11,6 @@ constexpr int kStartLetters = 2;
 constexpr int kEndLetters = 8;
 constexpr int kPathColumn = 13;
 constexpr std::size_t kShownPathLength = 30;
-
-char UpperCase(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperCase(c);
-  return upper;
-}
 
 // The character at a 1-based column, or NUL past the end.
 char CharacterAt(std::string_view text, int column) {
@@ -63,8 +54,8 @@ int PlayOrder(const LevelSwitch& levelSwitch) { return 27 - levelSwitch.index; }
 
 LevelSwitch ParseLevelSwitch(std::string_view commandTail,
                              std::string_view letters, int column) {
-  if (UpperCase(CharacterAt(commandTail, column)) != letters[0] ||
-      UpperCase(CharacterAt(commandTail, column + 1)) != letters[1]) {
+  if (UpperCaseAscii(CharacterAt(commandTail, column)) != letters[0] ||
+      UpperCaseAscii(CharacterAt(commandTail, column + 1)) != letters[1]) {
     return LevelSwitch{};
   }
   LevelSwitch levelSwitch;
@@ -80,7 +71,7 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
   commandLine.end = ParseLevelSwitch(commandTail, "LE", kEndLetters);
   const std::string_view path = PathColumns(commandTail);
   commandLine.wadPath =
-      TrimTrailingBlanks(UpperCase(path.substr(0, kShownPathLength)));
+      TrimTrailingBlanks(UpperCaseAscii(path.substr(0, kShownPathLength)));
   // Linux file names are case-sensitive and long: the file opened is the
   // path as typed and whole, though the screen shows the original's 30
   // upper-case characters.

@@ -29,7 +29,6 @@
 namespace kv {
 namespace {
 
-constexpr std::size_t kTextureNameWidth = 8;
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 
 // The table holds DOOM's names, and a DOOM II WAD lacks some of them: its

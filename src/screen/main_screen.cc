@@ -2,20 +2,13 @@
 
 #include <string>
 
+#include "platform/ascii.h"
 #include "screen/colours.h"
 
 namespace kv {
 namespace {
 
 std::string Repeat(char c, int count) { return std::string(count, c); }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 void DrawTitleBand(TextConsole& console) {
   console.SetColour(colour::kWhite, colour::kMagenta);
@@ -100,7 +93,7 @@ void DrawLabels(TextConsole& console, std::string_view wadPath) {
   console.MoveCursor(9, 15);
   console.Write("WAD File: ");
   console.SetColour(colour::kYellow, colour::kLightCyan);
-  console.WriteLine(UpperCase(wadPath));
+  console.WriteLine(UpperCaseAscii(wadPath));
   console.SetColour(colour::kBlack, colour::kLightCyan);
   console.MoveCursor(10, 15);
   console.WriteLine("Status:");

@@ -94,14 +94,42 @@ TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
   EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
 }
 
-// Skipping repeats must leave the screen exactly as painting every update
-// would, across levels and frames.
-TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
+// Drives a ProgressDisplay and the plain operations side by side, from the
+// same screen, to show that skipping repeats paints what every update would.
+class ProgressDisplayClassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
+    DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
+  }
+  void Frame() {
+    DrawProgressFrame(everyUpdate);
+    progress.DrawFrame();
+  }
+  // Updates both, and describes the first cell of the status line or the
+  // bar where they differ, if any.
+  std::string Update(int level, std::int64_t at, std::int64_t lumpStart,
+                     std::int64_t lumpSize) {
+    UpdateProgress(everyUpdate, level, at, lumpStart, lumpSize);
+    progress.Update(level, at, lumpStart, lumpSize);
+    for (int row : {10, 18}) {
+      for (int column = 1; column <= 80; ++column) {
+        if (!(skipping.At(row, column) == everyUpdate.At(row, column))) {
+          return "row " + std::to_string(row) + " column " +
+                 std::to_string(column) + " after an update at " +
+                 std::to_string(at);
+        }
+      }
+    }
+    return "";
+  }
+
   TextConsole everyUpdate;
   TextConsole skipping;
-  DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
-  DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
-  ProgressDisplay progress(skipping);
+  ProgressDisplay progress{skipping};
+};
+
+TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
   int paints = 0;
   struct CountingObserver : ConsoleObserver {
     explicit CountingObserver(int& count) : count(count) {}
@@ -110,18 +138,10 @@ TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
   } observer(paints);
   skipping.SetObserver(&observer);
   for (int level = 1; level <= 3; ++level) {
-    DrawProgressFrame(everyUpdate);
-    progress.DrawFrame();
+    Frame();
     const std::int64_t lumpStart = 1000 * level, lumpSize = 3000;
     for (std::int64_t at = lumpStart + 4; at < lumpStart + lumpSize; at += 30) {
-      UpdateProgress(everyUpdate, level, at, lumpStart, lumpSize);
-      progress.Update(level, at, lumpStart, lumpSize);
-      for (int row : {10, 18}) {
-        ASSERT_EQ(skipping.RowText(row), everyUpdate.RowText(row));
-        for (int column = 1; column <= 80; ++column) {
-          ASSERT_EQ(skipping.At(row, column), everyUpdate.At(row, column));
-        }
-      }
+      ASSERT_EQ(Update(level, at, lumpStart, lumpSize), "");
     }
   }
   // 100 steps a level over 60 cells: only the steps that reach a new cell
@@ -132,12 +152,7 @@ TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
 // The same, wherever in the lump the positions go: back and forth, across
 // every cell's edges, over lumps of sizes that 60 does not divide, and with
 // a level's lump moving or changing its size under the same level number.
-TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdateInAnyOrder) {
-  TextConsole everyUpdate;
-  TextConsole skipping;
-  DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
-  DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
-  ProgressDisplay progress(skipping);
+TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdateInAnyOrder) {
   std::mt19937 random(7);
   struct Lump {
     int level;
@@ -155,8 +170,7 @@ TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdateInAnyOrder) {
                  std::to_string(lump.size) + " at " +
                  std::to_string(lump.start));
     if (lump.level != lastLevel) {  // lumps of one level share a frame
-      DrawProgressFrame(everyUpdate);
-      progress.DrawFrame();
+      Frame();
       lastLevel = lump.level;
     }
     std::uniform_int_distribution<std::int64_t> offset(0, lump.size - 1);
@@ -167,15 +181,8 @@ TEST(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdateInAnyOrder) {
           step == 0 && last >= lump.start && last < lump.start + lump.size;
       const std::int64_t at = fromLast ? last : lump.start + offset(random);
       last = at;
-      UpdateProgress(everyUpdate, lump.level, at, lump.start, lump.size);
-      progress.Update(lump.level, at, lump.start, lump.size);
-      for (int row : {10, 18}) {
-        for (int column = 1; column <= 80; ++column) {
-          ASSERT_EQ(skipping.At(row, column), everyUpdate.At(row, column))
-              << "step " << step << " at " << at << ", row " << row
-              << " column " << column;
-        }
-      }
+      ASSERT_EQ(Update(lump.level, at, lump.start, lump.size), "")
+          << "step " << step;
     }
   }
 }

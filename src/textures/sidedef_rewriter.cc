@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "textures/texture_list.h"
+
 namespace kv {
 namespace {
 
 constexpr std::int64_t kRecordSize = 30;
 constexpr std::size_t kOffsetsWidth = 4;  // xOffset and yOffset
-constexpr std::size_t kTextureWidth = 8;
 // From the end of a record's lower texture field, 44 bytes pass over the
 // middle texture, the sector and the whole of the next record, landing on the
 // upper texture of the record after it. The original walked this way, and
@@ -19,7 +20,7 @@ constexpr std::int64_t kPassOverNextRecord = 44;
 // then 4 + 2 more: that far past the lump the walk may read.
 constexpr std::uint64_t kReadPastLump = 32;
 
-using TextureField = std::array<char, 8>;
+using TextureField = std::array<char, kTextureNameWidth>;
 
 bool IsEmptyTexture(const TextureField& field) { return field[0] == '-'; }
 
@@ -70,7 +71,7 @@ class SidedefWalk {
     // Slots outside every group have no substitute: "SLADSKUL" stays.
     if (substitute.empty()) return;
     const std::int64_t fieldStart =
-        wad_.Position() - static_cast<std::int64_t>(kTextureWidth);
+        wad_.Position() - static_cast<std::int64_t>(kTextureNameWidth);
     // The original also wrote fields that reach past the lump, over the next
     // lump or the directory. Only fields of the lump's whole records are
     // written now: a trailing part-record is no side definition to the game.

@@ -6,7 +6,6 @@ namespace kv {
 
 namespace {
 
-constexpr std::size_t kNameLength = 8;
 constexpr int kLastGroupedSlot = 211;
 
 }  // namespace
@@ -46,8 +45,8 @@ bool SubstitutionTable::FillNamesToEightCharacters() {
   bool changed = false;
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
     std::string& name = sourceNames_[slot];
-    if (name.size() < kNameLength) {
-      name.resize(kNameLength, '\0');
+    if (name.size() < kTextureNameWidth) {
+      name.resize(kTextureNameWidth, '\0');
       changed = true;
     }
   }

@@ -2,6 +2,7 @@
 #define KVELLAN6_TEXTURES_TEXTURE_LIST_H_
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ extern const std::array<std::string_view, 213> textureList;
 
 // The end marker that closes textureList; it is loaded into slot 213 too.
 inline constexpr std::string_view kEndMarker = "-1";
+
+// Texture names are stored in the WAD as 8 bytes, filled with NULs.
+inline constexpr std::size_t kTextureNameWidth = 8;
 
 // A table of texture names indexed by slot, as the WAD lookup numbers them:
 // slot 0 is never used, slots 1 to 214 are.

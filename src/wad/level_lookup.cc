@@ -13,11 +13,6 @@ namespace {
 constexpr int kLevelsInPlay = 27;
 constexpr int kLevelsPerWorld = 9;
 
-std::string_view NameUpToNul(const DirectoryEntry& entry) {
-  const std::string_view name = entry.name;
-  return name.substr(0, name.find('\0'));
-}
-
 bool IsDigit(char c, char lowest) { return c >= lowest && c <= '9'; }
 
 bool IsEpisodeMarker(std::string_view name) {
@@ -31,7 +26,7 @@ bool IsMapMarker(std::string_view name) {
 }
 
 bool IsMarker(const DirectoryEntry& entry) {
-  const std::string_view name = NameUpToNul(entry);
+  const std::string_view name = entry.lumpName();
   return IsEpisodeMarker(name) || IsMapMarker(name);
 }
 
@@ -54,7 +49,7 @@ class LastMarkers {
  public:
   explicit LastMarkers(const WadDirectory& directory) {
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
-      const std::string_view name = NameUpToNul(directory.entries[i]);
+      const std::string_view name = directory.entries[i].lumpName();
       if (IsEpisodeMarker(name)) {
         const int world = name[1] - '0';
         const int level = name[3] - '0';
@@ -125,7 +120,7 @@ LevelLump FindLevelAmong(const WadDirectory& directory,
 std::string LevelName(const WadDirectory& directory, int levelNumber) {
   bool hasMapMarker = false;
   for (const DirectoryEntry& entry : directory.entries) {
-    const std::string_view name = NameUpToNul(entry);
+    const std::string_view name = entry.lumpName();
     if (IsEpisodeMarker(name)) return EpisodeName(levelNumber);
     hasMapMarker = hasMapMarker || IsMapMarker(name);
   }

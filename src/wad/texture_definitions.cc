@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/fault.h"
 #include "wad/little_endian.h"
 
@@ -11,27 +12,12 @@ namespace {
 
 constexpr std::size_t kNameWidth = 8;
 
-const DirectoryEntry* LastEntryNamed(const WadDirectory& directory,
-                                     std::string_view name) {
-  for (auto entry = directory.entries.rbegin();
-       entry != directory.entries.rend(); ++entry) {
-    if (std::string_view(entry->name).substr(0, entry->name.find('\0')) ==
-        name) {
-      return &*entry;
-    }
-  }
-  return nullptr;
-}
-
 [[noreturn]] void Damaged() { throw UserFault("WAD FILE IS DAMAGED"); }
 
 // The game compares texture names without regard to case and up to the
 // first NUL, so that is the form kept.
 std::string Normalized(std::string_view stored) {
-  std::string name(stored.substr(0, stored.find('\0')));
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string name = UpperCaseAscii(stored.substr(0, stored.find('\0')));
   name.resize(kNameWidth, '\0');
   return name;
 }
@@ -61,11 +47,12 @@ void AddNamesOf(FileChannel& wad, const DirectoryEntry& lump,
 
 std::optional<std::set<std::string>> ReadDefinedTextures(
     FileChannel& wad, const WadDirectory& directory) {
-  const DirectoryEntry* texture1 = LastEntryNamed(directory, "TEXTURE1");
+  const DirectoryEntry* texture1 = FindLastEntryNamed(directory, "TEXTURE1");
   if (texture1 == nullptr) return std::nullopt;
   std::set<std::string> names;
   AddNamesOf(wad, *texture1, directory.wadLength, names);
-  if (const DirectoryEntry* texture2 = LastEntryNamed(directory, "TEXTURE2")) {
+  if (const DirectoryEntry* texture2 =
+          FindLastEntryNamed(directory, "TEXTURE2")) {
     AddNamesOf(wad, *texture2, directory.wadLength, names);
   }
   return names;

@@ -66,4 +66,13 @@ WadDirectory ScanDirectory(FileChannel& wad, std::int64_t wadEnd) {
   return directory;
 }
 
+const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
+                                         std::string_view name) {
+  for (auto entry = directory.entries.rbegin();
+       entry != directory.entries.rend(); ++entry) {
+    if (entry->lumpName() == name) return &*entry;
+  }
+  return nullptr;
+}
+
 }  // namespace kv

@@ -21,6 +21,11 @@ struct DirectoryEntry {
   std::int64_t size = 0;
   // The 8 bytes as stored, NUL padding included.
   std::string name;
+
+  // The name as the game reads it: up to its first NUL.
+  std::string_view lumpName() const {
+    return std::string_view(name).substr(0, name.find('\0'));
+  }
 };
 
 // What the run needs of a WAD's directory.
@@ -31,6 +36,12 @@ struct WadDirectory {
   // The number of SIDEDEFS entries, one per level the WAD holds.
   std::int64_t levelCount = 0;
 };
+
+// The last entry whose name, up to its first NUL, is name: where a name
+// occurs twice the game takes the last, which lets a later lump replace an
+// earlier one. Null when there is none.
+const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
+                                         std::string_view name);
 
 // Reads the header and the whole directory of the WAD open on the channel,
 // whose end (one past its last byte, 1-based) is wadEnd. Only reads. Throws

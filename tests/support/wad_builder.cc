@@ -17,8 +17,6 @@ std::uint32_t ReadLittleEndian32(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-std::string Name(std::string_view text) { return TextureField(text); }
-
 }  // namespace
 
 std::string TextureField(std::string_view name) {
@@ -78,7 +76,7 @@ WadBuilder& WadBuilder::AddTextureLump(std::string_view lumpName,
     data += LittleEndian32(4 + 4 * count + i * kTextureSize);
   }
   for (const std::string& name : names) {
-    data += Name(name) + LittleEndian32(0) + LittleEndian16(64) +
+    data += TextureField(name) + LittleEndian32(0) + LittleEndian16(64) +
             LittleEndian16(128) + LittleEndian32(0) + LittleEndian16(0);
   }
   return AddLump(lumpName, data);
@@ -92,7 +90,7 @@ std::string WadBuilder::Build() const {
   for (const Lump& lump : lumps_) {
     directory += LittleEndian32(offset) +
                  LittleEndian32(static_cast<std::uint32_t>(lump.data.size())) +
-                 Name(lump.name);
+                 TextureField(lump.name);
     body += lump.data;
     offset += static_cast<std::uint32_t>(lump.data.size());
   }

@@ -20,13 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // Reads whatever is there; false once the pipe has reached its end.
 bool Drain(int fd, std::string& into) {
   char buffer[4096];
@@ -59,8 +52,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const EnvironmentChanges& changes) {
   std::vector<std::string> arguments = argv;
   std::vector<std::string> environment = ChangedEnvironment(changes);
-  std::vector<char*> argumentPointers = Pointers(arguments);
-  std::vector<char*> environmentPointers = Pointers(environment);
+  std::vector<char*> argumentPointers = ExecPointers(arguments);
+  std::vector<char*> environmentPointers = ExecPointers(environment);
   std::array<int, 2> output{};
   std::array<int, 2> errors{};
   if (pipe2(output.data(), O_CLOEXEC) != 0 ||
@@ -117,6 +110,13 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     usleep(1000);
   }
   return result;
+}
+
+std::vector<char*> ExecPointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 std::string DescribeWaitStatus(int waitStatus) {

@@ -22,6 +22,10 @@ using EnvironmentChanges = std::vector<std::string>;
 // it (the strings stay owned by the returned vector).
 std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes);
 
+// Pointers to the strings, ended by a null pointer, as execve takes its
+// arguments and its environment; valid while the strings are.
+std::vector<char*> ExecPointers(std::vector<std::string>& strings);
+
 // Runs argv (argv[0] looked up in PATH) with standard input from /dev/null,
 // collecting both outputs. A child still running after limit is killed and
 // std::runtime_error is thrown, so that no test waits for ever.

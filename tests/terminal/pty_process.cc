@@ -16,13 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 std::chrono::milliseconds Left(Clock::time_point deadline) {
   return std::max(std::chrono::milliseconds(0),
                   std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -35,8 +28,8 @@ PtyProcess::PtyProcess(const std::vector<std::string>& argv,
                        const EnvironmentChanges& changes) {
   std::vector<std::string> arguments = argv;
   std::vector<std::string> environment = ChangedEnvironment(changes);
-  std::vector<char*> argumentPointers = Pointers(arguments);
-  std::vector<char*> environmentPointers = Pointers(environment);
+  std::vector<char*> argumentPointers = ExecPointers(arguments);
+  std::vector<char*> environmentPointers = ExecPointers(environment);
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
