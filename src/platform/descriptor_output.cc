@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

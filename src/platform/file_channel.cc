@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "platform/file_channel.h"
 
 namespace kv {

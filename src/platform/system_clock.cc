@@ -2,8 +2,8 @@
 
 #include <ctime>
 
+#include "base/fault.h"
 #include "platform/clock.h"
-#include "platform/fault.h"
 
 namespace kv {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/plain_terminal.h"
-#include "platform/text_console.h"
 #include "platform/vt_terminal.h"
+#include "textscreen/plain_terminal.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 

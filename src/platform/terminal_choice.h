@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/terminal.h"
-#include "platform/vt_renderer.h"
+#include "textscreen/terminal.h"
+#include "textscreen/vt_renderer.h"
 
 namespace kv {
 

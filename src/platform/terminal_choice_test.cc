@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/plain_terminal.h"
+#include "textscreen/plain_terminal.h"
 
 namespace kv {
 namespace {

@@ -6,14 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/fault.h"
 #include "platform/descriptor_output.h"
-#include "platform/fault.h"
 
 namespace kv {
 
 namespace {
-
-constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // Shows the cursor, wraps again and leaves the colours as the terminal's own.
 constexpr char kRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h";
@@ -21,33 +19,8 @@ constexpr char kRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 constexpr char kRestoreOnSignal[] = "\x1b[0m\x1b[25;1H\r\n\x1b[?7h\x1b[?25h";
 constexpr char kStart[] = "\x1b[?25l\x1b[?7l";
 
-// What the signal handlers restore. Set before the handlers are installed and
-// only read by them, so they need no locking.
-struct SignalRestore {
-  bool active = false;
-  int outputFd = -1;
-  int inputFd = -1;
-  bool keyboardRaw = false;
-  termios modes{};
-};
-SignalRestore signalRestore;
-
-// Uses only async-signal-safe calls.
-void RestoreAndReraise(int signal) {
-  // The process is about to end: a failed write leaves nothing to do.
-  [[maybe_unused]] const ssize_t written = write(
-      signalRestore.outputFd, kRestoreOnSignal, sizeof kRestoreOnSignal - 1);
-  if (signalRestore.keyboardRaw) {
-    tcsetattr(signalRestore.inputFd, TCSANOW, &signalRestore.modes);
-  }
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  sigemptyset(&defaultAction.sa_mask);
-  sigaction(signal, &defaultAction, nullptr);
-  // Still blocked inside its handler, the signal arrives again on return and
-  // ends the process with the default action, so the exit status shows it.
-  raise(signal);
-}
+// Two sessions would fight over one terminal's modes.
+bool sessionOpen = false;
 
 [[noreturn]] void ThrowSystemFault(const std::string& what) {
   throw Fault(what + ": " + std::strerror(errno));
@@ -57,17 +30,15 @@ void RestoreAndReraise(int signal) {
 
 TtySession::TtySession(int outputFd, int inputFd)
     : outputFd_(outputFd), inputFd_(inputFd) {
-  if (signalRestore.active) throw Fault("a terminal session is already open");
+  if (sessionOpen) throw Fault("a terminal session is already open");
   if (isatty(inputFd_) == 1) {
     if (tcgetattr(inputFd_, &savedModes_) != 0) {
       ThrowSystemFault("cannot read the terminal's modes");
     }
     keyboardRaw_ = true;
   }
-  signalRestore =
-      SignalRestore{true, outputFd_, inputFd_, keyboardRaw_, savedModes_};
+  undoOnSignal_.emplace(RestoreOnSignal, this);
   try {
-    InstallHandlers();
     if (keyboardRaw_) {
       // Non-canonical without echo: a key counts as soon as it is pressed and
       // does not print over the screen. Keys typed earlier stay to be read,
@@ -81,9 +52,10 @@ TtySession::TtySession(int outputFd, int inputFd)
       }
     }
     WriteAll(outputFd_, kStart);
+    sessionOpen = true;
   } catch (...) {
     if (keyboardRaw_) tcsetattr(inputFd_, TCSANOW, &savedModes_);
-    RestoreHandlers();
+    undoOnSignal_.reset();
     throw;
   }
 }
@@ -95,35 +67,18 @@ TtySession::~TtySession() {
   [[maybe_unused]] const ssize_t written =
       write(outputFd_, kRestore, sizeof kRestore - 1);
   if (keyboardRaw_) tcsetattr(inputFd_, TCSANOW, &savedModes_);
-  RestoreHandlers();
+  sessionOpen = false;
 }
 
-void TtySession::InstallHandlers() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    struct sigaction previous {};
-    if (sigaction(kSignals[i], nullptr, &previous) != 0) {
-      ThrowSystemFault("cannot read a signal's action");
-    }
-    // A signal ignored by whoever started us (nohup, a background job) stays
-    // ignored.
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = RestoreAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
-    if (sigaction(kSignals[i], &action, &previousActions_[i]) != 0) {
-      ThrowSystemFault("cannot catch a signal");
-    }
-    handled_[i] = true;
+// Uses only async-signal-safe calls.
+void TtySession::RestoreOnSignal(void* context) {
+  const auto& session = *static_cast<const TtySession*>(context);
+  // The process is about to end: a failed write leaves nothing to do.
+  [[maybe_unused]] const ssize_t written =
+      write(session.outputFd_, kRestoreOnSignal, sizeof kRestoreOnSignal - 1);
+  if (session.keyboardRaw_) {
+    tcsetattr(session.inputFd_, TCSANOW, &session.savedModes_);
   }
-}
-
-void TtySession::RestoreHandlers() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (handled_[i]) sigaction(kSignals[i], &previousActions_[i], nullptr);
-    handled_[i] = false;
-  }
-  signalRestore.active = false;
 }
 
 }  // namespace kv

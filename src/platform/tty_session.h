@@ -1,10 +1,11 @@
 #ifndef KVELLAN6_PLATFORM_TTY_SESSION_H_
 #define KVELLAN6_PLATFORM_TTY_SESSION_H_
 
-#include <signal.h>
 #include <termios.h>
 
-#include <array>
+#include <optional>
+
+#include "platform/fatal_signals.h"
 
 namespace kv {
 
@@ -12,8 +13,7 @@ namespace kv {
 // and without echo when the input is a terminal, cursor hidden, no automatic
 // wrap at the right margin) and puts it back on every way out: when the
 // session ends, and on SIGINT, SIGTERM and SIGHUP, after which the signal
-// ends the process as it would have done. One session at a time; neither
-// descriptor is closed.
+// ends the process as it would have done. Neither descriptor is closed.
 class TtySession {
  public:
   TtySession(int outputFd, int inputFd);
@@ -22,15 +22,15 @@ class TtySession {
   TtySession& operator=(const TtySession&) = delete;
 
  private:
-  void InstallHandlers();
-  void RestoreHandlers();
+  static void RestoreOnSignal(void* context);
 
   int outputFd_;
   int inputFd_;
   bool keyboardRaw_ = false;
   termios savedModes_{};
-  std::array<struct sigaction, 3> previousActions_{};
-  std::array<bool, 3> handled_{};
+  // Made once the modes to restore are known, and dropped only after the
+  // destructor has put them back, so that a signal in between still does.
+  std::optional<UndoOnFatalSignal> undoOnSignal_;
 };
 
 }  // namespace kv

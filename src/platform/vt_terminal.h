@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal.h"
-#include "platform/text_console.h"
 #include "platform/tty_session.h"
-#include "platform/vt_renderer.h"
+#include "textscreen/terminal.h"
+#include "textscreen/text_console.h"
+#include "textscreen/vt_renderer.h"
 
 namespace kv {
 

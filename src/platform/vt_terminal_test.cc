@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/fault.h"
-#include "platform/text_console.h"
+#include "base/fault.h"
 #include "support/vt_emulator.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 namespace {

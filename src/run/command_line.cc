@@ -1,7 +1,7 @@
 #include "run/command_line.h"
 
-#include "platform/ascii.h"
-#include "platform/fault.h"
+#include "base/ascii.h"
+#include "base/fault.h"
 
 namespace kv {
 namespace {

@@ -1,6 +1,6 @@
 #include "run/error_text.h"
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

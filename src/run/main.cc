@@ -1,9 +1,9 @@
 #include <iostream>
 
 #include "platform/clock.h"
-#include "platform/command_tail.h"
 #include "platform/posix_file_system.h"
 #include "platform/terminal_choice.h"
+#include "run/command_tail.h"
 #include "run/run_driver.h"
 
 int main(int argc, char* argv[]) {

@@ -7,16 +7,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "platform/file_channel.h"
-#include "platform/text_console.h"
 #include "run/command_line.h"
 #include "run/error_text.h"
 #include "run/help_text.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
+#include "textscreen/cp437.h"
+#include "textscreen/text_console.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"

@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/terminal.h"
+#include "textscreen/terminal.h"
 
 namespace kv {
 

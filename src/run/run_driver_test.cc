@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_terminal.h"

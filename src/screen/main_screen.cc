@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ascii.h"
+#include "base/ascii.h"
 #include "screen/colours.h"
 
 namespace kv {

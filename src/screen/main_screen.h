@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/text_console.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_console.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 

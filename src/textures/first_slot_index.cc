@@ -1,6 +1,6 @@
 #include "textures/first_slot_index.h"
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

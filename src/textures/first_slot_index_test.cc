@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "textures/texture_list.h"
 
 namespace kv {

@@ -1,6 +1,6 @@
 #include "textures/substitution_table.h"
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/fault.h"
 #include "platform/clock.h"
-#include "platform/fault.h"
 #include "support/fixed_clock.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 namespace {

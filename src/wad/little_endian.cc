@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ascii.h"
-#include "platform/fault.h"
+#include "base/ascii.h"
+#include "base/fault.h"
 #include "wad/little_endian.h"
 
 namespace kv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
 

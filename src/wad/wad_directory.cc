@@ -1,6 +1,6 @@
 #include "wad/wad_directory.h"
 
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "wad/little_endian.h"
 
 namespace kv {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.h"
-#include "platform/text_console.h"
+#include "textscreen/terminal.h"
+#include "textscreen/text_console.h"
 
 namespace kv::testing {
 

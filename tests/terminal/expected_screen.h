@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_console.h"
-#include "platform/vt_renderer.h"
 #include "terminal/captured_screen.h"
+#include "textscreen/text_console.h"
+#include "textscreen/vt_renderer.h"
 
 namespace kv::testing {
 

@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_PLATFORM_COMMAND_TAIL_H_
-#define KVELLAN6_PLATFORM_COMMAND_TAIL_H_
+#ifndef KVELLAN6_RUN_COMMAND_TAIL_H_
+#define KVELLAN6_RUN_COMMAND_TAIL_H_
 
 #include <string>
 
@@ -13,4 +13,4 @@ std::string FormCommandTail(int argc, const char* const argv[]);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_COMMAND_TAIL_H_
+#endif  // KVELLAN6_RUN_COMMAND_TAIL_H_

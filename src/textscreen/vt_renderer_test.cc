@@ -1,4 +1,4 @@
-#include "platform/vt_renderer.h"
+#include "textscreen/vt_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/text_console.h"
 #include "support/vt_emulator.h"
+#include "textscreen/cp437.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 namespace {

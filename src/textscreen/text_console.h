@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_PLATFORM_TEXT_CONSOLE_H_
-#define KVELLAN6_PLATFORM_TEXT_CONSOLE_H_
+#ifndef KVELLAN6_TEXTSCREEN_TEXT_CONSOLE_H_
+#define KVELLAN6_TEXTSCREEN_TEXT_CONSOLE_H_
 
 #include <array>
 #include <cstdint>
@@ -79,4 +79,4 @@ std::string FormatNumber(long long value);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_TEXT_CONSOLE_H_
+#endif  // KVELLAN6_TEXTSCREEN_TEXT_CONSOLE_H_

@@ -1,11 +1,11 @@
-#ifndef KVELLAN6_PLATFORM_TERMINAL_H_
-#define KVELLAN6_PLATFORM_TERMINAL_H_
+#ifndef KVELLAN6_TEXTSCREEN_TERMINAL_H_
+#define KVELLAN6_TEXTSCREEN_TERMINAL_H_
 
 #include <chrono>
 #include <optional>
 #include <string>
 
-#include "platform/text_console.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 
@@ -29,4 +29,4 @@ class Terminal : public ConsoleObserver {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_TERMINAL_H_
+#endif  // KVELLAN6_TEXTSCREEN_TERMINAL_H_

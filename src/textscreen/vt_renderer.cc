@@ -1,9 +1,9 @@
-#include "platform/vt_renderer.h"
+#include "textscreen/vt_renderer.h"
 
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437.h"
+#include "textscreen/cp437.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/text_console.h"
+#include "textscreen/text_console.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 namespace {

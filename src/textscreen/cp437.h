@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_PLATFORM_CP437_H_
-#define KVELLAN6_PLATFORM_CP437_H_
+#ifndef KVELLAN6_TEXTSCREEN_CP437_H_
+#define KVELLAN6_TEXTSCREEN_CP437_H_
 
 #include <cstdint>
 #include <string>
@@ -23,4 +23,4 @@ std::string Cp437Text(std::string_view text);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_CP437_H_
+#endif  // KVELLAN6_TEXTSCREEN_CP437_H_

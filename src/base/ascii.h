@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_PLATFORM_ASCII_H_
-#define KVELLAN6_PLATFORM_ASCII_H_
+#ifndef KVELLAN6_BASE_ASCII_H_
+#define KVELLAN6_BASE_ASCII_H_
 
 #include <string>
 #include <string_view>
@@ -21,4 +21,4 @@ inline std::string UpperCaseAscii(std::string_view text) {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_ASCII_H_
+#endif  // KVELLAN6_BASE_ASCII_H_

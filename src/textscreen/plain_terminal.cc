@@ -1,10 +1,10 @@
-#include "platform/plain_terminal.h"
+#include "textscreen/plain_terminal.h"
 
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/fault.h"
+#include "base/fault.h"
+#include "textscreen/cp437.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/text_console.h"
+#include "textscreen/text_console.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/fault.h"
+#include "base/fault.h"
 
 namespace kv {
 

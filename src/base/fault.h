@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_PLATFORM_FAULT_H_
-#define KVELLAN6_PLATFORM_FAULT_H_
+#ifndef KVELLAN6_BASE_FAULT_H_
+#define KVELLAN6_BASE_FAULT_H_
 
 #include <stdexcept>
 #include <string>
@@ -42,4 +42,4 @@ class UserFault : public Fault {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_FAULT_H_
+#endif  // KVELLAN6_BASE_FAULT_H_

@@ -1,4 +1,4 @@
-#include "platform/command_tail.h"
+#include "run/command_tail.h"
 
 namespace kv {
 

@@ -1,13 +1,13 @@
-#ifndef KVELLAN6_PLATFORM_PLAIN_TERMINAL_H_
-#define KVELLAN6_PLATFORM_PLAIN_TERMINAL_H_
+#ifndef KVELLAN6_TEXTSCREEN_PLAIN_TERMINAL_H_
+#define KVELLAN6_TEXTSCREEN_PLAIN_TERMINAL_H_
 
 #include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "platform/terminal.h"
-#include "platform/text_console.h"
+#include "textscreen/terminal.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 
@@ -33,4 +33,4 @@ class PlainTerminal : public Terminal {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_PLAIN_TERMINAL_H_
+#endif  // KVELLAN6_TEXTSCREEN_PLAIN_TERMINAL_H_

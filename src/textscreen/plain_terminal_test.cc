@@ -1,4 +1,4 @@
-#include "platform/plain_terminal.h"
+#include "textscreen/plain_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/fault.h"
-#include "platform/text_console.h"
+#include "base/fault.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 namespace {

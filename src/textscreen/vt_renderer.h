@@ -1,11 +1,11 @@
-#ifndef KVELLAN6_PLATFORM_VT_RENDERER_H_
-#define KVELLAN6_PLATFORM_VT_RENDERER_H_
+#ifndef KVELLAN6_TEXTSCREEN_VT_RENDERER_H_
+#define KVELLAN6_TEXTSCREEN_VT_RENDERER_H_
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "platform/text_console.h"
+#include "textscreen/text_console.h"
 
 namespace kv {
 
@@ -54,4 +54,4 @@ class VtRenderer {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_VT_RENDERER_H_
+#endif  // KVELLAN6_TEXTSCREEN_VT_RENDERER_H_
