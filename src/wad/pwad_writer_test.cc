@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 
 #include <exception>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
