@@ -52,6 +52,8 @@ PathParts SplitPath(const std::string& path) {
 // FIFO it would fail late or, with the rights to, replace /dev/null itself.
 void RequireRegularFileOrNothing(const std::string& path,
                                  const std::string& name) {
+  if (path.empty())
+    ThrowSystemFault<FileOpenFault>("cannot write", path, ENOENT);
   if (name.empty() || name == "." || name == "..") {
     ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,8 +188,8 @@ TEST_F(PosixOutputFileTest, AFolderThatCannotTakeAFileIsAFaultAtCreation) {
 TEST_F(PosixOutputFileTest, OnlyARegularFileOrNothingIsReplaced) {
   std::filesystem::create_directory(PathOf("folder.wad"));
   for (const std::string& path :
-       {PathOf("folder.wad"), folder_ + "/", PathOf("."), PathOf(".."),
-        std::string("/dev/null")}) {
+       {std::string(), PathOf("folder.wad"), folder_ + "/", PathOf("."),
+        PathOf(".."), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     EXPECT_THROW(files.CreateOutputFile(path), FileOpenFault);
   }
@@ -216,6 +217,31 @@ TEST_F(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {
   output->Commit();
   EXPECT_EQ(Contents(PathOf(name)), "long");
   EXPECT_EQ(Names(), std::vector<std::string>{name});
+}
+
+// Runs in a child: the file size limit makes the system refuse the write,
+// and ends with the child.
+[[noreturn]] void WritePastTheSizeLimit(FileSystem& files,
+                                        const std::string& path) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  const struct rlimit limit = {1024, 1024};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    auto output = files.CreateOutputFile(path);
+    output->WriteAt(0, Bytes(std::string(4096, 'x')));
+  } catch (const FileWriteFault& fault) {
+    std::fputs(fault.what(), stderr);
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+TEST_F(PosixOutputFileTest, AWriteTheSystemRefusesLeavesNothingBehind) {
+  const std::string path = Create("out.wad", "an earlier output");
+  EXPECT_EXIT(WritePastTheSizeLimit(files, path), ::testing::ExitedWithCode(0),
+              "cannot write .*out.wad: File too large");
+  EXPECT_EQ(Contents(path), "an earlier output");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
 }
 
 bool IgnoredAtStart(int signal) {
