@@ -19,7 +19,6 @@
 namespace kv {
 namespace {
 
-using testing::TextureField;
 using testing::WadBuilder;
 
 constexpr char kOutput[] = "out/random.wad";
