@@ -43,6 +43,15 @@ constexpr std::array<EmptyPattern, 8> kEmptyPatterns{{
     {true, true, false, 3790},
     {true, true, true, 3390},
 }};
+static_assert(
+    [] {
+      int sum = 0;
+      for (const EmptyPattern& pattern : kEmptyPatterns) {
+        sum += pattern.perTenThousand;
+      }
+      return sum;
+    }() == 10000,
+    "the patterns share out every record");
 
 // In freedoom1.wad 85.2% of the names in side definitions are in the tool's
 // table; the rest are these and their like, Freedoom's commonest others.
