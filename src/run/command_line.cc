@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/fault.h"
+#include "wad/level_lookup.h"
 
 namespace kv {
 namespace {
@@ -22,19 +23,6 @@ char CharacterAt(std::string_view text, int column) {
 // gives 0.
 int NumericValue(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
 
-// The world digit is never checked: 0 and 4 to 9 count as world 3, as they
-// always have.
-int LevelIndex(int world, int level) {
-  switch (world) {
-    case 1:
-      return 27 - level;
-    case 2:
-      return 18 - level;
-    default:
-      return 9 - level;
-  }
-}
-
 std::string TrimTrailingBlanks(std::string_view text) {
   const auto end = text.find_last_not_of(' ');
   return std::string(end == std::string_view::npos ? std::string_view()
@@ -47,10 +35,11 @@ std::string_view PathColumns(std::string_view commandTail) {
                                     : std::string_view();
 }
 
-// The order in play: 1 for world 1 level 1, 27 for world 3 level 9.
-int PlayOrder(const LevelSwitch& levelSwitch) { return 27 - levelSwitch.index; }
-
 }  // namespace
+
+int PlayOrder(const LevelSwitch& levelSwitch) {
+  return kLevelsPerWorld * (levelSwitch.world - 1) + levelSwitch.level;
+}
 
 LevelSwitch ParseLevelSwitch(std::string_view commandTail,
                              std::string_view letters, int column) {
@@ -61,7 +50,6 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
   LevelSwitch levelSwitch;
   levelSwitch.world = NumericValue(CharacterAt(commandTail, column + 2));
   levelSwitch.level = NumericValue(CharacterAt(commandTail, column + 3));
-  levelSwitch.index = LevelIndex(levelSwitch.world, levelSwitch.level);
   return levelSwitch;
 }
 
@@ -82,10 +70,12 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
 void ValidateLevels(const CommandLine& commandLine) {
   const LevelSwitch& start = commandLine.start;
   const LevelSwitch& end = commandLine.end;
-  // Only the level digits were compared originally, so a start in a later
-  // world passed and the level loop never met its end; such a range is now
-  // refused too.
-  if (start.level == 0 || end.level == 0 || start.level > end.level ||
+  // The original took a world digit of 0 or 4 to 9 for world 3 and
+  // compared only the level digits, so a start in a later world passed and
+  // its level loop never met the end. Worlds 4 to 9 now name their own
+  // levels, world 0 none, and such a range is refused too.
+  if (start.world == 0 || end.world == 0 || start.level == 0 ||
+      end.level == 0 || start.level > end.level ||
       PlayOrder(start) > PlayOrder(end)) {
     throw UserFault("INVALID LEVEL SPECIFIED");
   }

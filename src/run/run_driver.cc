@@ -111,7 +111,7 @@ class RunDriver {
     // Every chosen level is found and checked before the first is rewritten,
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
-        directory, commandLine.start.index, commandLine.end.index);
+        directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
     RewriteLevels(levels, ReadDefinedTextures(wad_, directory));
   }
 

@@ -187,21 +187,44 @@ TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
   EXPECT_EQ(changedLevels, (std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 8}));
 }
 
+std::string MapWad(int maps) {
+  WadBuilder builder;
+  for (int n = 1; n <= maps; ++n) {
+    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
+                     {Sidedef{0, 0, "STARTAN3"}});
+  }
+  return builder.Build();
+}
+
+// World 4 of a WAD of MAPxx levels is MAP28 to MAP36: DOOM II's last five
+// maps are levels 1 to 5 of it.
+TEST_F(RunDriverTest, RewritesTheMapsOfWorldFour) {
+  const std::string wad = MapWad(32);
+  files.Add(kWadPath, wad);
+  EXPECT_EQ(Run("-LS41 -LE45 GAME.WAD"), 0) << errors.str();
+  EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22),
+            "World 4       World 4 ");
+  EXPECT_EQ(LevelsShown(terminal->statusTexts),
+            (std::vector<int>{28, 29, 30, 31, 32}));
+  const std::string after = files.Contents(kWadPath);
+  std::vector<std::size_t> changedLevels;
+  std::size_t level = 0;
+  for (const auto& lump : testing::ReadDirectoryOf(wad)) {
+    if (lump.name != "SIDEDEFS") continue;
+    ++level;
+    if (after.compare(lump.offset, lump.size, wad, lump.offset, lump.size)) {
+      changedLevels.push_back(level);
+    }
+  }
+  EXPECT_EQ(changedLevels, (std::vector<std::size_t>{28, 29, 30, 31, 32}));
+}
+
 struct StoppedRun {
   const char* what;
   std::string commandTail;
   std::string wad;
   std::string message;
 };
-
-std::string MapWad(int maps) {
-  WadBuilder builder;
-  for (int n = 1; n <= maps; ++n) {
-    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
-                     {Sidedef{}});
-  }
-  return builder.Build();
-}
 
 std::string WithSidedefsSize(std::string wad, std::uint32_t size) {
   for (std::size_t at = wad.size() - 16;; at -= 16) {
@@ -223,6 +246,17 @@ std::vector<StoppedRun> StoppedRuns() {
        "NO LEVEL E2M1 IN WAD"},
       {"a map past the WAD's last", "-LS11 -LE15 GAME.WAD", MapWad(4),
        "NO LEVEL MAP05 IN WAD"},
+      {"a level of the fifth world", "-LS51 -LE51 GAME.WAD", wad,
+       "NO LEVEL E5M1 IN WAD"},
+      {"a map past DOOM II's last", "-LS41 -LE46 GAME.WAD", MapWad(32),
+       "NO LEVEL MAP33 IN WAD"},
+      {"a map in UDMF form", "-LS11 -LE11 GAME.WAD",
+       WadBuilder()
+           .AddLump("MAP01", "")
+           .AddLump("TEXTMAP", "namespace = \"doom\";\n")
+           .AddLump("ENDMAP", "")
+           .Build(),
+       "LEVEL MAP01 IS IN UDMF FORMAT"},
       {"a lump past the end", "-LS11 -LE19 GAME.WAD",
        WithSidedefsSize(wad, 1u << 20), "WAD FILE IS DAMAGED"},
       {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
