@@ -10,6 +10,7 @@ namespace {
 // The columns of the fixed command line (1-based): "-LSxy -LExy path".
 constexpr int kStartLetters = 2;
 constexpr int kEndLetters = 8;
+constexpr int kPathSeparator = 12;
 constexpr int kPathColumn = 13;
 constexpr std::size_t kShownPathLength = 30;
 
@@ -57,13 +58,16 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
   CommandLine commandLine;
   commandLine.start = ParseLevelSwitch(commandTail, "LS", kStartLetters);
   commandLine.end = ParseLevelSwitch(commandTail, "LE", kEndLetters);
+  commandLine.pathGlued =
+      commandTail.size() >= static_cast<std::size_t>(kPathSeparator) &&
+      CharacterAt(commandTail, kPathSeparator) != ' ';
   const std::string_view path = PathColumns(commandTail);
   commandLine.wadPath =
       TrimTrailingBlanks(UpperCaseAscii(path.substr(0, kShownPathLength)));
-  // Linux file names are case-sensitive and long: the file opened is the
-  // path as typed and whole, though the screen shows the original's 30
-  // upper-case characters.
-  commandLine.openPath = TrimTrailingBlanks(path);
+  // Linux file names are case-sensitive and long, and may end in a blank:
+  // the file opened is the path as typed and whole, though the screen shows
+  // the original's 30 upper-case characters without trailing blanks.
+  commandLine.openPath = std::string(path);
   return commandLine;
 }
 
@@ -73,10 +77,12 @@ void ValidateLevels(const CommandLine& commandLine) {
   // The original took a world digit of 0 or 4 to 9 for world 3 and
   // compared only the level digits, so a start in a later world passed and
   // its level loop never met the end. Worlds 4 to 9 now name their own
-  // levels, world 0 none, and such a range is refused too.
+  // levels, world 0 none, and such a range is refused too. It never looked
+  // at column 12 either, so "-LE11Xok.wad" opened ok.wad, a file not typed;
+  // columns 1, 6 and 7 stay unchecked, and "/LS11 /LE11" keeps working.
   if (start.world == 0 || end.world == 0 || start.level == 0 ||
       end.level == 0 || start.level > end.level ||
-      PlayOrder(start) > PlayOrder(end)) {
+      PlayOrder(start) > PlayOrder(end) || commandLine.pathGlued) {
     throw UserFault("INVALID LEVEL SPECIFIED");
   }
 }

@@ -21,10 +21,14 @@ int PlayOrder(const LevelSwitch& levelSwitch);
 struct CommandLine {
   LevelSwitch start;
   LevelSwitch end;
+  // Column 12, between the end switch and the path, holds something other
+  // than a blank: the path is glued to the switch ("-LE11Xok.wad").
+  bool pathGlued = false;
   // The path as the screen shows it: upper-cased, at most 30 characters,
   // trailing blanks removed.
   std::string wadPath;
-  // The path of the file that is opened: as typed, whole.
+  // The path of the file that is opened: as typed, whole, trailing blanks
+  // included.
   std::string openPath;
 };
 
@@ -37,8 +41,8 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
 CommandLine ParseCommandLine(std::string_view commandTail);
 
 // Throws UserFault("INVALID LEVEL SPECIFIED") for a world or level digit of
-// 0, a start level above the end level, or a start after the end in play
-// order.
+// 0, a start level above the end level, a start after the end in play
+// order, or a path glued to the end switch.
 void ValidateLevels(const CommandLine& commandLine);
 
 }  // namespace kv

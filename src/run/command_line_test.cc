@@ -53,16 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WadPathTest, ScreenShowsUpperCaseFirstThirtyAndFileIsOpenedAsTyped) {
   const CommandLine commandLine = ParseCommandLine(
-      "-LS11 -LE21 /home/player/wads/a-very-long-name/freedoom1.wad  ");
+      "-LS11 -LE21 /home/player/wads/a-very-long-name/freedoom1.wad");
   EXPECT_EQ(commandLine.wadPath, "/HOME/PLAYER/WADS/A-VERY-LONG-");
   EXPECT_EQ(commandLine.openPath,
             "/home/player/wads/a-very-long-name/freedoom1.wad");
 }
 
-TEST(WadPathTest, LeadingBlanksStayTrailingBlanksGo) {
-  const CommandLine commandLine = ParseCommandLine("-LS11 -LE21  doom.wad   ");
-  EXPECT_EQ(commandLine.wadPath, " DOOM.WAD");
-  EXPECT_EQ(commandLine.openPath, " doom.wad");
+// A Linux name may begin or end in blanks, or hold any byte but NUL and
+// "/": the file opened is exactly the one typed, and only the screen's
+// copy loses its trailing blanks.
+TEST(WadPathTest, OpensThePathAsTypedBlanksAndControlBytesIncluded) {
+  struct PathCase {
+    const char* commandTail;
+    const char* shown;
+    const char* opened;
+  };
+  const PathCase cases[] = {
+      {"-LS11 -LE21  doom.wad   ", " DOOM.WAD", " doom.wad   "},
+      {"-LS11 -LE11 trail.wad ", "TRAIL.WAD", "trail.wad "},
+      {"-LS11 -LE11 v.wad\rold", "V.WAD\rOLD", "v.wad\rold"},
+  };
+  for (const PathCase& c : cases) {
+    const CommandLine commandLine = ParseCommandLine(c.commandTail);
+    EXPECT_EQ(commandLine.wadPath, c.shown) << c.commandTail;
+    EXPECT_EQ(commandLine.openPath, c.opened) << c.commandTail;
+  }
 }
 
 TEST(WadPathTest, ShortCommandLineGivesEmptyPath) {
@@ -130,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidationCase{"-LS10 -LE21 X", false},
                       ValidationCase{"-LS11 -LE20 X", false},
                       ValidationCase{"-LS1 -LE21 X", false},
+                      // Column 12 must part the path from the end switch;
+                      // columns 1, 6 and 7 are never looked at.
+                      ValidationCase{"-LS11 -LE11Xok.wad", false},
+                      ValidationCase{"-LS11 -LE11/ok.wad", false},
+                      ValidationCase{"/LS11 /LE11 ok.wad", true},
+                      ValidationCase{"xLS11yzLE11 ok.wad", true},
+                      ValidationCase{"-LS11 -LE11", true},
                       ValidationCase{"/H ", false}, ValidationCase{"", false}));
 
 }  // namespace

@@ -11,8 +11,6 @@ std::string FormCommandTail(int argc, const char* const argv[]) {
   tail.erase(0, tail.find_first_not_of(' ') == std::string::npos
                     ? tail.size()
                     : tail.find_first_not_of(' '));
-  const auto carriageReturn = tail.find('\r');
-  if (carriageReturn != std::string::npos) tail.erase(carriageReturn);
   return tail;
 }
 

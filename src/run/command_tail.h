@@ -7,8 +7,10 @@ namespace kv {
 
 // The command line after the program name, as one text in the way a DOS
 // program received it: the arguments joined by single blanks, leading blanks
-// removed, cut before the first carriage return. Letters keep their case:
-// whoever reads a switch upper-cases it, and the path is opened as typed.
+// removed. Letters keep their case: whoever reads a switch upper-cases it,
+// and the path is opened as typed. DOS ended the tail at a carriage return;
+// on Linux that is a byte of a file name like any other, and cutting there
+// would open another file, so the tail runs to the last argument's end.
 std::string FormCommandTail(int argc, const char* const argv[]);
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -124,6 +125,42 @@ TEST_F(RunDriverTest, PathIsOpenedAsTypedNotAsShown) {
   EXPECT_EQ(Line(11), "FILE NOT FOUND DOOM.WAD");
 }
 
+// Linux names may hold any byte but NUL and "/": a carriage return or a
+// trailing blank is part of the name typed, and never opens another file.
+TEST_F(RunDriverTest, OpensExactlyThePathTyped) {
+  const std::string wad =
+      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  for (const std::string typed : {"v.wad\rold", "trail.wad "}) {
+    const std::string other = typed.substr(0, typed.find_first_of("\r "));
+    files.Add(typed, wad);
+    files.Add(other, wad);
+    EXPECT_EQ(Run("-LS11 -LE11 " + typed), 0) << errors.str();
+    EXPECT_NE(files.Contents(typed), wad) << typed;
+    EXPECT_EQ(files.Contents(other), wad) << typed;
+  }
+  // The screen shows the carriage return as the byte it is, which the
+  // terminal draws as its code page 437 glyph.
+  Run("-LS11 -LE11 v.wad\rold");
+  EXPECT_EQ(Line(9), ": V.WAD\rOLD");
+
+  files.Add("lone.wad", wad);
+  EXPECT_EQ(Run("-LS11 -LE11 lone.wad "), 1);
+  EXPECT_EQ(Line(11), "FILE NOT FOUND LONE.WAD");
+  EXPECT_EQ(files.Contents("lone.wad"), wad);
+}
+
+TEST_F(RunDriverTest, PathGluedToTheEndSwitchIsRefused) {
+  const std::string wad =
+      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  files.Add("ok.wad", wad);
+  EXPECT_EQ(Run("-LS11 -LE11Xok.wad"), 1);
+  EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
+  EXPECT_EQ(files.Contents("ok.wad"), wad);
+  EXPECT_EQ(files.writeCalls(), 0);
+  // The columns the original never looked at still take anything.
+  EXPECT_EQ(Run("/LS11 /LE11 ok.wad"), 0) << errors.str();
+}
+
 TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
   emptyPollsBeforeKey = 3;
   Run("-LS11 -LE21 nosuch.wad");
@@ -226,13 +263,26 @@ struct StoppedRun {
   std::string message;
 };
 
-std::string WithSidedefsSize(std::string wad, std::uint32_t size) {
+// The WAD with its last SIDEDEFS entry set to the given size, and to the
+// given position if one is given.
+std::string WithSidedefsAt(std::string wad,
+                           std::optional<std::uint32_t> filepos,
+                           std::uint32_t size) {
   for (std::size_t at = wad.size() - 16;; at -= 16) {
     if (wad.compare(at + 8, 8, "SIDEDEFS") == 0) {
+      if (filepos) wad.replace(at, 4, testing::LittleEndian32(*filepos));
       wad.replace(at + 4, 4, testing::LittleEndian32(size));
       return wad;
     }
   }
+}
+
+std::uint32_t DirectoryOffsetOf(const std::string& wad) {
+  std::uint32_t offset = 0;
+  for (int i = 11; i >= 8; --i) {
+    offset = offset << 8 | static_cast<unsigned char>(wad[i]);
+  }
+  return offset;
 }
 
 std::vector<StoppedRun> StoppedRuns() {
@@ -258,7 +308,12 @@ std::vector<StoppedRun> StoppedRuns() {
            .Build(),
        "LEVEL MAP01 IS IN UDMF FORMAT"},
       {"a lump past the end", "-LS11 -LE19 GAME.WAD",
-       WithSidedefsSize(wad, 1u << 20), "WAD FILE IS DAMAGED"},
+       WithSidedefsAt(wad, std::nullopt, 1u << 20), "WAD FILE IS DAMAGED"},
+      {"a lump over the header", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsAt(wad, 0, 60), "WAD FILE IS DAMAGED"},
+      {"a lump over the directory", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsAt(wad, DirectoryOffsetOf(wad) + 16, 60),
+       "WAD FILE IS DAMAGED"},
       {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
       {"a bad kind", "-LS11 -LE11 GAME.WAD", "ZWAD" + wad.substr(4),
        "NOT A WAD FILE"},

@@ -112,6 +112,23 @@ bool LiesInsideFile(const DirectoryEntry& entry, std::int64_t wadLength) {
   return entry.filepos <= wadLength && entry.size <= wadLength - entry.filepos;
 }
 
+// Whether the lump shares a byte with the part of the file at [start, start
+// + size); an empty lump shares none.
+bool Overlaps(const DirectoryEntry& entry, std::int64_t start,
+              std::int64_t size) {
+  return entry.size > 0 && size > 0 && entry.filepos < start + size &&
+         start < entry.filepos + entry.size;
+}
+
+// Walking a lump that lies over the header or the directory would rewrite
+// them (an entry named DOORTRAK could become DOORSTOP); such a WAD is
+// damaged. Lumps shared between levels, as packed WADs have them, are not.
+bool LiesClearOfHeaderAndDirectory(const DirectoryEntry& entry,
+                                   const WadDirectory& directory) {
+  return !Overlaps(entry, 0, kWadHeaderSize) &&
+         !Overlaps(entry, directory.directoryOffset, directory.directorySize);
+}
+
 // The original counted SIDEDEFS entries back from the end of the directory,
 // right only for the registered game's own layout, and took world digits 0
 // and 4 to 9 for world 3; levels are now found by name, in all nine worlds.
@@ -131,7 +148,8 @@ LevelLump FindLevelAmong(const WadDirectory& directory,
   const std::optional<std::size_t> sidedefs = SidedefsAfter(directory, *marker);
   if (!sidedefs) ThrowNoLevel(markerName);
   const DirectoryEntry& entry = directory.entries[*sidedefs];
-  if (!LiesInsideFile(entry, directory.wadLength)) {
+  if (!LiesInsideFile(entry, directory.wadLength) ||
+      !LiesClearOfHeaderAndDirectory(entry, directory)) {
     throw UserFault("WAD FILE IS DAMAGED");
   }
   return {levelNumber, entry.filepos, entry.size};

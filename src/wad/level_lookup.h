@@ -34,8 +34,8 @@ std::string LevelName(const WadDirectory& directory, int levelNumber);
 // UserFault("NO LEVEL E2M3 IN WAD") when the WAD lacks the level or its
 // SIDEDEFS, naming the marker when there is one; UserFault("LEVEL MAP01 IS
 // IN UDMF FORMAT") for a level in text form; UserFault("WAD FILE IS
-// DAMAGED") when the lump reaches past the end of the file; and Fault for a
-// number outside 1 to 81.
+// DAMAGED") when the lump reaches past the end of the file or into its
+// header or directory; and Fault for a number outside 1 to 81.
 LevelLump FindLevel(const WadDirectory& directory, int levelNumber);
 
 // Every level from first to last in play order, each found and checked

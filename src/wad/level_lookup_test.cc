@@ -398,7 +398,10 @@ TEST(FindLevel, RefusesASidedefsLumpThatReachesPastTheEndOfTheFile) {
       {"a size of 4 GiB", 12, 0xFFFFFFFF, false, true},
       {"a position near 4 GiB", 0xFFFFFFF0, 30, false, true},
   };
-  const std::string good = WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build();
+  // Bytes after the directory, so that a lump may end at the file's end
+  // without lying over the directory.
+  const std::string good =
+      WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build() + std::string(60, 'T');
   for (const DamageCase& c : cases) {
     std::string wad = good;
     const std::int64_t filepos =
@@ -411,6 +414,59 @@ TEST(FindLevel, RefusesASidedefsLumpThatReachesPastTheEndOfTheFile) {
               c.damaged ? "WAD FILE IS DAMAGED" : "")
         << c.what;
   }
+}
+
+struct OverlapCase {
+  const char* what;
+  std::int64_t filepos;
+  std::int64_t size;
+  bool damaged;
+};
+
+// The walk writes inside the lump: one over the header or the directory
+// would rewrite them.
+TEST(FindLevel, RefusesASidedefsLumpOverTheHeaderOrTheDirectory) {
+  const std::string good =
+      WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build() + std::string(60, 'T');
+  const std::int64_t directory = Field(good, 8);
+  const std::int64_t directoryEnd = directory + 16 * Field(good, 4);
+  const OverlapCase cases[] = {
+      {"from the file's first byte", 0, 30, true},
+      {"from the header's last byte", 11, 30, true},
+      {"right after the header", 12, 30, false},
+      {"empty, in the header", 4, 0, false},
+      {"ending where the directory starts", directory - 30, 30, false},
+      {"ending in the directory", directory - 29, 30, true},
+      {"inside the directory", directory + 16, 30, true},
+      {"around the whole directory", directory - 1, 16 * 5 + 2, true},
+      {"empty, in the directory", directory + 16, 0, false},
+      {"right after the directory", directoryEnd, 30, false},
+  };
+  for (const OverlapCase& c : cases) {
+    std::string wad = good;
+    PatchEntry(wad, EntryNumberOfSidedefs(wad, "E1M1"),
+               static_cast<std::uint32_t>(c.filepos),
+               static_cast<std::uint32_t>(c.size));
+    EXPECT_EQ(FaultOf(wad, kWorld1Level1, kWorld1Level1),
+              c.damaged ? "WAD FILE IS DAMAGED" : "")
+        << c.what;
+  }
+}
+
+// Packed WADs keep one copy of identical lumps: levels may share one.
+TEST(FindChosenLevels, TakesLevelsThatShareOneLump) {
+  std::string wad = WadBuilder()
+                        .AddLevel("E1M1", Sidedefs(3))
+                        .AddLevel("E1M2", Sidedefs(4))
+                        .Build();
+  const BuiltLump shared = SidedefsOf(wad, "E1M1");
+  PatchEntry(wad, EntryNumberOfSidedefs(wad, "E1M2"), shared.offset,
+             shared.size);
+  const std::vector<LevelLump> levels =
+      FindChosenLevels(DirectoryOf(wad), 1, 2);
+  ASSERT_EQ(levels.size(), 2u);
+  ExpectLump(levels[0], shared, "E1M1");
+  ExpectLump(levels[1], shared, "E1M2");
 }
 
 TEST(FindChosenLevels, ReportsTheFirstFailureInPlayOrder) {
