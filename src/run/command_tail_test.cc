@@ -8,13 +8,12 @@
 namespace kv {
 namespace {
 
-std::string TailOf(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "kvellan6");
-  return FormCommandTail(static_cast<int>(arguments.size()), arguments.data());
+std::string TailOf(const std::vector<std::string>& words) {
+  return FormCommandTail(words);
 }
 
 TEST(FormCommandTail, JoinsTheArgumentsAsTyped) {
-  const std::pair<std::vector<const char*>, std::string> cases[] = {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, ""},
       {{"-LS11", "-LE21", "doom.wad"}, "-LS11 -LE21 doom.wad"},
       {{"  -LS11", "-LE21", "Doom.WAD"}, "-LS11 -LE21 Doom.WAD"},

@@ -68,26 +68,11 @@ class RunDriverTest : public ::testing::Test {
   int emptyPollsBeforeKey = 0;
 };
 
-TEST_F(RunDriverTest, HelpRequestsPrintTheHelpAndTouchNoTerminal) {
-  for (const char* request : {"/H", "/h", "/?"}) {
-    help.str("");
-    EXPECT_EQ(Run(request), 0) << request;
-    EXPECT_EQ(help.str(),
-              "KORVELLANMISTRAPHONICUS V1.06\n"
-              "\n"
-              "Usage:  KVELLAN6 -LSxy -LExy -File\n"
-              "Switch: x=WORLD (1-3) y=LEVEL(1-9)\n"
-              "-LS:    START LEVEL\n"
-              "-LE:    END LEVEL\n"
-              "File:   Location of WAD file\n"
-              "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n");
-    EXPECT_EQ(terminal, nullptr);
-    EXPECT_EQ(errors.str(), "");
-  }
-}
-
-TEST_F(RunDriverTest, NearMissesOfHelpRunAsOrdinaryStarts) {
-  for (const char* commandTail : {"/H ", "/HELP", "-H", ""}) {
+// The run driver knows nothing of help texts: what the shell hands over is
+// sorted out before it, and a tail of "/H" that reaches it is an ordinary
+// start.
+TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
+  for (const char* commandTail : {"/H", "/H ", "/HELP", "-H", ""}) {
     EXPECT_EQ(Run(commandTail), 1) << commandTail;
     EXPECT_EQ(help.str(), "");
     EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT") << commandTail;
@@ -97,6 +82,7 @@ TEST_F(RunDriverTest, NearMissesOfHelpRunAsOrdinaryStarts) {
     EXPECT_EQ(terminal->clears, 1);
   }
   EXPECT_EQ(errors.str(),
+            "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"

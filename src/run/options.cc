@@ -1,0 +1,22 @@
+#include "run/options.h"
+
+namespace kv {
+namespace {
+
+constexpr OptionSpec<Options> kOptionSpecs[] = {
+    {"help", 'h', &Options::help},
+    {"version", '\0', &Options::version},
+};
+
+}  // namespace
+
+Arguments ParseArguments(std::span<const std::string> words) {
+  Arguments arguments;
+  const std::size_t taken =
+      ReadOptions(words, std::span<const OptionSpec<Options>>(kOptionSpecs),
+                  arguments.options);
+  arguments.commandWords.assign(words.begin() + taken, words.end());
+  return arguments;
+}
+
+}  // namespace kv
