@@ -42,6 +42,22 @@ struct OptionSpec {
   std::variant<bool Fields::*, std::optional<std::string> Fields::*> field;
 };
 
+// The option a word names, or null: "--name" or "--name=value" by its long
+// name, "-n" by its short one.
+template <typename Fields>
+const OptionSpec<Fields>* FindOption(
+    std::string_view name, std::span<const OptionSpec<Fields>> specs) {
+  for (const OptionSpec<Fields>& spec : specs) {
+    if (name.starts_with("--")
+            ? name.substr(2) == spec.longName
+            : name.size() == 2 && name[0] == '-' && spec.shortName != '\0' &&
+                  name[1] == spec.shortName) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
 // Reads the options that stand in front of the other words into fields, in
 // the GNU style, and returns how many words they took, the "--" that ends
 // them included. The first word that is no option, and does not begin with
@@ -58,44 +74,34 @@ std::size_t ReadOptions(std::span<const std::string> words,
     const std::string_view word = words[next];
     if (word == "--") return next + 1;
 
-    const OptionSpec<Fields>* spec = nullptr;
-    std::string_view typed = word;  // the option's name as the user wrote it
-    std::optional<std::string_view> attached;
-    if (word.starts_with("--")) {
-      const std::size_t equals = word.find('=');
-      typed = word.substr(0, equals);
-      if (equals != std::string_view::npos) attached = word.substr(equals + 1);
-      for (const auto& candidate : specs) {
-        if (typed.substr(2) == candidate.longName) spec = &candidate;
-      }
-      if (spec == nullptr) {
-        ThrowUsageFault("unknown option ", typed, "");
-      }
-    } else if (word.size() == 2 && word[0] == '-') {
-      for (const auto& candidate : specs) {
-        if (candidate.shortName != '\0' && word[1] == candidate.shortName) {
-          spec = &candidate;
-        }
-      }
+    // The option's name as typed, and a value glued to it with "=".
+    const std::size_t equals =
+        word.starts_with("--") ? word.find('=') : std::string_view::npos;
+    const std::string_view name = word.substr(0, equals);
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) value = word.substr(equals + 1);
+
+    const OptionSpec<Fields>* spec = FindOption(name, specs);
+    if (spec == nullptr && word.starts_with("--")) {
+      ThrowUsageFault("unknown option ", name, "");
     }
     if (spec == nullptr) return next;
     ++next;
 
     if (const auto* flag = std::get_if<bool Fields::*>(&spec->field)) {
-      if (attached) {
-        ThrowUsageFault("option ", typed, " takes no value");
-      }
-      fields.** flag = true;
-    } else {
-      if (!attached) {
-        if (next == words.size()) {
-          ThrowUsageFault("option ", typed, " needs a value");
-        }
-        attached = words[next++];
-      }
-      fields.*std::get<std::optional<std::string> Fields::*>(spec->field) =
-          std::string(*attached);
+      if (value) ThrowUsageFault("option ", name, " takes no value");
+      fields.*(*flag) = true;
+      continue;
     }
+    if (!value) {
+      if (next == words.size()) {
+        ThrowUsageFault("option ", name, " needs a value");
+      }
+      value = words[next++];
+    }
+    const auto field =
+        std::get<std::optional<std::string> Fields::*>(spec->field);
+    fields.*field = std::string(*value);
   }
   return next;
 }

@@ -19,8 +19,8 @@ void Complain(std::ostream& errors, std::string_view message) {
   errors.flush();
 }
 
-// A text that does not reach standard output (a full disk, a closed pipe)
-// is a failure, not a success with nothing printed.
+// A text that never reaches standard output (a full disk) is a failure,
+// not a success with nothing printed.
 int Print(void (*show)(std::ostream&), Platform& platform) {
   show(platform.helpOutput);
   if (platform.helpOutput) return kExitSuccess;
