@@ -143,6 +143,11 @@ TEST_F(ShellCommandLineTest, RewritesOnlyTheFileWhoseNameWasTyped) {
     EXPECT_NE(ReadFile(directory / typed), wad) << other;
     EXPECT_EQ(ReadFile(directory / other), wad) << other;
   }
+  // The screen shows the carriage return as its code page 437 glyph, a
+  // note, and never sends it to the terminal.
+  const ToolResult shown = Run({"-LS11", "-LE11", "v.wad\rold"});
+  EXPECT_NE(shown.output.find("V.WAD\u266AOLD"), std::string::npos);
+  EXPECT_EQ(shown.output.find('\r'), std::string::npos);
   WriteFile(directory / "ok.wad", wad);
   EXPECT_EQ(Run({"-LS11", "-LE11Xok.wad"}).status, 1);
   EXPECT_EQ(ReadFile(directory / "ok.wad"), wad);
