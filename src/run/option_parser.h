@@ -36,23 +36,23 @@ class UsageFault : public Fault {
 // string field makes an option that takes a value, given as --name=value,
 // --name value or -n value.
 template <typename Fields>
-struct OptionSpec {
+struct Option {
   std::string_view longName;
   char shortName;
   std::variant<bool Fields::*, std::optional<std::string> Fields::*> field;
 };
 
-// The option a word names, or null: "--name" or "--name=value" by its long
+// The option that a name as typed stands for, or null: "--name" by its long
 // name, "-n" by its short one.
 template <typename Fields>
-const OptionSpec<Fields>* FindOption(
-    std::string_view name, std::span<const OptionSpec<Fields>> specs) {
-  for (const OptionSpec<Fields>& spec : specs) {
+const Option<Fields>* FindOption(std::string_view name,
+                                 std::span<const Option<Fields>> table) {
+  for (const Option<Fields>& option : table) {
     if (name.starts_with("--")
-            ? name.substr(2) == spec.longName
-            : name.size() == 2 && name[0] == '-' && spec.shortName != '\0' &&
-                  name[1] == spec.shortName) {
-      return &spec;
+            ? name.substr(2) == option.longName
+            : name.size() == 2 && name[0] == '-' && option.shortName != '\0' &&
+                  name[1] == option.shortName) {
+      return &option;
     }
   }
   return nullptr;
@@ -67,8 +67,7 @@ const OptionSpec<Fields>* FindOption(
 // whose value is missing.
 template <typename Fields>
 std::size_t ReadOptions(std::span<const std::string> words,
-                        std::span<const OptionSpec<Fields>> specs,
-                        Fields& fields) {
+                        std::span<const Option<Fields>> table, Fields& fields) {
   std::size_t next = 0;
   while (next < words.size()) {
     const std::string_view word = words[next];
@@ -81,14 +80,14 @@ std::size_t ReadOptions(std::span<const std::string> words,
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) value = word.substr(equals + 1);
 
-    const OptionSpec<Fields>* spec = FindOption(name, specs);
-    if (spec == nullptr && word.starts_with("--")) {
+    const Option<Fields>* option = FindOption(name, table);
+    if (option == nullptr && word.starts_with("--")) {
       ThrowUsageFault("unknown option ", name, "");
     }
-    if (spec == nullptr) return next;
+    if (option == nullptr) return next;
     ++next;
 
-    if (const auto* flag = std::get_if<bool Fields::*>(&spec->field)) {
+    if (const auto* flag = std::get_if<bool Fields::*>(&option->field)) {
       if (value) ThrowUsageFault("option ", name, " takes no value");
       fields.*(*flag) = true;
       continue;
@@ -100,7 +99,7 @@ std::size_t ReadOptions(std::span<const std::string> words,
       value = words[next++];
     }
     const auto field =
-        std::get<std::optional<std::string> Fields::*>(spec->field);
+        std::get<std::optional<std::string> Fields::*>(option->field);
     fields.*field = std::string(*value);
   }
   return next;

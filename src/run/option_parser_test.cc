@@ -15,7 +15,7 @@ struct TestFields {
   std::optional<std::string> output;
 };
 
-constexpr OptionSpec<TestFields> kTestSpecs[] = {
+constexpr Option<TestFields> kTestTable[] = {
     {"flag", 'f', &TestFields::flag},
     {"output", 'o', &TestFields::output},
     {"long-only", '\0', &TestFields::flag},
@@ -29,7 +29,7 @@ struct Read {
 Read ReadTestOptions(const std::vector<std::string>& words) {
   Read read;
   read.taken = ReadOptions(
-      words, std::span<const OptionSpec<TestFields>>(kTestSpecs), read.fields);
+      words, std::span<const Option<TestFields>>(kTestTable), read.fields);
   return read;
 }
 

@@ -3,7 +3,7 @@
 namespace kv {
 namespace {
 
-constexpr OptionSpec<Options> kOptionSpecs[] = {
+constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
     {"version", '\0', &Options::version},
 };
@@ -12,9 +12,8 @@ constexpr OptionSpec<Options> kOptionSpecs[] = {
 
 Arguments ParseArguments(std::span<const std::string> words) {
   Arguments arguments;
-  const std::size_t taken =
-      ReadOptions(words, std::span<const OptionSpec<Options>>(kOptionSpecs),
-                  arguments.options);
+  const std::size_t taken = ReadOptions(
+      words, std::span<const Option<Options>>(kOptions), arguments.options);
   arguments.commandWords.assign(words.begin() + taken, words.end());
   return arguments;
 }
