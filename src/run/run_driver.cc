@@ -11,7 +11,6 @@
 #include "platform/file_channel.h"
 #include "run/command_line.h"
 #include "run/error_text.h"
-#include "run/help_text.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
@@ -52,14 +51,14 @@ TextureFilter OnlyNamesDefined(
 
 class RunDriver {
  public:
-  RunDriver(const std::string& commandTail, Platform& platform)
-      : commandTail_(commandTail), platform_(platform), wad_(platform.files) {}
+  RunDriver(const std::string& commandTail, Platform& platform,
+            const Options& options)
+      : commandTail_(commandTail),
+        platform_(platform),
+        options_(options),
+        wad_(platform.files) {}
 
   int Run() {
-    if (IsHelpRequest(commandTail_)) {
-      ShowHelp(platform_.helpOutput);
-      return kExitSuccess;
-    }
     try {
       terminal_ = platform_.openTerminal();
     } catch (const std::exception& fault) {
@@ -111,7 +110,7 @@ class RunDriver {
     // Every chosen level is found and checked before the first is rewritten,
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
-        directory, commandLine.start.index, commandLine.end.index);
+        directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
     RewriteLevels(levels, ReadDefinedTextures(wad_, directory));
   }
 
@@ -164,6 +163,8 @@ class RunDriver {
 
   const std::string commandTail_;
   Platform& platform_;
+  // What the options in front of the switches ask of the run.
+  const Options options_;
   FileChannel wad_;
   TextConsole console_;
   std::unique_ptr<Terminal> terminal_;
@@ -175,8 +176,9 @@ class RunDriver {
 
 }  // namespace
 
-int RunProgram(const std::string& commandTail, Platform& platform) {
-  return RunDriver(commandTail, platform).Run();
+int RunProgram(const std::string& commandTail, Platform& platform,
+               const Options& options) {
+  return RunDriver(commandTail, platform, options).Run();
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -67,26 +68,11 @@ class RunDriverTest : public ::testing::Test {
   int emptyPollsBeforeKey = 0;
 };
 
-TEST_F(RunDriverTest, HelpRequestsPrintTheHelpAndTouchNoTerminal) {
-  for (const char* request : {"/H", "/h", "/?"}) {
-    help.str("");
-    EXPECT_EQ(Run(request), 0) << request;
-    EXPECT_EQ(help.str(),
-              "KORVELLANMISTRAPHONICUS V1.06\n"
-              "\n"
-              "Usage:  KVELLAN6 -LSxy -LExy -File\n"
-              "Switch: x=WORLD (1-3) y=LEVEL(1-9)\n"
-              "-LS:    START LEVEL\n"
-              "-LE:    END LEVEL\n"
-              "File:   Location of WAD file\n"
-              "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n");
-    EXPECT_EQ(terminal, nullptr);
-    EXPECT_EQ(errors.str(), "");
-  }
-}
-
-TEST_F(RunDriverTest, NearMissesOfHelpRunAsOrdinaryStarts) {
-  for (const char* commandTail : {"/H ", "/HELP", "-H", ""}) {
+// The run driver knows nothing of help texts: what the shell hands over is
+// sorted out before it, and a tail of "/H" that reaches it is an ordinary
+// start.
+TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
+  for (const char* commandTail : {"/H", "/H ", "/HELP", "-H", ""}) {
     EXPECT_EQ(Run(commandTail), 1) << commandTail;
     EXPECT_EQ(help.str(), "");
     EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT") << commandTail;
@@ -96,6 +82,7 @@ TEST_F(RunDriverTest, NearMissesOfHelpRunAsOrdinaryStarts) {
     EXPECT_EQ(terminal->clears, 1);
   }
   EXPECT_EQ(errors.str(),
+            "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
@@ -122,6 +109,42 @@ TEST_F(RunDriverTest, PathIsOpenedAsTypedNotAsShown) {
   files.Add("Doom.wad", testing::WadBuilder().Build());
   EXPECT_EQ(Run("-LS11 -LE11 DOOM.WAD"), 1);
   EXPECT_EQ(Line(11), "FILE NOT FOUND DOOM.WAD");
+}
+
+// Linux names may hold any byte but NUL and "/": a carriage return or a
+// trailing blank is part of the name typed, and never opens another file.
+TEST_F(RunDriverTest, OpensExactlyThePathTyped) {
+  const std::string wad =
+      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  for (const std::string typed : {"v.wad\rold", "trail.wad "}) {
+    const std::string other = typed.substr(0, typed.find_first_of("\r "));
+    files.Add(typed, wad);
+    files.Add(other, wad);
+    EXPECT_EQ(Run("-LS11 -LE11 " + typed), 0) << errors.str();
+    EXPECT_NE(files.Contents(typed), wad) << typed;
+    EXPECT_EQ(files.Contents(other), wad) << typed;
+  }
+  // The screen shows the carriage return as the byte it is, which the
+  // terminal draws as its code page 437 glyph.
+  Run("-LS11 -LE11 v.wad\rold");
+  EXPECT_EQ(Line(9), ": V.WAD\rOLD");
+
+  files.Add("lone.wad", wad);
+  EXPECT_EQ(Run("-LS11 -LE11 lone.wad "), 1);
+  EXPECT_EQ(Line(11), "FILE NOT FOUND LONE.WAD");
+  EXPECT_EQ(files.Contents("lone.wad"), wad);
+}
+
+TEST_F(RunDriverTest, PathGluedToTheEndSwitchIsRefused) {
+  const std::string wad =
+      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  files.Add("ok.wad", wad);
+  EXPECT_EQ(Run("-LS11 -LE11Xok.wad"), 1);
+  EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
+  EXPECT_EQ(files.Contents("ok.wad"), wad);
+  EXPECT_EQ(files.writeCalls(), 0);
+  // The columns the original never looked at still take anything.
+  EXPECT_EQ(Run("/LS11 /LE11 ok.wad"), 0) << errors.str();
 }
 
 TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
@@ -187,6 +210,38 @@ TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
   EXPECT_EQ(changedLevels, (std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 8}));
 }
 
+std::string MapWad(int maps) {
+  WadBuilder builder;
+  for (int n = 1; n <= maps; ++n) {
+    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
+                     {Sidedef{0, 0, "STARTAN3"}});
+  }
+  return builder.Build();
+}
+
+// World 4 of a WAD of MAPxx levels is MAP28 to MAP36: DOOM II's last five
+// maps are levels 1 to 5 of it.
+TEST_F(RunDriverTest, RewritesTheMapsOfWorldFour) {
+  const std::string wad = MapWad(32);
+  files.Add(kWadPath, wad);
+  EXPECT_EQ(Run("-LS41 -LE45 GAME.WAD"), 0) << errors.str();
+  EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22),
+            "World 4       World 4 ");
+  EXPECT_EQ(LevelsShown(terminal->statusTexts),
+            (std::vector<int>{28, 29, 30, 31, 32}));
+  const std::string after = files.Contents(kWadPath);
+  std::vector<std::size_t> changedLevels;
+  std::size_t level = 0;
+  for (const auto& lump : testing::ReadDirectoryOf(wad)) {
+    if (lump.name != "SIDEDEFS") continue;
+    ++level;
+    if (after.compare(lump.offset, lump.size, wad, lump.offset, lump.size)) {
+      changedLevels.push_back(level);
+    }
+  }
+  EXPECT_EQ(changedLevels, (std::vector<std::size_t>{28, 29, 30, 31, 32}));
+}
+
 struct StoppedRun {
   const char* what;
   std::string commandTail;
@@ -194,22 +249,26 @@ struct StoppedRun {
   std::string message;
 };
 
-std::string MapWad(int maps) {
-  WadBuilder builder;
-  for (int n = 1; n <= maps; ++n) {
-    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
-                     {Sidedef{}});
-  }
-  return builder.Build();
-}
-
-std::string WithSidedefsSize(std::string wad, std::uint32_t size) {
+// The WAD with its last SIDEDEFS entry set to the given size, and to the
+// given position if one is given.
+std::string WithSidedefsAt(std::string wad,
+                           std::optional<std::uint32_t> filepos,
+                           std::uint32_t size) {
   for (std::size_t at = wad.size() - 16;; at -= 16) {
     if (wad.compare(at + 8, 8, "SIDEDEFS") == 0) {
+      if (filepos) wad.replace(at, 4, testing::LittleEndian32(*filepos));
       wad.replace(at + 4, 4, testing::LittleEndian32(size));
       return wad;
     }
   }
+}
+
+std::uint32_t DirectoryOffsetOf(const std::string& wad) {
+  std::uint32_t offset = 0;
+  for (int i = 11; i >= 8; --i) {
+    offset = offset << 8 | static_cast<unsigned char>(wad[i]);
+  }
+  return offset;
 }
 
 std::vector<StoppedRun> StoppedRuns() {
@@ -223,8 +282,24 @@ std::vector<StoppedRun> StoppedRuns() {
        "NO LEVEL E2M1 IN WAD"},
       {"a map past the WAD's last", "-LS11 -LE15 GAME.WAD", MapWad(4),
        "NO LEVEL MAP05 IN WAD"},
+      {"a level of the fifth world", "-LS51 -LE51 GAME.WAD", wad,
+       "NO LEVEL E5M1 IN WAD"},
+      {"a map past DOOM II's last", "-LS41 -LE46 GAME.WAD", MapWad(32),
+       "NO LEVEL MAP33 IN WAD"},
+      {"a map in UDMF form", "-LS11 -LE11 GAME.WAD",
+       WadBuilder()
+           .AddLump("MAP01", "")
+           .AddLump("TEXTMAP", "namespace = \"doom\";\n")
+           .AddLump("ENDMAP", "")
+           .Build(),
+       "LEVEL MAP01 IS IN UDMF FORMAT"},
       {"a lump past the end", "-LS11 -LE19 GAME.WAD",
-       WithSidedefsSize(wad, 1u << 20), "WAD FILE IS DAMAGED"},
+       WithSidedefsAt(wad, std::nullopt, 1u << 20), "WAD FILE IS DAMAGED"},
+      {"a lump over the header", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsAt(wad, 0, 60), "WAD FILE IS DAMAGED"},
+      {"a lump over the directory", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsAt(wad, DirectoryOffsetOf(wad) + 16, 60),
+       "WAD FILE IS DAMAGED"},
       {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
       {"a bad kind", "-LS11 -LE11 GAME.WAD", "ZWAD" + wad.substr(4),
        "NOT A WAD FILE"},

@@ -50,6 +50,8 @@ WadDirectory ScanDirectory(FileChannel& wad, std::int64_t wadEnd) {
   directory.wadLength = wadEnd - 1;
   const WadHeader header = ReadHeader(wad, directory.wadLength);
   RequireDirectoryInsideFile(header, directory.wadLength);
+  directory.directoryOffset = header.directoryOffset;
+  directory.directorySize = header.lumpCount * kDirectoryEntrySize;
 
   // One read for the whole directory: a WAD of today has thousands of
   // entries.

@@ -31,6 +31,9 @@ struct DirectoryEntry {
 // What the run needs of a WAD's directory.
 struct WadDirectory {
   std::int64_t wadLength = 0;
+  // Where the directory itself lies: its 0-based offset and size in bytes.
+  std::int64_t directoryOffset = 0;
+  std::int64_t directorySize = 0;
   // In the order the file stores them.
   std::vector<DirectoryEntry> entries;
   // The number of SIDEDEFS entries, one per level the WAD holds.

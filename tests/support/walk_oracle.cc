@@ -36,8 +36,8 @@ Job ChosenJob(const std::string& wad, const std::string& commandTail) {
     const WadDirectory directory =
         ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
     Job job;
-    job.levels = FindChosenLevels(directory, commandLine.start.index,
-                                  commandLine.end.index);
+    job.levels = FindChosenLevels(directory, PlayOrder(commandLine.start),
+                                  PlayOrder(commandLine.end));
     job.defined = ReadDefinedTextures(channel, directory);
     channel.Close();
     return job;
