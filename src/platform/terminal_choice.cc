@@ -29,7 +29,9 @@ TerminalKind ChooseTerminalKind(bool outputIsTerminal, int columns, int rows,
                                                     : TerminalKind::kPlain;
 }
 
-ColourDepth ColourDepthFor(std::string_view colorterm) {
+ColourDepth ColourDepthFor(std::string_view noColor,
+                           std::string_view colorterm) {
+  if (!noColor.empty()) return ColourDepth::kNoColour;
   return colorterm == "truecolor" || colorterm == "24bit"
              ? ColourDepth::kTrueColour
              : ColourDepth::kAnsi16;
@@ -49,8 +51,9 @@ std::unique_ptr<Terminal> OpenTerminal() {
   // Anything already printed through std::cout must reach the terminal
   // before the screen does.
   std::cout.flush();
-  return std::make_unique<VtTerminal>(STDOUT_FILENO, STDIN_FILENO,
-                                      ColourDepthFor(Environment("COLORTERM")));
+  return std::make_unique<VtTerminal>(
+      STDOUT_FILENO, STDIN_FILENO,
+      ColourDepthFor(Environment("NO_COLOR"), Environment("COLORTERM")));
 }
 
 }  // namespace kv

@@ -218,7 +218,7 @@ class SignalInTmux : public ::testing::TestWithParam<SignalCase> {
 
 TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
   const SignalCase& signalCase = GetParam();
-  TerminalRun run({"-LS11", "-LE39", "game.wad"}, {"COLORTERM"});
+  TerminalRun run({"-LS11", "-LE39", "game.wad"}, {"NO_COLOR", "COLORTERM"});
   WriteFile(run.directory() / "game.wad", SlowWad());
   run.Start();
 
