@@ -82,9 +82,14 @@ struct ScreenAtPrompt {
   std::string bytes;
 };
 
+// The bytes that clear the screen, as the tool sends them first when it
+// starts and last when a key has ended the prompt.
+constexpr std::string_view kClear = "\x1b[0m\x1b[2J\x1b[H";
+
 // Runs the tool on a fresh copy of the one-level WAD in a pseudo-terminal up
-// to its prompt, then ends it with a key. The WAD's path is the same for
-// every run in the directory, and so is its place on the screen.
+// to its prompt, then ends it with a key; what it had sent before that key
+// cleared the screen. The WAD's path is the same for every run in the
+// directory, and so is its place on the screen.
 ScreenAtPrompt RunToThePrompt(const ScratchDirectory& directory,
                               const EnvironmentChanges& environment) {
   WriteFile(directory / "level.wad", OneLevelWad());
@@ -98,10 +103,10 @@ ScreenAtPrompt RunToThePrompt(const ScratchDirectory& directory,
     ADD_FAILURE() << "the prompt never showed";
     return result;
   }
-  result.bytes = tool.output();
-  result.terminal.Feed(result.bytes);
   tool.Type("x");
   EXPECT_EQ(DescribeWaitStatus(tool.Finish(kLimit)), "exit status 0");
+  result.bytes = tool.output().substr(0, tool.output().rfind(kClear));
+  result.terminal.Feed(result.bytes);
   return result;
 }
 
