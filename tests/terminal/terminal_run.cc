@@ -27,9 +27,16 @@ TerminalRun::TerminalRun(std::vector<std::string> arguments,
                          EnvironmentChanges environment)
     : arguments_(std::move(arguments)), environment_(std::move(environment)) {}
 
-void TerminalRun::Start() {
+void TerminalRun::Start() { Launch(false); }
+
+void TerminalRun::StartAsJob() { Launch(true); }
+
+void TerminalRun::Launch(bool asJob) {
   std::string script =
-      "trap : INT\ncd " + ShellQuote(directory_.path().string()) + "\n";
+      "trap : INT QUIT\ncd " + ShellQuote(directory_.path().string()) + "\n";
+  // With job control the tool runs in a process group of its own, which a
+  // Ctrl-Z stops and fg brings back.
+  if (asJob) script += "set -m\n";
   for (const std::string& change : environment_) {
     script += EnvironmentLine(change);
   }
@@ -44,6 +51,14 @@ void TerminalRun::Start() {
     script += " " + ShellQuote(argument);
   }
   script += " 2> errors\n";
+  if (asJob) {
+    script += "echo $? > stop.status\n";
+    script += "stty -g > modes.stopped\n";
+    script += "echo 'the shell writes while the tool is stopped'\n";
+    script += ": > stopped\n";
+    script += "while [ ! -e resume ]; do sleep 0.02; done\n";
+    script += "fg\n";
+  }
   script += "echo $? > status\n";
   script += "stty -g > modes.after\n";
   script += "stty -a > settings.after\n";
@@ -64,6 +79,21 @@ bool TerminalRun::WaitForStatus(std::string_view text) {
 bool TerminalRun::WaitForEnd() {
   return WaitUntil(
       [&] { return std::filesystem::exists(directory_ / "finished"); }, kLimit);
+}
+
+bool TerminalRun::WaitForStop() {
+  return WaitUntil(
+      [&] { return std::filesystem::exists(directory_ / "stopped"); }, kLimit);
+}
+
+void TerminalRun::Resume() { WriteFile(directory_ / "resume", ""); }
+
+int TerminalRun::StopStatus() const {
+  return std::stoi(Recorded("stop.status"));
+}
+
+std::string TerminalRun::ModesWhileStopped() const {
+  return Recorded("modes.stopped");
 }
 
 pid_t TerminalRun::ToolPid() const {
