@@ -99,11 +99,15 @@ TerminalEvents TtySession::TakeEvents() {
                               resized_.exchange(false)};
   // Emptied after the flags are taken: an event that comes in between keeps
   // its flag for the next call.
+  DrainEventPipe();
+  if (events.continued && !ended_) SetUp();
+  return events;
+}
+
+void TtySession::DrainEventPipe() {
   char drained[64];
   while (read(eventPipe_[0], drained, sizeof drained) > 0) {
   }
-  if (events.continued && !ended_) SetUp();
-  return events;
 }
 
 void TtySession::End() {
@@ -115,7 +119,13 @@ void TtySession::SetUp() {
   // A job in the background may not take the terminal from the shell: as a
   // change of modes would, this stops it until it is brought to the
   // foreground. A job that no shell controls carries on.
-  if (InBackground(keyboardRaw_ ? inputFd_ : outputFd_)) raise(SIGTTOU);
+  if (InBackground(keyboardRaw_ ? inputFd_ : outputFd_)) {
+    raise(SIGTTOU);
+    // Going on, the stop asked for a set-up, and this is it; asked again,
+    // a stop that the system refuses would come back here for ever.
+    continued_ = false;
+    DrainEventPipe();
+  }
   // Marked first, so that a signal from here on puts back whatever of the
   // set-up has happened.
   ours_ = true;

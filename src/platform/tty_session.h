@@ -47,6 +47,7 @@ class TtySession {
 
  private:
   void SetUp();
+  void DrainEventPipe();
   // Uses only async-signal-safe calls.
   void Restore(const char* sequence, std::size_t length);
   void Notify(std::atomic<bool>& event);

@@ -90,6 +90,29 @@ TEST_F(InTmux, CtrlZHandsTheTerminalBackAndFgTakesItAgainWithTheScreen) {
   EndWithAKey(run);
 }
 
+TEST_F(InTmux, InTheBackgroundItWaitsForTheForegroundBeforeTakingTheTerminal) {
+  TerminalRun run(kArguments, kEnvironment);
+  run.StartAsJob();
+  ASSERT_TRUE(run.WaitForStatus(kExitPromptText)) << "the prompt never showed";
+  run.pane().SendKeys("C-z");
+  ASSERT_TRUE(run.WaitForStop()) << "Ctrl-Z did not stop the tool";
+
+  run.GoOnInTheBackground();
+  EXPECT_TRUE(WaitUntil(
+      [&] { return run.Jobs().find("Stopped (tty") != std::string::npos; },
+      TerminalRun::kLimit))
+      << "the shell's jobs: " << run.Jobs();
+  EXPECT_FALSE(ShowsPromptScreen(run.pane()))
+      << "the tool drew over the shell from the background";
+  EXPECT_TRUE(run.pane().CursorShown());
+
+  run.Resume();
+  EXPECT_TRUE(WaitUntil([&] { return ShowsPromptScreen(run.pane()); },
+                        TerminalRun::kLimit))
+      << "the screen was not drawn again after fg: " << Mismatches(run.pane());
+  EndWithAKey(run);
+}
+
 TEST_F(InTmux, AResizeAtThePromptDrawsTheWholeScreenAgain) {
   TerminalRun run(kArguments, kEnvironment);
   run.Start();

@@ -56,7 +56,13 @@ void TerminalRun::Launch(bool asJob) {
     script += "stty -g > modes.stopped\n";
     script += "echo 'the shell writes while the tool is stopped'\n";
     script += ": > stopped\n";
-    script += "while [ ! -e resume ]; do sleep 0.02; done\n";
+    // Asked to, the shell first lets the stopped tool go on in the
+    // background, and records each time it finds it stopped again.
+    script += "while [ ! -e resume ]; do\n";
+    script += "  if [ -e background ]; then rm background; bg; fi\n";
+    script += "  jobs > jobs.new && mv jobs.new jobs\n";
+    script += "  sleep 0.02\n";
+    script += "done\n";
     script += "fg\n";
   }
   script += "echo $? > status\n";
@@ -87,6 +93,15 @@ bool TerminalRun::WaitForStop() {
 }
 
 void TerminalRun::Resume() { WriteFile(directory_ / "resume", ""); }
+
+void TerminalRun::GoOnInTheBackground() {
+  WriteFile(directory_ / "background", "");
+}
+
+std::string TerminalRun::Jobs() const {
+  const std::optional<std::string> jobs = ReadFile(directory_ / "jobs");
+  return jobs.value_or("");
+}
 
 int TerminalRun::StopStatus() const {
   return std::stoi(Recorded("stop.status"));

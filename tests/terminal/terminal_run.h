@@ -52,6 +52,11 @@ class TerminalRun {
   bool WaitForStop();
   // Has the shell bring the stopped tool back to the foreground.
   void Resume();
+  // Has the shell let the stopped tool go on in the background (bg).
+  void GoOnInTheBackground();
+  // While the tool is a stopped or background job: what the shell's `jobs`
+  // said last.
+  std::string Jobs() const;
 
   // Only once the tool has started: its process id.
   pid_t ToolPid() const;
