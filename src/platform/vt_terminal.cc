@@ -54,7 +54,8 @@ void VtTerminal::Flush(const TextConsole& console) {
 }
 
 std::optional<std::string> VtTerminal::PollKey() {
-  // As the plain backend, which nobody answers.
+  // Given up for plain text, the terminal waits for no key, as the plain
+  // backend does.
   if (plain_) return std::string();
   pollfd input{inputFd_, POLLIN, 0};
   const int ready = poll(&input, 1, 0);
