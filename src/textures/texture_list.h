@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "wad/sidedef_record.h"
+
 namespace kv {
 
 // The built-in wall-texture names of DOOM, ordered so that names that may
@@ -16,9 +18,6 @@ extern const std::array<std::string_view, 213> textureList;
 
 // The end marker that closes textureList; it is loaded into slot 213 too.
 inline constexpr std::string_view kEndMarker = "-1";
-
-// Texture names are stored in the WAD as 8 bytes, filled with NULs.
-inline constexpr std::size_t kTextureNameWidth = 8;
 
 // A table of texture names indexed by slot, as the WAD lookup numbers them:
 // slot 0 is never used, slots 1 to 214 are.

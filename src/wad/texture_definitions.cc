@@ -24,11 +24,11 @@ std::string Normalized(std::string_view stored) {
 
 // A texture lump: a count, an offset per texture from the lump's start, and
 // at each offset a texture whose first 8 bytes are its name.
-void AddNamesOf(FileChannel& wad, const DirectoryEntry& lump,
+void AddNamesOf(WadFile& wad, const DirectoryEntry& lump,
                 std::int64_t wadLength, std::set<std::string>& names) {
   if (lump.filepos + lump.size > wadLength) Damaged();
-  const std::string bytes =
-      wad.ReadAt(lump.filepos + 1, static_cast<std::size_t>(lump.size));
+  const std::string bytes = wad.ReadAt(static_cast<std::uint64_t>(lump.filepos),
+                                       static_cast<std::size_t>(lump.size));
   if (bytes.size() < 4) Damaged();
   const std::uint64_t count = DecodeLittleEndian32(bytes.substr(0, 4));
   if (count > (bytes.size() - 4) / 4) Damaged();
@@ -46,7 +46,7 @@ void AddNamesOf(FileChannel& wad, const DirectoryEntry& lump,
 }  // namespace
 
 std::optional<std::set<std::string>> ReadDefinedTextures(
-    FileChannel& wad, const WadDirectory& directory) {
+    WadFile& wad, const WadDirectory& directory) {
   const DirectoryEntry* texture1 = FindLastEntryNamed(directory, "TEXTURE1");
   if (texture1 == nullptr) return std::nullopt;
   std::set<std::string> names;

@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 
-#include "platform/file_channel.h"
 #include "wad/wad_directory.h"
 
 namespace kv {
@@ -17,7 +16,7 @@ namespace kv {
 // Throws UserFault("WAD FILE IS DAMAGED") for a texture lump whose counts or
 // offsets point outside it.
 std::optional<std::set<std::string>> ReadDefinedTextures(
-    FileChannel& wad, const WadDirectory& directory);
+    WadFile& wad, const WadDirectory& directory);
 
 }  // namespace kv
 

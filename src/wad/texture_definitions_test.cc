@@ -16,10 +16,8 @@ class TextureDefinitionsTest : public ::testing::Test {
  protected:
   std::optional<std::set<std::string>> Read(const std::string& wad) {
     files.Add("T.WAD", wad);
-    FileChannel channel(files);
-    channel.OpenForByteAccess("T.WAD");
-    const WadDirectory directory =
-        ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
+    WadFile channel = WadFile::Open(files, "T.WAD", FileAccess::kRead, "T.WAD");
+    const WadDirectory directory = ScanDirectory(channel);
     auto names = ReadDefinedTextures(channel, directory);
     channel.Close();
     return names;

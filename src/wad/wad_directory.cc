@@ -16,9 +16,9 @@ struct WadHeader {
 // The original never read the header and walked back from the end of the
 // file to PLAYPAL, which finds nothing in most WADs of today; the directory
 // is now found where the header says it is, as every WAD reader finds it.
-WadHeader ReadHeader(FileChannel& wad, std::int64_t wadLength) {
+WadHeader ReadHeader(WadFile& wad, std::int64_t wadLength) {
   if (wadLength < kWadHeaderSize) NotAWad();
-  const std::string header = wad.ReadAt(1, kWadHeaderSize);
+  const std::string header = wad.ReadAt(0, kWadHeaderSize);
   const std::string_view kind = std::string_view(header).substr(0, 4);
   if (kind != "IWAD" && kind != "PWAD") NotAWad();
   return {DecodeLittleEndian32(std::string_view(header).substr(4, 4)),
@@ -45,16 +45,16 @@ DirectoryEntry DecodeEntry(std::string_view bytes) {
 
 }  // namespace
 
-WadDirectory ScanDirectory(FileChannel& wad, std::int64_t wadEnd) {
+WadDirectory ScanDirectory(WadFile& wad) {
   WadDirectory directory;
-  directory.wadLength = wadEnd - 1;
+  directory.wadLength = static_cast<std::int64_t>(wad.size());
   const WadHeader header = ReadHeader(wad, directory.wadLength);
   RequireDirectoryInsideFile(header, directory.wadLength);
 
   // One read for the whole directory: a WAD of today has thousands of
   // entries.
   const std::string bytes = wad.ReadAt(
-      header.directoryOffset + 1,
+      static_cast<std::uint64_t>(header.directoryOffset),
       static_cast<std::size_t>(header.lumpCount * kDirectoryEntrySize));
   directory.entries.reserve(static_cast<std::size_t>(header.lumpCount));
   for (std::size_t at = 0; at < bytes.size(); at += kDirectoryEntrySize) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_channel.h"
+#include "wad/wad_file.h"
 
 namespace kv {
 
@@ -43,12 +43,11 @@ struct WadDirectory {
 const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
                                          std::string_view name);
 
-// Reads the header and the whole directory of the WAD open on the channel,
-// whose end (one past its last byte, 1-based) is wadEnd. Only reads. Throws
+// Reads the header and the whole directory of the WAD. Only reads. Throws
 // UserFault("NOT A WAD FILE") unless the file begins with the kind "IWAD" or
 // "PWAD", a lump count and a directory offset whose directory lies wholly
 // after the header and inside the file.
-WadDirectory ScanDirectory(FileChannel& wad, std::int64_t wadEnd);
+WadDirectory ScanDirectory(WadFile& wad);
 
 }  // namespace kv
 

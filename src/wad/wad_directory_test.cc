@@ -34,13 +34,13 @@ class ScanDirectoryTest : public ::testing::Test {
  protected:
   WadDirectory Scan(const std::string& bytes) {
     files.Add(kPath, bytes);
-    wad.OpenForByteAccess(kPath);
-    return ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+    WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+    WadDirectory directory = ScanDirectory(wad);
+    wad.Close();
+    return directory;
   }
-  void TearDown() override { wad.Close(); }
 
   MemoryFileSystem files;
-  FileChannel wad{files};
 };
 
 TEST_F(ScanDirectoryTest, ReadsEveryEntryAsTheHeaderPlacesIt) {
@@ -150,10 +150,10 @@ TEST_F(ScanDirectoryTest, RefusesEveryFileThatIsNotAWad) {
   for (const NotAWad& c : NotAWadCases()) {
     MemoryFileSystem ownFiles;
     ownFiles.Add(kPath, c.bytes);
-    FileChannel channel(ownFiles);
-    channel.OpenForByteAccess(kPath);
+    WadFile channel =
+        WadFile::Open(ownFiles, kPath, FileAccess::kReadWrite, kPath);
     try {
-      ScanDirectory(channel, static_cast<std::int64_t>(c.bytes.size()) + 1);
+      ScanDirectory(channel);
       ADD_FAILURE() << c.what << " was taken for a WAD";
     } catch (const UserFault& fault) {
       EXPECT_STREQ(fault.what(), "NOT A WAD FILE") << c.what;

@@ -1,0 +1,88 @@
+#ifndef KVELLAN6_WAD_SIDEDEFS_LUMP_H_
+#define KVELLAN6_WAD_SIDEDEFS_LUMP_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "wad/sidedef_record.h"
+#include "wad/wad_file.h"
+
+namespace kv {
+
+// A step of the walk reads at most a record's 26 bytes from its upper
+// texture on and then 4 + 2 more, and it starts inside the lump: that far
+// past the lump, or past a window, the walk may read.
+inline constexpr std::size_t kReadPastLump = 32;
+
+// One level's SIDEDEFS lump in memory, a window at a time, so that a lump of
+// any size takes bounded memory: the window holds the bytes of the steps
+// that begin in it, and kReadPastLump bytes after them (those of the next
+// lump or the directory past the lump's end, NUL past the file's). Fields
+// written into a window reach the file in one write when the next window is
+// loaded or at WriteBack, before the next level is read, so that a level
+// that shares side definitions with an earlier one reads what it wrote.
+class SidedefsLump {
+ public:
+  // How many bytes of steps a window holds at most.
+  static constexpr std::size_t kWindowSize = 1 << 20;
+
+  // Reads the first window, from the lump's first byte. offset and size
+  // give the lump in the file.
+  SidedefsLump(WadFile& wad, std::uint64_t offset, std::uint64_t size);
+  SidedefsLump(const SidedefsLump&) = delete;
+  SidedefsLump& operator=(const SidedefsLump&) = delete;
+
+  std::uint64_t size() const { return size_; }
+
+  // The offsets from the lump's start of the window's first byte and of the
+  // end of its steps; its bytes run on kReadPastLump past stepsEnd().
+  std::uint64_t windowStart() const { return windowStart_; }
+  std::uint64_t stepsEnd() const { return stepsEnd_; }
+  // The window's bytes, the first being at windowStart().
+  const std::uint8_t* bytes() const { return buffer_.get(); }
+
+  // Writes back what the window holds, then reads the window of the steps
+  // that begin at offset from, below size().
+  void Load(std::uint64_t from);
+
+  // Puts name over the texture field at offset from the lump's start, which
+  // must lie in the window.
+  void WriteField(std::uint64_t offset, const char* name) {
+    const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
+    ChangedField& changed = changed_.emplace_back();
+    changed.at = at;
+    std::memcpy(changed.old.data(), buffer_.get() + at, kTextureNameWidth);
+    std::memcpy(buffer_.get() + at, name, kTextureNameWidth);
+  }
+
+  // Writes the fields changed in the window to the file in one write. A
+  // write cut short puts the old name back into the field the cut fell in,
+  // so that every field holds a whole name, and throws WadWriteFault.
+  void WriteBack();
+
+ private:
+  struct ChangedField {
+    std::size_t at;  // from the window's start
+    std::array<std::uint8_t, kTextureNameWidth> old;
+  };
+
+  void RestoreFieldAt(std::size_t cut);
+
+  WadFile& wad_;
+  const std::uint64_t offset_;
+  const std::uint64_t size_;
+  std::uint64_t windowStart_ = 0;
+  std::uint64_t stepsEnd_ = 0;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  // In the order written, which is the order of the file: the walk only
+  // moves forward.
+  std::vector<ChangedField> changed_;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_SIDEDEFS_LUMP_H_
