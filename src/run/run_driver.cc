@@ -34,21 +34,27 @@ constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
 
 // The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
 // engine stops a level at a texture it does not define, so only the names
-// the WAD defines are drawn (the original drew them all). The table's names
-// are looked up in the WAD's list once, since the filter is asked about
-// every slot of every level.
+// the WAD defines are drawn (the original drew them all). The list holds
+// only table names; it is put in a hash set once, since the filter is asked
+// about every slot of every level.
 TextureFilter OnlyNamesDefined(
-    const TextureNames& tableNames,
     const std::optional<std::set<std::string>>& defined) {
   if (!defined) return nullptr;  // a WAD without a list: every name may go
-  std::unordered_set<std::string> definedTableNames;
-  for (std::string name : tableNames) {
-    name.resize(kTextureNameWidth, '\0');  // as the WAD's list holds them
-    if (defined->contains(name)) definedTableNames.insert(name);
-  }
-  return [definedTableNames](std::string_view name) {
-    return definedTableNames.contains(std::string(name));
+  return [names = std::unordered_set<std::string>(
+              defined->begin(), defined->end())](std::string_view name) {
+    return names.contains(std::string(name));
   };
+}
+
+// The table's names as the WAD's texture lists hold them: only these are
+// looked for there.
+std::set<std::string> ListFormOf(const TextureNames& tableNames) {
+  std::set<std::string> names;
+  for (std::string name : tableNames) {
+    name.resize(kTextureNameWidth, '\0');
+    names.insert(std::move(name));
+  }
+  return names;
 }
 
 // The walk tells the progress display where it has come to.
@@ -135,7 +141,8 @@ class RunDriver {
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
         directory, commandLine.start.index, commandLine.end.index);
-    RewriteLevels(levels, ReadDefinedTextures(*wad_, directory));
+    RewriteLevels(levels, ReadDefinedTextures(*wad_, directory,
+                                              ListFormOf(sourceNames_)));
   }
 
   // From the earliest chosen level in play order to the latest, each with a
@@ -145,7 +152,7 @@ class RunDriver {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    const TextureFilter isDefined = OnlyNamesDefined(sourceNames_, defined);
+    const TextureFilter isDefined = OnlyNamesDefined(defined);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDefined);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);

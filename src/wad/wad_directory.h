@@ -21,6 +21,9 @@ struct DirectoryEntry {
   std::int64_t size = 0;
   // The 8 bytes as stored, NUL padding included.
   std::string name;
+  // Its place in the whole directory, from 0: the entries between two kept
+  // ones were passed over.
+  std::int64_t index = 0;
 
   // The name as the game reads it: up to its first NUL.
   std::string_view lumpName() const {
@@ -31,7 +34,11 @@ struct DirectoryEntry {
 // What the run needs of a WAD's directory.
 struct WadDirectory {
   std::int64_t wadLength = 0;
-  // In the order the file stores them.
+  // The entries the job may need, in the order the file stores them: level
+  // markers (ExMy, MAPxx), the lumps of a level's map (THINGS to BLOCKMAP,
+  // BEHAVIOR, SCRIPTS, GL_ nodes, TEXTMAP to ENDMAP), TEXTURE1 and TEXTURE2.
+  // The others are passed over, so that a directory of any length takes
+  // little memory.
   std::vector<DirectoryEntry> entries;
   // The number of SIDEDEFS entries, one per level the WAD holds.
   std::int64_t levelCount = 0;
@@ -43,10 +50,13 @@ struct WadDirectory {
 const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
                                          std::string_view name);
 
-// Reads the header and the whole directory of the WAD. Only reads. Throws
-// UserFault("NOT A WAD FILE") unless the file begins with the kind "IWAD" or
-// "PWAD", a lump count and a directory offset whose directory lies wholly
-// after the header and inside the file.
+// Reads the header and the directory of the WAD, a window at a time. Only
+// reads. Throws UserFault("NOT A WAD FILE") unless the file begins with the
+// kind "IWAD" or "PWAD", a lump count and a directory offset whose directory
+// lies wholly after the header and inside the file, and UserFault("WAD FILE
+// IS DAMAGED") for a directory of more than kMaxKeptEntries that the job
+// would keep, more than any game has.
+inline constexpr std::size_t kMaxKeptEntries = 1 << 16;
 WadDirectory ScanDirectory(WadFile& wad);
 
 }  // namespace kv
