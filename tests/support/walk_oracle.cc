@@ -144,8 +144,13 @@ Job ChosenJob(const std::string& wad, const std::string& commandTail) {
   const auto [start, end] = ChosenRange(commandTail);
   Job job;
   if (start == 0 || end == 0) return job;
+  const auto fileSize = static_cast<std::int64_t>(wad.size());
   for (int n = start; n <= end; ++n) {
-    if (const auto lump = FindLevelLump(entries, n)) {
+    const auto lump = FindLevelLump(entries, n);
+    // A lump that reaches past the file is damage, and the run refuses it
+    // before anything is written: no field of it may change.
+    if (lump && lump->offset <= fileSize &&
+        lump->lumpSize <= fileSize - lump->offset) {
       job.levels.push_back(*lump);
     }
   }
