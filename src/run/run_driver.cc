@@ -46,17 +46,6 @@ TextureFilter OnlyNamesDefined(
   };
 }
 
-// The table's names as the WAD's texture lists hold them: only these are
-// looked for there.
-std::set<std::string> ListFormOf(const TextureNames& tableNames) {
-  std::set<std::string> names;
-  for (std::string name : tableNames) {
-    name.resize(kTextureNameWidth, '\0');
-    names.insert(std::move(name));
-  }
-  return names;
-}
-
 // The walk tells the progress display where it has come to.
 class ProgressListener : public StepListener {
  public:
@@ -133,7 +122,7 @@ class RunDriver {
     ValidateLevels(commandLine);
     wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
                                FileAccess::kReadWrite, commandLine.wadPath));
-    LoadTextureNames(sourceNames_);
+    sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
     ShowStatus(console_, LevelsFoundText(directory.levelCount), LineEnd::kYes);
@@ -141,8 +130,10 @@ class RunDriver {
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
         directory, commandLine.start.index, commandLine.end.index);
-    RewriteLevels(levels, ReadDefinedTextures(*wad_, directory,
-                                              ListFormOf(sourceNames_)));
+    // Only the table's names are looked for in the WAD's texture lists.
+    const std::set<std::string> tableNames(sourceNames_.begin(),
+                                           sourceNames_.end());
+    RewriteLevels(levels, ReadDefinedTextures(*wad_, directory, tableNames));
   }
 
   // From the earliest chosen level in play order to the latest, each with a

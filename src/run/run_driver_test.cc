@@ -325,8 +325,7 @@ TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
 }
 
 TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
-  std::vector<std::string> everyName(textureList.begin(),
-                                     textureList.end() - 1);
+  std::vector<std::string> everyName(textureList.begin(), textureList.end());
   files.Add(kWadPath, WadWithTwoGroups({}));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const auto withoutList =

@@ -20,12 +20,12 @@ using testing::SidedefBytes;
 using testing::TextureField;
 
 // Slots of the table that the cases below name.
-constexpr int kStartan3 = 72;
-constexpr int kSw1brn1 = 31;
-constexpr int kBrown1 = 99;
-constexpr int kSw1stone = 17;
-constexpr int kSw1vine = 20;
-constexpr int kMarble2 = 132;
+constexpr int kStartan3 = 71;
+constexpr int kSw1brn1 = 30;
+constexpr int kBrown1 = 98;
+constexpr int kSw1stone = 16;
+constexpr int kSw1vine = 19;
+constexpr int kMarble2 = 131;
 
 // Hears of every step of the walk.
 class StepRecorder : public StepListener {
@@ -42,8 +42,8 @@ class StepRecorder : public StepListener {
 class SidedefRewriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadTextureNames(names);
-    table = std::make_unique<SubstitutionTable>(names, random, clock);
+    table =
+        std::make_unique<SubstitutionTable>(LoadTextureNames(), random, clock);
     table->BuildSubstitutionTable();
   }
 
@@ -76,7 +76,6 @@ class SidedefRewriterTest : public ::testing::Test {
     return lump.substr(30 * record + offset, 8);
   }
 
-  TextureNames names;
   FixedClock clock{TimeOfDay{12, 0, 0, 50}};
   RandomSource random;
   std::unique_ptr<SubstitutionTable> table;

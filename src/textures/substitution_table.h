@@ -24,7 +24,7 @@ using TextureFilter = std::function<bool(std::string_view name)>;
 // the level being rewritten.
 class SubstitutionTable {
  public:
-  // sourceNames as LoadTextureNames leaves them. The table draws from
+  // sourceNames as LoadTextureNames gives them. The table draws from
   // randomSource, re-seeding it from clock before every slot; both must
   // outlive the table.
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
@@ -36,7 +36,7 @@ class SubstitutionTable {
   void BuildSubstitutionTable(const TextureFilter& isDefined = nullptr);
 
   // Draws the substitutes of slots first to last, a range with
-  // 1 <= first <= last <= 211, among the names of that range.
+  // 0 <= first <= last <= 210, among the names of that range.
   void ShuffleGroup(int first, int last);
 
   // The first slot whose name is exactly field, byte for byte, if any. The
@@ -48,20 +48,18 @@ class SubstitutionTable {
 
   const TextureNames& sourceNames() const { return sourceNames_; }
 
-  // The empty text for a slot without a substitute (slots 212 to 214, and
+  // The empty text for a slot without a substitute ("SLADSKUL"'s, and
   // slots that have not been drawn).
   const TextureNames& substituteNames() const { return substituteNames_; }
 
  private:
-  bool FillNamesToEightCharacters();
-  void IndexFirstSlots();
   void MarkDrawableNames(const TextureFilter& isDefined);
   bool GroupHasDrawableName(int first, int last) const;
   int DrawSlot(int first, int last);
 
   TextureNames sourceNames_;
   TextureNames substituteNames_;
-  std::array<bool, kLastSlot + 1> drawable_;
+  std::array<bool, kTextureCount> drawable_;
   FirstSlotIndex firstSlots_;
   RandomSource& randomSource_;
   Clock& clock_;

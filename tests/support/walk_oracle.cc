@@ -58,12 +58,13 @@ std::vector<Entry> DirectoryOf(const std::string& wad) {
   return entries;
 }
 
+// E1M1 to E9M9, and MAP00 to MAP99, as the game names its levels.
 bool IsMarkerName(const std::string& name) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return (name.size() == 4 && name[0] == 'E' && digit(name[1]) &&
-          name[2] == 'M' && digit(name[3])) ||
-         (name.size() == 5 && name.rfind("MAP", 0) == 0 && digit(name[3]) &&
-          digit(name[4]));
+  auto digit = [](char c, char lowest) { return c >= lowest && c <= '9'; };
+  return (name.size() == 4 && name[0] == 'E' && digit(name[1], '1') &&
+          name[2] == 'M' && digit(name[3], '1')) ||
+         (name.size() == 5 && name.rfind("MAP", 0) == 0 &&
+          digit(name[3], '0') && digit(name[4], '0'));
 }
 
 // Level n in play order: its last ExMy marker, or failing that its last
@@ -194,8 +195,8 @@ void AddVisitedFields(const std::string& wad, const LevelLump& lump,
 }
 
 std::optional<int> FirstSlotOf(std::string_view field) {
-  for (int slot = 1; slot <= 212; ++slot) {
-    std::string name(textureList[slot - 1]);
+  for (int slot = 0; slot < kTextureCount; ++slot) {
+    std::string name(textureList[slot]);
     name.resize(8, '\0');
     if (name == field) return slot;
   }
@@ -203,7 +204,7 @@ std::optional<int> FirstSlotOf(std::string_view field) {
 }
 
 // A name may turn into a name of its slot's group, and, where two levels
-// share side definitions, on into group 10 through slot 144, which groups 9
+// share side definitions, on into group 10 through slot 143, which groups 9
 // and 10 share.
 bool MaySubstitute(int slot, std::string_view substitute) {
   const std::optional<int> to = FirstSlotOf(substitute);
@@ -211,7 +212,10 @@ bool MaySubstitute(int slot, std::string_view substitute) {
   for (const TextureGroup& group : textureGroups) {
     if (slot < group.first || slot > group.last) continue;
     if (*to >= group.first && *to <= group.last) return true;
-    if (group.last == 144 && *to >= 144 && *to <= 211) return true;
+    const TextureGroup& last = textureGroups.back();
+    if (group.last == last.first && *to >= last.first && *to <= last.last) {
+      return true;
+    }
   }
   return false;
 }
