@@ -144,11 +144,11 @@ class RunDriver {
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     const TextureFilter isDefined = OnlyNamesDefined(defined);
+    SidedefsLump lump(*wad_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDefined);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
-      SidedefsLump lump(*wad_, static_cast<std::uint64_t>(level.offset),
-                        lumpSize);
+      lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
       RewriteSidedefs(lump, table, listener);
     }

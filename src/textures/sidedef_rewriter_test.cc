@@ -54,7 +54,8 @@ class SidedefRewriterTest : public ::testing::Test {
     files.Add("W.WAD", before + lump + after);
     WadFile wad =
         WadFile::Open(files, "W.WAD", FileAccess::kReadWrite, "W.WAD");
-    SidedefsLump sidedefs(wad, before.size(), lump.size());
+    SidedefsLump sidedefs(wad);
+    sidedefs.Start(before.size(), lump.size());
     RewriteSidedefs(sidedefs, *table, recorder);
     wad.Close();
     const std::string file = files.Contents("W.WAD");
@@ -181,7 +182,8 @@ TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
   files.Add("END.WAD", lump);
   WadFile wad =
       WadFile::Open(files, "END.WAD", FileAccess::kReadWrite, "END.WAD");
-  SidedefsLump sidedefs(wad, 0, lump.size());
+  SidedefsLump sidedefs(wad);
+  sidedefs.Start(0, lump.size());
   RewriteSidedefs(sidedefs, *table, recorder);
   wad.Close();
   const std::string walked = files.Contents("END.WAD");
@@ -205,7 +207,8 @@ TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
   for (int i = 0; i < 20; ++i) lump += SidedefBytes({});
   files.Add("S.WAD", lump);
   WadFile wad = WadFile::Open(files, "S.WAD", FileAccess::kReadWrite, "S");
-  SidedefsLump sidedefs(wad, 0, lump.size());
+  SidedefsLump sidedefs(wad);
+  sidedefs.Start(0, lump.size());
   RewriteSidedefs(sidedefs, *table, sparse);
   // Steps 30 bytes apart from 4: 4, 124 (not 104), 244, ...
   EXPECT_EQ(sparse.steps, (Steps{4, 124, 244, 364, 484}));

@@ -4,14 +4,15 @@
 
 namespace kv {
 
-SidedefsLump::SidedefsLump(WadFile& wad, std::uint64_t offset,
-                           std::uint64_t size)
+SidedefsLump::SidedefsLump(WadFile& wad)
     : wad_(wad),
-      offset_(offset),
-      size_(size),
-      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(
-          static_cast<std::size_t>(std::min<std::uint64_t>(size, kWindowSize)) +
-          kReadPastLump)) {
+      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize +
+                                                             kReadPastLump)) {}
+
+void SidedefsLump::Start(std::uint64_t offset, std::uint64_t size) {
+  WriteBack();
+  offset_ = offset;
+  size_ = size;
   Load(0);
 }
 

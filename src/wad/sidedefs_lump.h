@@ -18,23 +18,28 @@ namespace kv {
 // past the lump, or past a window, the walk may read.
 inline constexpr std::size_t kReadPastLump = 32;
 
-// One level's SIDEDEFS lump in memory, a window at a time, so that a lump of
-// any size takes bounded memory: the window holds the bytes of the steps
-// that begin in it, and kReadPastLump bytes after them (those of the next
-// lump or the directory past the lump's end, NUL past the file's). Fields
-// written into a window reach the file in one write when the next window is
-// loaded or at WriteBack, before the next level is read, so that a level
-// that shares side definitions with an earlier one reads what it wrote.
+// The SIDEDEFS lump of the level being rewritten, in memory a window at a
+// time, so that a lump of any size takes bounded memory: the window holds
+// the bytes of the steps that begin in it, and kReadPastLump bytes after
+// them (those of the next lump or the directory past the lump's end, NUL
+// past the file's). Fields written into a window reach the file in one
+// write when the next window is loaded or at WriteBack, which the walk
+// calls before the next level is read, so that a level that shares side
+// definitions with an earlier one reads what it wrote. One is kept for the
+// whole run, so that its memory is taken once.
 class SidedefsLump {
  public:
   // How many bytes of steps a window holds at most.
   static constexpr std::size_t kWindowSize = 1 << 20;
 
-  // Reads the first window, from the lump's first byte. offset and size
-  // give the lump in the file.
-  SidedefsLump(WadFile& wad, std::uint64_t offset, std::uint64_t size);
+  explicit SidedefsLump(WadFile& wad);
   SidedefsLump(const SidedefsLump&) = delete;
   SidedefsLump& operator=(const SidedefsLump&) = delete;
+
+  // Writes back what the last lump's window holds, then turns to the lump
+  // at offset in the file, of size bytes, and reads its first window, from
+  // its first byte.
+  void Start(std::uint64_t offset, std::uint64_t size);
 
   std::uint64_t size() const { return size_; }
 
@@ -73,8 +78,8 @@ class SidedefsLump {
   void RestoreFieldAt(std::size_t cut);
 
   WadFile& wad_;
-  const std::uint64_t offset_;
-  const std::uint64_t size_;
+  std::uint64_t offset_ = 0;
+  std::uint64_t size_ = 0;
   std::uint64_t windowStart_ = 0;
   std::uint64_t stepsEnd_ = 0;
   std::unique_ptr<std::uint8_t[]> buffer_;

@@ -29,7 +29,8 @@ class SidedefsLumpTest : public ::testing::Test {
 
 TEST_F(SidedefsLumpTest, WindowRunsOnPastTheLumpWithNulPastTheFile) {
   const std::string file = "head" + std::string(30, 'r') + "tail";
-  SidedefsLump lump(Open(file), 4, 30);
+  SidedefsLump lump(Open(file));
+  lump.Start(4, 30);
   EXPECT_EQ(lump.windowStart(), 0u);
   EXPECT_EQ(lump.stepsEnd(), 30u);
   EXPECT_EQ(WindowBytes(lump, 30 + kReadPastLump),
@@ -38,7 +39,8 @@ TEST_F(SidedefsLumpTest, WindowRunsOnPastTheLumpWithNulPastTheFile) {
 
 TEST_F(SidedefsLumpTest, ChangedFieldsReachTheFileInOneWrite) {
   const std::string file(100, '.');
-  SidedefsLump lump(Open(file), 10, 60);
+  SidedefsLump lump(Open(file));
+  lump.Start(10, 60);
   lump.WriteField(4, "AAAAAAAA");
   lump.WriteField(42, "BBBBBBBB");
   EXPECT_EQ(files.Contents(kPath), file);  // held until written back
@@ -62,7 +64,8 @@ TEST_F(SidedefsLumpTest, LargeLumpIsWalkedInBoundedWindows) {
   for (std::size_t i = 0; i < file.size(); ++i) {
     file[i] = static_cast<char>('a' + i % 23);
   }
-  SidedefsLump lump(Open(file), 16, size);
+  SidedefsLump lump(Open(file));
+  lump.Start(16, size);
   EXPECT_EQ(lump.stepsEnd(), kWindow);
   // A field that runs past the window's steps, into the read-past bytes.
   lump.WriteField(kWindow - 4, "CHANGED!");
@@ -89,7 +92,8 @@ TEST_F(SidedefsLumpTest, WriteCutShortLeavesEveryFieldWhole) {
     ownFiles.Add(kPath, file);
     WadFile ownWad =
         WadFile::Open(ownFiles, kPath, FileAccess::kReadWrite, kPath);
-    SidedefsLump lump(ownWad, 0, 60);
+    SidedefsLump lump(ownWad);
+    lump.Start(0, 60);
     for (std::uint64_t field : fields) lump.WriteField(field, "NEWNAME1");
     ownFiles.CutWritesAfterBytes(static_cast<long long>(cut));
     if (cut < 38) {
