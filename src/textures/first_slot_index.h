@@ -32,10 +32,18 @@ class FirstSlotIndex {
 
   std::optional<int> Find(std::string_view name) const {
     if (name.size() != kWordLength) return FindByScan(name);
-    const std::uint64_t word = WordOf(name);
+    const int slot = FindWord(WordOf(name));
+    if (slot == kEmpty) return std::nullopt;
+    return slot;
+  }
+
+  // The slot of the 8-byte name stored as word, or -1: the walk's lookup,
+  // with no optional to test.
+  int FindWord(std::uint64_t word) const {
     for (std::size_t i = BucketOf(word);; i = (i + 1) % kBuckets) {
-      if (buckets_[i].slot == kEmpty) return std::nullopt;
-      if (buckets_[i].word == word) return buckets_[i].slot;
+      if (buckets_[i].word == word || buckets_[i].slot == kEmpty) {
+        return buckets_[i].slot;
+      }
     }
   }
 

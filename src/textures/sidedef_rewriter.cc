@@ -1,7 +1,5 @@
 #include "textures/sidedef_rewriter.h"
 
-#include <string_view>
-
 #include "wad/sidedef_record.h"
 
 namespace kv {
@@ -52,17 +50,14 @@ class SidedefWalk {
   }
 
   void SubstituteTexture(std::uint64_t field) {
-    const std::optional<int> slot = table_.FindFirstSlot(std::string_view(
-        reinterpret_cast<const char*>(FieldAt(field)), kTextureNameWidth));
-    if (!slot) return;
-    const std::string& substitute = table_.substituteNames()[*slot];
     // Slots outside every group have no substitute: "SLADSKUL" stays.
-    if (substitute.empty()) return;
+    const char* substitute = table_.FindSubstitute(FieldAt(field));
+    if (substitute == nullptr) return;
     // The original also wrote fields that reach past the lump, over the next
     // lump or the directory. Only fields of the lump's whole records are
     // written now: a trailing part-record is no side definition to the game.
     if (field + kTextureNameWidth > wholeRecordsEnd_) return;
-    lump_.WriteField(field, substitute.data());
+    lump_.WriteField(field, substitute);
   }
 
   SidedefsLump& lump_;

@@ -33,12 +33,16 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
   if (!GroupHasDrawableName(first, last)) {
     // Every draw would be rejected; leaving the slots empty means that the
     // walk writes nothing for them.
-    for (int slot = first; slot <= last; ++slot) substituteNames_[slot].clear();
+    for (int slot = first; slot <= last; ++slot) {
+      substituteNames_[slot].clear();
+      substitutes_[slot] = nullptr;
+    }
     return;
   }
   for (int slot = first; slot <= last; ++slot) {
     randomSource_.ReseedFromClock(clock_);
     substituteNames_[slot] = sourceNames_[DrawSlot(first, last)];
+    substitutes_[slot] = substituteNames_[slot].data();
   }
 }
 

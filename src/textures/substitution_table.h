@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +48,16 @@ class SubstitutionTable {
     return firstSlots_.Find(field);
   }
 
+  // The substitute, 8 bytes, of the first slot whose name is the 8 bytes at
+  // field; nullptr where no slot holds the name or its slot has none. The
+  // walk asks this for every field it looks up.
+  const char* FindSubstitute(const std::uint8_t* field) const {
+    std::uint64_t word;
+    std::memcpy(&word, field, sizeof word);
+    const int slot = firstSlots_.FindWord(word);
+    return slot < 0 ? nullptr : substitutes_[slot];
+  }
+
   const TextureNames& sourceNames() const { return sourceNames_; }
 
   // The empty text for a slot without a substitute ("SLADSKUL"'s, and
@@ -59,6 +71,8 @@ class SubstitutionTable {
 
   TextureNames sourceNames_;
   TextureNames substituteNames_;
+  // Each slot's substitute in substituteNames_, or nullptr.
+  std::array<const char*, kTextureCount> substitutes_{};
   std::array<bool, kTextureCount> drawable_;
   FirstSlotIndex firstSlots_;
   RandomSource& randomSource_;
