@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -408,6 +409,22 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
     }
     EXPECT_LE(rewritten, cut >= 68 ? 4 : 2);
   }
+}
+
+TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {
+  class ExhaustedFiles : public FileSystem {
+   public:
+    std::unique_ptr<File> Open(const std::string&, FileAccess) override {
+      throw std::bad_alloc();
+    }
+  } exhausted;
+  Platform platform{help, errors, exhausted, clock, [this] {
+                      terminal = std::make_unique<StatusWatchingTerminal>(0);
+                      return terminal->Lend();
+                    }};
+  EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
+  EXPECT_EQ(Line(11), "NOT ENOUGH MEMORY");
+  EXPECT_EQ(errors.str(), "kvellan6: NOT ENOUGH MEMORY\n");
 }
 
 TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {
