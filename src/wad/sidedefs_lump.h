@@ -13,9 +13,10 @@
 
 namespace kv {
 
-// A step of the walk reads at most a record's 26 bytes from its upper
-// texture on and then 4 + 2 more, and it starts inside the lump: that far
-// past the lump, or past a window, the walk may read.
+// A step of the walk begins at a record's upper texture inside the lump and
+// reads at most its three texture fields, 24 bytes (the original read the
+// sector and the next record's offsets too, 6 bytes more): at most that far
+// past the lump, or past a window, the walk reads, and this covers it.
 inline constexpr std::size_t kReadPastLump = 32;
 
 // The SIDEDEFS lump of the level being rewritten, in memory a window at a
@@ -54,8 +55,9 @@ class SidedefsLump {
   // that begin at offset from, below size().
   void Load(std::uint64_t from);
 
-  // Puts name over the texture field at offset from the lump's start, which
-  // must lie in the window.
+  // Puts name, 8 bytes, over the texture field at offset from the lump's
+  // start, which must lie in the window past every field written into it
+  // before, as the walk's fields do.
   void WriteField(std::uint64_t offset, const char* name) {
     const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
     ChangedField& changed = changed_.emplace_back();
