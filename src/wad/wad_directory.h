@@ -50,13 +50,14 @@ struct WadDirectory {
 const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
                                          std::string_view name);
 
+// More entries than any game's directory keeps, some 4 MB of them.
+inline constexpr std::size_t kMaxKeptEntries = 1 << 16;
+
 // Reads the header and the directory of the WAD, a window at a time. Only
 // reads. Throws UserFault("NOT A WAD FILE") unless the file begins with the
 // kind "IWAD" or "PWAD", a lump count and a directory offset whose directory
 // lies wholly after the header and inside the file, and UserFault("WAD FILE
-// IS DAMAGED") for a directory of more than kMaxKeptEntries that the job
-// would keep, more than any game has.
-inline constexpr std::size_t kMaxKeptEntries = 1 << 16;
+// IS DAMAGED") for a directory that would keep more than kMaxKeptEntries.
 WadDirectory ScanDirectory(WadFile& wad);
 
 }  // namespace kv
