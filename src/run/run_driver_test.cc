@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -94,7 +95,18 @@ TEST_F(RunDriverTest, MissingWadIsFileNotFoundWithTheShownPath) {
   EXPECT_EQ(Line(9), ": NOSUCH.WAD");
   EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT");
   EXPECT_EQ(Line(11), "FILE NOT FOUND NOSUCH.WAD");
-  EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND NOSUCH.WAD\n");
+  // Standard error names the file that was meant: the path as typed.
+  EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND nosuch.wad\n");
+}
+
+TEST_F(RunDriverTest, StandardErrorGivesTheWholePathAsTypedInGlyphs) {
+  const std::string path = "wads/a-long-directory-name/\x1b[2Jgame.wad";
+  EXPECT_EQ(Run("-LS11 -LE21 " + path), 1);
+  EXPECT_EQ(Line(11), "FILE NOT FOUND WADS/A-LONG-DIRECTORY-NAME/\x1b[2");
+  // The escape byte is shown as its CP437 glyph, an arrow, in UTF-8.
+  EXPECT_EQ(errors.str(),
+            "kvellan6: FILE NOT FOUND wads/a-long-directory-name/\u2190[2Jgame"
+            ".wad\n");
 }
 
 TEST_F(RunDriverTest, FileNotFoundForEveryReasonTheFileWillNotOpen) {
@@ -389,8 +401,7 @@ TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
 }
 
 TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
-  std::vector<std::string> everyName(textureList.begin(),
-                                     textureList.end() - 1);
+  std::vector<std::string> everyName(textureList.begin(), textureList.end());
   files.Add(kWadPath, WadWithTwoGroups({}));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const auto withoutList =
@@ -407,6 +418,88 @@ TEST_F(RunDriverTest, TerminalThatWillNotOpenIsReportedOnStandardError) {
                     }};
   EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
   EXPECT_EQ(errors.str(), "kvellan6: cannot set up the terminal\n");
+}
+
+// A terminal that cannot show the screen, as a plain one printing to a full
+// disk: every flush fails.
+class UnprintableTerminal : public ScriptedTerminal {
+ public:
+  void Flush(const TextConsole&) override {
+    throw Fault("cannot write the screen to standard output");
+  }
+};
+
+TEST_F(RunDriverTest, FaultStillReachesStandardErrorWhenTheScreenCannot) {
+  UnprintableTerminal unprintable;
+  Platform platform{help, errors, files, clock,
+                    [&unprintable] { return unprintable.Lend(); }};
+  EXPECT_EQ(RunProgram("-LS11 -LE11 NOSUCH.WAD", platform), 1);
+  EXPECT_EQ(errors.str(),
+            "kvellan6: FILE NOT FOUND NOSUCH.WAD\n"
+            "kvellan6: cannot write the screen to standard output\n");
+}
+
+TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunIsOneLine) {
+  files.Add(kWadPath, OneEpisodeWad());
+  UnprintableTerminal unprintable;
+  Platform platform{help, errors, files, clock,
+                    [&unprintable] { return unprintable.Lend(); }};
+  EXPECT_EQ(RunProgram("-LS11 -LE19 GAME.WAD", platform), 1);
+  EXPECT_EQ(errors.str(),
+            "kvellan6: cannot write the screen to standard output\n");
+  EXPECT_NE(files.Contents(kWadPath), OneEpisodeWad());  // the job was done
+}
+
+// A disk that fails part-way through a level's write: the levels before
+// stay rewritten, and no field holds part of a name.
+TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
+  const std::string wad = OneEpisodeWad();
+  std::set<std::string> tableNames;
+  for (std::string_view name : textureList) {
+    tableNames.insert(testing::TextureField(name));
+  }
+  // Each level's write runs from the first record's upper texture to the
+  // third's, 68 bytes; the cuts fall into the first field, between fields,
+  // into the last one, and into the second level's write.
+  for (long long cut : {0, 3, 8, 30, 63, 71}) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+    files.Add(kWadPath, wad);
+    files.CutWritesAfterBytes(cut);
+    EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
+    EXPECT_EQ(Line(11), "WRITE ERROR ON WAD FILE");
+    EXPECT_EQ(errors.str(), "kvellan6: WRITE ERROR ON WAD FILE\n");
+    errors.str("");
+    const std::string after = files.Contents(kWadPath);
+    ASSERT_EQ(after.size(), wad.size());
+    int rewritten = 0;
+    for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
+      if (lump.name != "SIDEDEFS") continue;
+      for (std::size_t field : {lump.offset + 4, lump.offset + 64}) {
+        const std::string name = after.substr(field, 8);
+        EXPECT_TRUE(tableNames.contains(name)) << "field at " << field;
+        rewritten += name != wad.substr(field, 8);
+      }
+      EXPECT_EQ(after.substr(lump.offset + 12, 52),
+                wad.substr(lump.offset + 12, 52));
+    }
+    EXPECT_LE(rewritten, cut >= 68 ? 4 : 2);
+  }
+}
+
+TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {
+  class ExhaustedFiles : public FileSystem {
+   public:
+    std::unique_ptr<File> Open(const std::string&, FileAccess) override {
+      throw std::bad_alloc();
+    }
+  } exhausted;
+  Platform platform{help, errors, exhausted, clock, [this] {
+                      terminal = std::make_unique<StatusWatchingTerminal>(0);
+                      return terminal->Lend();
+                    }};
+  EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
+  EXPECT_EQ(Line(11), "NOT ENOUGH MEMORY");
+  EXPECT_EQ(errors.str(), "kvellan6: NOT ENOUGH MEMORY\n");
 }
 
 TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {

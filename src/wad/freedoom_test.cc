@@ -37,9 +37,8 @@ class FreedoomTest : public ::testing::Test {
     }
     bytes = *copy;
     files.Add(name, bytes);
-    FileChannel wad(files);
-    wad.OpenForReading(name);
-    directory = ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+    WadFile wad = WadFile::Open(files, name, FileAccess::kRead, name);
+    directory = ScanDirectory(wad);
     wad.Close();
   }
 

@@ -95,10 +95,8 @@ std::size_t EntryNumberOfSidedefs(const std::string& wad,
 WadDirectory DirectoryOf(const std::string& bytes) {
   MemoryFileSystem files;
   files.Add(kPath, bytes);
-  FileChannel wad(files);
-  wad.OpenForReading(kPath);
-  WadDirectory directory =
-      ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  WadDirectory directory = ScanDirectory(wad);
   wad.Close();
   return directory;
 }

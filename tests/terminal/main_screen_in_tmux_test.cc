@@ -54,7 +54,7 @@ TEST_P(MainScreenInTmux, ShowsEveryCellThenEndsOnAKeyAndLeavesTheTerminal) {
   ASSERT_TRUE(run.WaitForEnd()) << "a key did not end the run";
 
   EXPECT_EQ(run.ExitStatus(), 1);
-  EXPECT_EQ(run.Errors(), "kvellan6: FILE NOT FOUND NOSUCH.WAD\n");
+  EXPECT_EQ(run.Errors(), "kvellan6: FILE NOT FOUND nosuch.wad\n");
   EXPECT_TRUE(IsCleared(run.pane().Screen())) << "the screen after the run:\n"
                                               << run.pane().Screen().Text(1);
   EXPECT_TRUE(run.pane().CursorShown());

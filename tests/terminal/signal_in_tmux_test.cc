@@ -112,11 +112,11 @@ std::set<std::string> SubstitutesOf(std::string_view field) {
       textureList.begin(), textureList.end(),
       [&](std::string_view name) { return TextureField(name) == field; });
   if (first == textureList.end()) return names;
-  const int slot = static_cast<int>(first - textureList.begin()) + 1;
+  const int slot = static_cast<int>(first - textureList.begin());
   for (const TextureGroup& group : textureGroups) {
     if (slot < group.first || slot > group.last) continue;
     for (int member = group.first; member <= group.last; ++member) {
-      names.insert(TextureField(textureList[member - 1]));
+      names.insert(TextureField(textureList[member]));
     }
   }
   return names;
