@@ -1,15 +1,16 @@
 #ifndef KVELLAN6_BASE_FAULT_H_
 #define KVELLAN6_BASE_FAULT_H_
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kv {
 
 // A run-time fault. Every failure in the program is thrown as one of these and
-// caught in one place, the run's error trap. what() is the technical detail
-// (for standard error); the text the user reads on the error line is chosen
-// by the error trap from the run's phase and the kind of fault.
+// caught in one place, the run's error trap. what() is the technical detail;
+// a fault the user must understand is a UserFault, which names itself.
 class Fault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -28,16 +29,28 @@ class FileReadFault : public Fault {
 };
 
 // The operating system reported an error while writing, or a write was short.
+// The bytes before bytesWritten() reached the file; those after did not.
 class FileWriteFault : public Fault {
  public:
-  using Fault::Fault;
+  explicit FileWriteFault(const std::string& what, std::size_t bytesWritten = 0)
+      : Fault(what), bytesWritten_(bytesWritten) {}
+  std::size_t bytesWritten() const { return bytesWritten_; }
+
+ private:
+  std::size_t bytesWritten_;
 };
 
-// A fault that names itself to the user: what() is the error line's text,
-// for example "NOT A WAD FILE".
+// A fault that names itself to the user where it is thrown: what() is the
+// error line's text, for example "NOT A WAD FILE". Standard error gets the
+// same, or a fuller report where the screen's text is cut short.
 class UserFault : public Fault {
  public:
-  using Fault::Fault;
+  explicit UserFault(const std::string& text, std::string report = {})
+      : Fault(text), report_(report.empty() ? text : std::move(report)) {}
+  const std::string& report() const { return report_; }
+
+ private:
+  std::string report_;
 };
 
 }  // namespace kv

@@ -3,16 +3,41 @@
 #include <signal.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <string>
+#include <optional>
+#include <vector>
 
 #include "base/fault.h"
+#include "platform/caught_signals.h"
 
 namespace kv {
 namespace {
 
-constexpr std::array<int, 3> kFatalSignals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process, but SIGKILL, which
+// cannot be caught: those a user or the system sends (Ctrl-C, Ctrl-\, kill,
+// a hang-up, a closed pipe, a timer, a resource limit) and those of a crash,
+// so that even a crash leaves a usable terminal behind.
+std::vector<int> FatalSignals() {
+  std::vector<int> signals = {
+      SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+      SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+      SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+  };
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    signals.push_back(signal);
+  }
+  return signals;
+}
+
+const std::vector<int>& fatalSignals() {
+  static const std::vector<int> signals = FatalSignals();
+  return signals;
+}
 
 struct Undo {
   UndoOnFatalSignal::Action action;
@@ -26,8 +51,7 @@ constexpr int kMaxUndos = 4;
 // half-made entry.
 std::array<Undo, kMaxUndos> undos;
 volatile sig_atomic_t undoCount = 0;
-std::array<struct sigaction, kFatalSignals.size()> previousActions;
-std::array<bool, kFatalSignals.size()> handled;
+std::optional<CaughtSignals> caught;
 
 void RunUndosAndReraise(int signal) {
   for (int i = undoCount - 1; i >= 0; --i) undos[i].action(undos[i].context);
@@ -37,21 +61,15 @@ void RunUndosAndReraise(int signal) {
   sigaction(signal, &defaultAction, nullptr);
   // Still blocked inside its handler, the signal arrives again on return and
   // ends the process with the default action, so the exit status shows it.
+  // A crash does the same: its instruction is never run again.
   raise(signal);
-}
-
-sigset_t FatalSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kFatalSignals) sigaddset(&set, signal);
-  return set;
 }
 
 // Blocks the fatal signals for the life of a scope.
 class FatalSignalsBlocked {
  public:
   FatalSignalsBlocked() {
-    const sigset_t set = FatalSignalSet();
+    const sigset_t set = SignalSet(fatalSignals());
     sigprocmask(SIG_BLOCK, &set, &previous_);
   }
   ~FatalSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -60,47 +78,16 @@ class FatalSignalsBlocked {
   sigset_t previous_;
 };
 
-[[noreturn]] void ThrowSystemFault(const std::string& what) {
-  throw Fault(what + ": " + std::strerror(errno));
-}
-
-void InstallHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    struct sigaction previous {};
-    if (sigaction(kFatalSignals[i], nullptr, &previous) != 0) {
-      ThrowSystemFault("cannot read a signal's action");
-    }
-    handled[i] = false;
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = RunUndosAndReraise;
-    action.sa_mask = FatalSignalSet();
-    if (sigaction(kFatalSignals[i], &action, &previousActions[i]) != 0) {
-      ThrowSystemFault("cannot catch a signal");
-    }
-    handled[i] = true;
-  }
-}
-
-void RestoreHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (handled[i]) sigaction(kFatalSignals[i], &previousActions[i], nullptr);
-    handled[i] = false;
-  }
-}
-
 }  // namespace
 
 UndoOnFatalSignal::UndoOnFatalSignal(Action action, void* context) {
   FatalSignalsBlocked blocked;
   if (undoCount == kMaxUndos) throw Fault("too many undos for fatal signals");
   if (undoCount == 0) {
-    try {
-      InstallHandlers();
-    } catch (...) {
-      RestoreHandlers();
-      throw;
-    }
+    // Nothing interrupts the undos: they run once, to the end.
+    sigset_t everything;
+    sigfillset(&everything);
+    caught.emplace(fatalSignals(), RunUndosAndReraise, everything);
   }
   undos[undoCount] = Undo{action, context};
   undoCount = undoCount + 1;
@@ -109,7 +96,7 @@ UndoOnFatalSignal::UndoOnFatalSignal(Action action, void* context) {
 UndoOnFatalSignal::~UndoOnFatalSignal() {
   FatalSignalsBlocked blocked;
   undoCount = undoCount - 1;
-  if (undoCount == 0) RestoreHandlers();
+  if (undoCount == 0) caught.reset();
 }
 
 }  // namespace kv

@@ -7,10 +7,12 @@ namespace kv {
 // terminal put back into its modes, a temporary file removed. While an
 // UndoOnFatalSignal lives, a signal that would end the process first runs its
 // action, the newest first, and then ends the process by that same signal,
-// so that whoever started it still sees what ended it. A signal that whoever
-// started the process had set to be ignored (nohup, a background job) stays
-// ignored. Guards nest and must be destroyed in the reverse order of their
-// making, as scopes do.
+// so that whoever started it still sees what ended it. That is every signal
+// whose default action ends the process (but SIGKILL, which cannot be
+// caught), a crash's included. A signal that whoever started the process had
+// set to be ignored (nohup, a background job) stays ignored, and one that
+// somebody else already handles stays theirs. Guards nest and must be destroyed
+// in the reverse order of their making, as scopes do.
 class UndoOnFatalSignal {
  public:
   // The action runs inside a signal handler: it may use only

@@ -83,12 +83,15 @@ class PosixFile : public File {
                    static_cast<off_t>(offset + done));
       if (put < 0) {
         if (errno == EINTR) continue;
-        ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
+        throw FileWriteFault("cannot write " + path_ + ": " + Reason(errno),
+                             done);
       }
       // A write that makes no progress would loop for ever; the system only
       // does it when the device can take no more.
-      if (put == 0)
-        ThrowSystemFault<FileWriteFault>("cannot write", path_, ENOSPC);
+      if (put == 0) {
+        throw FileWriteFault("cannot write " + path_ + ": " + Reason(ENOSPC),
+                             done);
+      }
       done += static_cast<std::size_t>(put);
     }
   }

@@ -1,12 +1,12 @@
 #include "platform/terminal_choice.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 
 #include "platform/vt_terminal.h"
+#include "platform/window_size.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
 
@@ -23,13 +23,14 @@ std::string_view Environment(const char* name) {
 
 TerminalKind ChooseTerminalKind(bool outputIsTerminal, int columns, int rows,
                                 std::string_view term) {
-  const bool fits =
-      columns >= TextConsole::kColumns && rows >= TextConsole::kRows;
+  const bool fits = HoldsTheConsole(WindowSize{columns, rows});
   return outputIsTerminal && fits && term != "dumb" ? TerminalKind::kVt
                                                     : TerminalKind::kPlain;
 }
 
-ColourDepth ColourDepthFor(std::string_view colorterm) {
+ColourDepth ColourDepthFor(std::string_view noColor,
+                           std::string_view colorterm) {
+  if (!noColor.empty()) return ColourDepth::kNoColour;
   return colorterm == "truecolor" || colorterm == "24bit"
              ? ColourDepth::kTrueColour
              : ColourDepth::kAnsi16;
@@ -37,20 +38,17 @@ ColourDepth ColourDepthFor(std::string_view colorterm) {
 
 std::unique_ptr<Terminal> OpenTerminal() {
   const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-  winsize size{};
-  // A terminal that does not tell its size is taken as too small to draw on.
-  if (!outputIsTerminal || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-    size = winsize{};
-  }
-  if (ChooseTerminalKind(outputIsTerminal, size.ws_col, size.ws_row,
+  const WindowSize size = WindowSizeOf(STDOUT_FILENO);
+  if (ChooseTerminalKind(outputIsTerminal, size.columns, size.rows,
                          Environment("TERM")) == TerminalKind::kPlain) {
     return std::make_unique<PlainTerminal>(std::cout);
   }
   // Anything already printed through std::cout must reach the terminal
   // before the screen does.
   std::cout.flush();
-  return std::make_unique<VtTerminal>(STDOUT_FILENO, STDIN_FILENO,
-                                      ColourDepthFor(Environment("COLORTERM")));
+  return std::make_unique<VtTerminal>(
+      STDOUT_FILENO, STDIN_FILENO,
+      ColourDepthFor(Environment("NO_COLOR"), Environment("COLORTERM")));
 }
 
 }  // namespace kv

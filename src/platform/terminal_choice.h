@@ -16,9 +16,11 @@ enum class TerminalKind { kVt, kPlain };
 TerminalKind ChooseTerminalKind(bool outputIsTerminal, int columns, int rows,
                                 std::string_view term);
 
-// From the COLORTERM environment variable: 24-bit colour when it says
-// "truecolor" or "24bit".
-ColourDepth ColourDepthFor(std::string_view colorterm);
+// From the NO_COLOR and COLORTERM environment variables (empty when unset):
+// no colour when NO_COLOR holds anything at all, as the no-color convention
+// asks; else 24-bit colour when COLORTERM says "truecolor" or "24bit".
+ColourDepth ColourDepthFor(std::string_view noColor,
+                           std::string_view colorterm);
 
 // The backend for this process's standard output: a VtTerminal on standard
 // input and output, or a PlainTerminal printing to std::cout.

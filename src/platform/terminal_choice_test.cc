@@ -33,12 +33,26 @@ TEST(TerminalChoiceTest, OnlyAnUndumbTerminalOfAtLeast80x25GetsTheScreen) {
   }
 }
 
-TEST(TerminalChoiceTest, TrueColourOnlyWhenColortermSaysSo) {
-  EXPECT_EQ(ColourDepthFor("truecolor"), ColourDepth::kTrueColour);
-  EXPECT_EQ(ColourDepthFor("24bit"), ColourDepth::kTrueColour);
-  EXPECT_EQ(ColourDepthFor(""), ColourDepth::kAnsi16);
-  EXPECT_EQ(ColourDepthFor("yes"), ColourDepth::kAnsi16);
-  EXPECT_EQ(ColourDepthFor("TRUECOLOR"), ColourDepth::kAnsi16);
+TEST(TerminalChoiceTest, NoColourWhenAskedElseTrueColourWhenColortermSaysSo) {
+  const struct {
+    const char* noColor;
+    const char* colorterm;
+    ColourDepth depth;
+  } cases[] = {
+      {"", "truecolor", ColourDepth::kTrueColour},
+      {"", "24bit", ColourDepth::kTrueColour},
+      {"", "", ColourDepth::kAnsi16},
+      {"", "yes", ColourDepth::kAnsi16},
+      {"", "TRUECOLOR", ColourDepth::kAnsi16},
+      {"1", "", ColourDepth::kNoColour},
+      {"1", "truecolor", ColourDepth::kNoColour},
+      {"0", "", ColourDepth::kNoColour},
+      {" ", "24bit", ColourDepth::kNoColour},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColourDepthFor(c.noColor, c.colorterm), c.depth)
+        << "NO_COLOR='" << c.noColor << "' COLORTERM='" << c.colorterm << "'";
+  }
 }
 
 TEST(TerminalChoiceTest, AStandardOutputThatIsNotATerminalGetsPlainText) {

@@ -8,6 +8,8 @@
 #include <climits>
 
 #include "platform/descriptor_output.h"
+#include "platform/window_size.h"
+#include "textscreen/plain_terminal.h"
 
 namespace kv {
 
@@ -33,15 +35,28 @@ VtTerminal::~VtTerminal() {
 }
 
 void VtTerminal::ConsoleChanged(const TextConsole& console) {
+  CatchUp(console);
+  if (plain_) return;
   if (lastSend_ && std::chrono::steady_clock::now() - *lastSend_ < holdBack_) {
     return;
   }
   Send(console);
 }
 
-void VtTerminal::Flush(const TextConsole& console) { Send(console); }
+void VtTerminal::Flush(const TextConsole& console) {
+  flushed_ = &console;
+  CatchUp(console);
+  if (plain_) {
+    WriteAll(outputFd_, PlainScreen(console));
+    return;
+  }
+  Send(console);
+}
 
 std::optional<std::string> VtTerminal::PollKey() {
+  // Given up for plain text, the terminal waits for no key, as the plain
+  // backend does.
+  if (plain_) return std::string();
   pollfd input{inputFd_, POLLIN, 0};
   const int ready = poll(&input, 1, 0);
   if (ready < 0 && errno == EINTR) return std::nullopt;
@@ -58,15 +73,42 @@ std::optional<std::string> VtTerminal::PollKey() {
 }
 
 void VtTerminal::AwaitInput(std::chrono::milliseconds timeout) {
-  pollfd input{inputFd_, POLLIN, 0};
+  if (plain_) return;
+  pollfd waitFor[] = {{inputFd_, POLLIN, 0}, {session_.eventFd(), POLLIN, 0}};
   const auto milliseconds =
       std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
   // However poll ends, the caller's next PollKey finds out what is there; a
   // failing input is reported there as the end of the input.
-  poll(&input, 1, static_cast<int>(milliseconds));
+  poll(waitFor, 2, static_cast<int>(milliseconds));
+  if (flushed_ == nullptr) return;
+  CatchUp(*flushed_);
+  if (plain_) WriteAll(outputFd_, PlainScreen(*flushed_));
 }
 
-void VtTerminal::ClearScreen() { WriteAll(outputFd_, renderer_.Clear()); }
+void VtTerminal::ClearScreen() {
+  if (plain_) return;  // as the plain backend: the text stays
+  WriteAll(outputFd_, renderer_.Clear());
+}
+
+void VtTerminal::CatchUp(const TextConsole& console) {
+  if (plain_) return;
+  const TerminalEvents events = session_.TakeEvents();
+  if (!events.continued && !events.resized) return;
+  if (events.resized && !HoldsTheConsole(WindowSizeOf(outputFd_))) {
+    FallBackToPlain();
+    return;
+  }
+  WriteAll(outputFd_, renderer_.Clear());
+  Send(console);
+}
+
+// The drawing cannot be mended in a window too small for it; it goes, and
+// the terminal is left as it was for the text that follows.
+void VtTerminal::FallBackToPlain() {
+  WriteAll(outputFd_, renderer_.Clear());
+  session_.End();
+  plain_ = true;
+}
 
 void VtTerminal::Send(const TextConsole& console) {
   const std::string update = renderer_.Update(console);

@@ -14,7 +14,11 @@ namespace kv {
 
 // The interactive backend: draws the console at the top-left of a VT/ANSI
 // terminal and reads keys from its keyboard. While it lives the terminal is in
-// the session's modes (tty_session.h).
+// the session's modes (tty_session.h). After a stop (Ctrl-Z, then fg) or a
+// change of the window's size the terminal may show anything, so the whole
+// console is drawn anew; a window now too small for it gets what the plain
+// backend gives instead: the screen as text at the next Flush, or at once
+// if the user is waiting at a key prompt, and no wait for a key.
 class VtTerminal : public Terminal {
  public:
   // Long enough that a walk updating the progress display at every step
@@ -32,6 +36,8 @@ class VtTerminal : public Terminal {
   VtTerminal& operator=(const VtTerminal&) = delete;
 
   void ConsoleChanged(const TextConsole& console) override;
+  // The console stays in use until the terminal goes: it is drawn again if
+  // the terminal needs it while a key is awaited.
   void Flush(const TextConsole& console) override;
   // The characters of one read: a key, or keys typed together. The end of
   // the input, or an input that cannot be read, gives an empty string.
@@ -41,6 +47,9 @@ class VtTerminal : public Terminal {
 
  private:
   void Send(const TextConsole& console);
+  // Handles what the session's signals reported.
+  void CatchUp(const TextConsole& console);
+  void FallBackToPlain();
 
   int outputFd_;
   int inputFd_;
@@ -48,6 +57,10 @@ class VtTerminal : public Terminal {
   TtySession session_;
   VtRenderer renderer_;
   std::optional<std::chrono::steady_clock::time_point> lastSend_;
+  // The console last flushed, which a key prompt shows.
+  const TextConsole* flushed_ = nullptr;
+  // Whether the window became too small and the terminal was given up.
+  bool plain_ = false;
 };
 
 }  // namespace kv

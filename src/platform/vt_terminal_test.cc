@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/fault.h"
 #include "support/vt_emulator.h"
+#include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
 
 namespace kv {
@@ -217,6 +219,76 @@ TEST_F(VtTerminalTest, AwaitInputTakesANegativeTimeAsNoWait) {
   EXPECT_EQ(terminal.PollKey(), std::nullopt);
 }
 
+// Waits for a key for a day: only an event or a key ends it.
+void AwaitForADay(VtTerminal& terminal) {
+  terminal.AwaitInput(
+      std::chrono::duration_cast<std::chrono::milliseconds>(24h));
+}
+
+TEST_F(VtTerminalTest, GoingOnAfterAStopSetsUpAgainAndRedrawsEverything) {
+  VtTerminal& terminal = Open();
+  console.Write("before the stop");
+  terminal.Flush(console);
+  NewOutput();
+  raise(SIGCONT);
+  AwaitForADay(terminal);
+  const std::string redrawn = NewOutput();
+  EXPECT_EQ(redrawn.rfind("\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H", 0), 0u)
+      << redrawn;
+  EXPECT_EQ(screen.glyphsPrinted(),
+            2 * TextConsole::kRows * TextConsole::kColumns);
+  EXPECT_EQ(screen.At(1, 1).glyph, U'b');
+  EXPECT_FALSE(screen.cursorVisible());
+  EXPECT_FALSE(screen.autowrap());
+  EXPECT_EQ(terminal.PollKey(), std::nullopt);
+}
+
+TEST_F(VtTerminalTest, AChangeAfterAStopRedrawsEverythingFirst) {
+  VtTerminal& terminal = Open();
+  console.SetObserver(&terminal);
+  console.Write("a");
+  NewOutput();
+  raise(SIGCONT);
+  console.Write("b");
+  NewOutput();
+  EXPECT_EQ(screen.glyphsPrinted(),
+            2 * TextConsole::kRows * TextConsole::kColumns);
+  EXPECT_EQ(screen.At(1, 2).glyph, U'b');
+}
+
+// The output is a file, which has no window size: too small for the screen.
+TEST_F(VtTerminalTest, AWindowTooSmallAtThePromptGetsThePlainScreen) {
+  VtTerminal& terminal = Open();
+  console.MoveCursor(10, 23);
+  console.Write("PRESS ANY KEY TO EXIT");
+  terminal.Flush(console);
+  NewOutput();
+  raise(SIGWINCH);
+  AwaitForADay(terminal);
+  const std::string expected = std::string("\x1b[0m\x1b[2J\x1b[H") +
+                               std::string(kRestore) + PlainScreen(console);
+  EXPECT_EQ(NewOutput(), expected);
+  EXPECT_EQ(terminal.PollKey(), "") << "the wait goes on";
+  terminal.ClearScreen();
+  Close();
+  EXPECT_EQ(NewOutput(), "") << "the plain text was cleared or followed";
+}
+
+TEST_F(VtTerminalTest, AWindowTooSmallMidRunShowsNothingUntilTheFlush) {
+  VtTerminal& terminal = Open(0s);
+  console.SetObserver(&terminal);
+  console.Write("a");
+  NewOutput();
+  raise(SIGWINCH);
+  console.Write("b");
+  EXPECT_EQ(NewOutput(),
+            std::string("\x1b[0m\x1b[2J\x1b[H") + std::string(kRestore));
+  console.Write("c");
+  EXPECT_EQ(NewOutput(), "");
+  terminal.Flush(console);
+  EXPECT_EQ(NewOutput(), PlainScreen(console));
+}
+
 TEST_F(VtTerminalTest, OnlyOneTerminalAtATime) {
   Open();
   std::FILE* other = std::tmpfile();
@@ -253,8 +325,12 @@ TEST_F(VtTerminalTest, SignalsAreCaughtOnlyWhileOpenAndIgnoredOnesStayIgnored) {
 // A pseudo-terminal, so that the keyboard's modes can be watched.
 class PseudoTerminal {
  public:
-  PseudoTerminal() {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+  explicit PseudoTerminal(unsigned short columns = 80,
+                          unsigned short rows = 25) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       throw std::runtime_error("cannot open a pseudo-terminal");
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -333,6 +409,66 @@ TEST(VtTerminalOnATerminalTest, AKeyTypedBeforeOpeningCountsWithoutEnter) {
   EXPECT_EQ(terminal.PollKey(), "k");
 }
 
+TEST(VtTerminalOnATerminalTest, AResizeThatStillFitsRedrawsEverything) {
+  PseudoTerminal pty(100, 30);
+  VtTerminal terminal(pty.slave(), pty.slave(), ColourDepth::kAnsi16);
+  TextConsole console;
+  console.Write("still here");
+  terminal.Flush(console);
+  pty.Drain();
+  raise(SIGWINCH);
+  AwaitForADay(terminal);
+  VtEmulator screen;
+  screen.Feed(pty.Drain());
+  EXPECT_EQ(screen.glyphsPrinted(), TextConsole::kRows * TextConsole::kColumns);
+  EXPECT_EQ(screen.At(1, 1).glyph, U's');
+  EXPECT_EQ(terminal.PollKey(), std::nullopt) << "the wait ended";
+}
+
+TEST(VtTerminalOnATerminalTest, AStopGivesTheTerminalBackAndGoingOnTakesIt) {
+  PseudoTerminal pty;
+  const termios before = pty.Modes();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own, so that the stop is not refused.
+    setpgid(0, 0);
+    int status = 2;
+    try {
+      VtTerminal terminal(pty.slave(), pty.slave(), ColourDepth::kAnsi16);
+      TextConsole console;
+      console.Write("running");
+      terminal.Flush(console);
+      raise(SIGTSTP);
+      terminal.AwaitInput(1s);
+      termios after{};
+      tcgetattr(pty.slave(), &after);
+      status = (after.c_lflag & (ICANON | ECHO)) == 0 ? 0 : 1;
+    } catch (...) {
+    }
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  EXPECT_TRUE(SameKeyboardModes(pty.Modes(), before));
+  VtEmulator screen;
+  screen.Feed(pty.Drain());
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_TRUE(screen.autowrap());
+
+  kill(child, SIGCONT);
+  std::string sent;
+  status = pty.DrainUntilExit(child, sent);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the keyboard was not raw again: status " << status;
+  screen.Feed(sent);
+  EXPECT_EQ(screen.glyphsPrinted(),
+            2 * TextConsole::kRows * TextConsole::kColumns);
+  EXPECT_EQ(screen.problems(), std::vector<std::string>());
+}
+
 class VtTerminalSignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(VtTerminalSignalTest, ASignalRestoresTheTerminalAndStillEndsTheProcess) {
@@ -365,11 +501,11 @@ TEST_P(VtTerminalSignalTest, ASignalRestoresTheTerminalAndStillEndsTheProcess) {
   EXPECT_NE(afterDrawing.find("\x1b[25;1H"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, VtTerminalSignalTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) {
-                           return std::string(sigabbrev_np(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, VtTerminalSignalTest,
+    ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                      SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ),
+    [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace kv

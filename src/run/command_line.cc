@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/fault.h"
+#include "wad/level_lookup.h"
 
 namespace kv {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 // The columns of the fixed command line (1-based): "-LSxy -LExy path".
 constexpr int kStartLetters = 2;
 constexpr int kEndLetters = 8;
+constexpr int kPathSeparator = 12;
 constexpr int kPathColumn = 13;
 constexpr std::size_t kShownPathLength = 30;
 
@@ -22,19 +24,6 @@ char CharacterAt(std::string_view text, int column) {
 // gives 0.
 int NumericValue(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
 
-// The world digit is never checked: 0 and 4 to 9 count as world 3, as they
-// always have.
-int LevelIndex(int world, int level) {
-  switch (world) {
-    case 1:
-      return 27 - level;
-    case 2:
-      return 18 - level;
-    default:
-      return 9 - level;
-  }
-}
-
 std::string TrimTrailingBlanks(std::string_view text) {
   const auto end = text.find_last_not_of(' ');
   return std::string(end == std::string_view::npos ? std::string_view()
@@ -47,10 +36,11 @@ std::string_view PathColumns(std::string_view commandTail) {
                                     : std::string_view();
 }
 
-// The order in play: 1 for world 1 level 1, 27 for world 3 level 9.
-int PlayOrder(const LevelSwitch& levelSwitch) { return 27 - levelSwitch.index; }
-
 }  // namespace
+
+int PlayOrder(const LevelSwitch& levelSwitch) {
+  return kLevelsPerWorld * (levelSwitch.world - 1) + levelSwitch.level;
+}
 
 LevelSwitch ParseLevelSwitch(std::string_view commandTail,
                              std::string_view letters, int column) {
@@ -61,7 +51,6 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
   LevelSwitch levelSwitch;
   levelSwitch.world = NumericValue(CharacterAt(commandTail, column + 2));
   levelSwitch.level = NumericValue(CharacterAt(commandTail, column + 3));
-  levelSwitch.index = LevelIndex(levelSwitch.world, levelSwitch.level);
   return levelSwitch;
 }
 
@@ -69,24 +58,31 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
   CommandLine commandLine;
   commandLine.start = ParseLevelSwitch(commandTail, "LS", kStartLetters);
   commandLine.end = ParseLevelSwitch(commandTail, "LE", kEndLetters);
+  commandLine.pathGlued =
+      commandTail.size() >= static_cast<std::size_t>(kPathSeparator) &&
+      CharacterAt(commandTail, kPathSeparator) != ' ';
   const std::string_view path = PathColumns(commandTail);
   commandLine.wadPath =
       TrimTrailingBlanks(UpperCaseAscii(path.substr(0, kShownPathLength)));
-  // Linux file names are case-sensitive and long: the file opened is the
-  // path as typed and whole, though the screen shows the original's 30
-  // upper-case characters.
-  commandLine.openPath = TrimTrailingBlanks(path);
+  // Linux file names are case-sensitive and long, and may end in a blank:
+  // the file opened is the path as typed and whole, though the screen shows
+  // the original's 30 upper-case characters without trailing blanks.
+  commandLine.openPath = std::string(path);
   return commandLine;
 }
 
 void ValidateLevels(const CommandLine& commandLine) {
   const LevelSwitch& start = commandLine.start;
   const LevelSwitch& end = commandLine.end;
-  // Only the level digits were compared originally, so a start in a later
-  // world passed and the level loop never met its end; such a range is now
-  // refused too.
-  if (start.level == 0 || end.level == 0 || start.level > end.level ||
-      PlayOrder(start) > PlayOrder(end)) {
+  // The original took a world digit of 0 or 4 to 9 for world 3 and
+  // compared only the level digits, so a start in a later world passed and
+  // its level loop never met the end. Worlds 4 to 9 now name their own
+  // levels, world 0 none, and such a range is refused too. It never looked
+  // at column 12 either, so "-LE11Xok.wad" opened ok.wad, a file not typed;
+  // columns 1, 6 and 7 stay unchecked, and "/LS11 /LE11" keeps working.
+  if (start.world == 0 || end.world == 0 || start.level == 0 ||
+      end.level == 0 || start.level > end.level ||
+      PlayOrder(start) > PlayOrder(end) || commandLine.pathGlued) {
     throw UserFault("INVALID LEVEL SPECIFIED");
   }
 }

@@ -7,23 +7,28 @@
 namespace kv {
 
 // One level switch as read from its fixed columns: the world and level digits
-// (0 when the switch is missing or a character is not a digit) and the index
-// of the level's place in play order n = 9 (world - 1) + level, counted from
-// the end: index = 27 - n, so world 1 level 1 is 26 and world 3 level 9 is 0.
+// (0 when the switch is missing or a character is not a digit).
 struct LevelSwitch {
   int world = 0;
   int level = 0;
-  int index = 0;
 };
+
+// The level's place in play order, 9 (world - 1) + level: 1 for world 1
+// level 1, 28 for world 4 level 1 (E4M1 or MAP28), 81 for world 9 level 9.
+int PlayOrder(const LevelSwitch& levelSwitch);
 
 // What the command line gives the run.
 struct CommandLine {
   LevelSwitch start;
   LevelSwitch end;
+  // Column 12, between the end switch and the path, holds something other
+  // than a blank: the path is glued to the switch ("-LE11Xok.wad").
+  bool pathGlued = false;
   // The path as the screen shows it: upper-cased, at most 30 characters,
   // trailing blanks removed.
   std::string wadPath;
-  // The path of the file that is opened: as typed, whole.
+  // The path of the file that is opened: as typed, whole, trailing blanks
+  // included.
   std::string openPath;
 };
 
@@ -35,8 +40,9 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
 // Reads both switches and the path from commandTail, the arguments as typed.
 CommandLine ParseCommandLine(std::string_view commandTail);
 
-// Throws UserFault("INVALID LEVEL SPECIFIED") for a level digit of 0, a start
-// level above the end level, or a start after the end in play order.
+// Throws UserFault("INVALID LEVEL SPECIFIED") for a world or level digit of
+// 0, a start level above the end level, a start after the end in play
+// order, or a path glued to the end switch.
 void ValidateLevels(const CommandLine& commandLine);
 
 }  // namespace kv

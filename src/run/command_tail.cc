@@ -1,18 +1,16 @@
 #include "run/command_tail.h"
 
+#include <algorithm>
+
 namespace kv {
 
-std::string FormCommandTail(int argc, const char* const argv[]) {
+std::string FormCommandTail(std::span<const std::string> words) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  for (const std::string& word : words) {
+    if (&word != &words.front()) tail += ' ';
+    tail += word;
   }
-  tail.erase(0, tail.find_first_not_of(' ') == std::string::npos
-                    ? tail.size()
-                    : tail.find_first_not_of(' '));
-  const auto carriageReturn = tail.find('\r');
-  if (carriageReturn != std::string::npos) tail.erase(carriageReturn);
+  tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
   return tail;
 }
 

@@ -18,4 +18,45 @@ void ShowHelp(std::ostream& out) {
   out.flush();
 }
 
+// A raw literal, so that the text reads here as it prints.
+constexpr std::string_view kUsageText =
+    R"(Usage: kvellan6 [OPTION]... -LSxy -LExy FILE
+       kvellan6 /H       (or /?: the original tool's help)
+Replace the wall textures of a range of levels of the DOOM WAD FILE, in place,
+each known name by a random one of its group, on an 80x25 text screen.
+
+The switches stand in fixed columns, as the DOS original read them: a dash,
+the letters, two digits, one blank, the second switch, one blank, the path.
+  -LSxy  the first level to change
+  -LExy  the last level to change, in play order
+  FILE   the WAD, changed in place (keep a copy), to the end of the line
+x is the world (1-9) and y the level (1-9): world x level y is ExMy or, in a
+WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
+
+Options, in front of the switches:
+  -h, --help     print this help and exit
+      --version  print the version and exit
+      --         end the options
+
+Example: all 36 levels of a copy of Freedoom: Phase 1, then play it:
+  cp /usr/share/games/doom/freedoom1.wad .
+  kvellan6 -LS11 -LE49 freedoom1.wad
+  chocolate-doom -iwad ./freedoom1.wad
+
+Exit status:
+  0  every chosen level was rewritten, or a help or version text was printed
+  1  a fault stopped the run: the screen and standard error say why
+  2  the options in front of the switches are wrong
+)";
+
+void ShowUsage(std::ostream& out) {
+  out << kUsageText;
+  out.flush();
+}
+
+void ShowVersion(std::ostream& out) {
+  out << "kvellan6 1.06\n";
+  out.flush();
+}
+
 }  // namespace kv

@@ -10,8 +10,15 @@ namespace kv {
 // "/HELP" and "-H" are ordinary starts.
 bool IsHelpRequest(std::string_view commandTail);
 
-// The eight help lines, each followed by a line end.
+// The original's eight help lines, each followed by a line end.
 void ShowHelp(std::ostream& out);
+
+// The help that --help prints: the synopsis, the switches and the options,
+// an example and the exit statuses.
+void ShowUsage(std::ostream& out);
+
+// What --version prints: "kvellan6 1.06".
+void ShowVersion(std::ostream& out);
 
 }  // namespace kv
 

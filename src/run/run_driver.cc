@@ -1,6 +1,7 @@
 #include "run/run_driver.h"
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -8,10 +9,7 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "platform/file_channel.h"
 #include "run/command_line.h"
-#include "run/error_text.h"
-#include "run/help_text.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
@@ -22,6 +20,7 @@
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/level_lookup.h"
+#include "wad/sidedefs_lump.h"
 #include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
@@ -30,36 +29,58 @@ namespace kv {
 namespace {
 
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
+constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
 
 // The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
 // engine stops a level at a texture it does not define, so only the names
-// the WAD defines are drawn (the original drew them all). The table's names
-// are looked up in the WAD's list once, since the filter is asked about
-// every slot of every level.
+// the WAD defines are drawn (the original drew them all). The list holds
+// only table names; it is put in a hash set once, since the filter is asked
+// about every slot of every level.
 TextureFilter OnlyNamesDefined(
-    const TextureNames& tableNames,
     const std::optional<std::set<std::string>>& defined) {
   if (!defined) return nullptr;  // a WAD without a list: every name may go
-  std::unordered_set<std::string> definedTableNames;
-  for (std::string name : tableNames) {
-    name.resize(kTextureNameWidth, '\0');  // as the WAD's list holds them
-    if (defined->contains(name)) definedTableNames.insert(name);
-  }
-  return [definedTableNames](std::string_view name) {
-    return definedTableNames.contains(std::string(name));
+  return [names = std::unordered_set<std::string>(
+              defined->begin(), defined->end())](std::string_view name) {
+    return names.contains(std::string(name));
   };
+}
+
+// The walk tells the progress display where it has come to.
+class ProgressListener : public StepListener {
+ public:
+  explicit ProgressListener(ProgressDisplay& display) : display_(display) {}
+  std::uint64_t StepAt(std::uint64_t offset) override {
+    return display_.StepAt(offset);
+  }
+
+ private:
+  ProgressDisplay& display_;
+};
+
+// What the error line shows for a fault: a UserFault names itself; any other
+// fault leaves the line blank, as every late fault did originally.
+std::string ErrorLineText(const std::exception& fault) {
+  if (dynamic_cast<const UserFault*>(&fault)) return fault.what();
+  if (dynamic_cast<const std::bad_alloc*>(&fault)) return kOutOfMemoryText;
+  return "";
+}
+
+// What standard error says of it: the fuller report where there is one.
+std::string ReportText(const std::exception& fault) {
+  if (const auto* userFault = dynamic_cast<const UserFault*>(&fault)) {
+    return userFault->report();
+  }
+  if (dynamic_cast<const std::bad_alloc*>(&fault)) return kOutOfMemoryText;
+  return fault.what();
 }
 
 class RunDriver {
  public:
-  RunDriver(const std::string& commandTail, Platform& platform)
-      : commandTail_(commandTail), platform_(platform), wad_(platform.files) {}
+  RunDriver(const std::string& commandTail, Platform& platform,
+            const Options& options)
+      : commandTail_(commandTail), platform_(platform), options_(options) {}
 
   int Run() {
-    if (IsHelpRequest(commandTail_)) {
-      ShowHelp(platform_.helpOutput);
-      return kExitSuccess;
-    }
     try {
       terminal_ = platform_.openTerminal();
     } catch (const std::exception& fault) {
@@ -69,14 +90,19 @@ class RunDriver {
     console_.SetObserver(terminal_.get());
     try {
       RunScreen();
-      // Releases the WAD, writing out what the channel held back, before the
+      // Releases the WAD, with any error the system deferred, before the
       // prompt waits for the user.
-      wad_.Close();
-      ExitSequence();
-      return kExitSuccess;
+      CloseWad();
     } catch (const std::exception& fault) {
       return ErrorTrap(fault);
     }
+    try {
+      ExitSequence();
+    } catch (const std::exception& fault) {
+      ReportToStandardError(fault.what());  // the screen could not be shown
+      return kExitFault;
+    }
+    return kExitSuccess;
   }
 
  private:
@@ -89,30 +115,21 @@ class RunDriver {
                    commandLine.end.level);
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
-    errorText_.Set("INVALID LEVEL SPECIFIED");
     ValidateLevels(commandLine);
+    wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
+                               FileAccess::kReadWrite, commandLine.wadPath));
+    sourceNames_ = LoadTextureNames();
 
-    errorText_.Set("FILE NOT FOUND " + commandLine.wadPath);
-    CheckWadExists(wad_, commandLine.openPath);
-    errorText_.Clear();
-
-    errorText_.Set("CANNOT OPEN WAD FOR WRITING");
-    const std::int64_t wadEnd = MeasureWad(wad_, commandLine.openPath);
-    errorText_.Clear();
-
-    LoadTextureNames(sourceNames_);
-
-    errorText_.Set("CANNOT OPEN WAD FOR WRITING");
-    OpenWad(wad_, commandLine.openPath);
-    errorText_.Clear();
-
-    const WadDirectory directory = ScanDirectory(wad_, wadEnd);
+    const WadDirectory directory = ScanDirectory(*wad_);
     ShowStatus(console_, LevelsFoundText(directory.levelCount), LineEnd::kYes);
     // Every chosen level is found and checked before the first is rewritten,
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
-        directory, commandLine.start.index, commandLine.end.index);
-    RewriteLevels(levels, ReadDefinedTextures(wad_, directory));
+        directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
+    // Only the table's names are looked for in the WAD's texture lists.
+    const std::set<std::string> tableNames(sourceNames_.begin(),
+                                           sourceNames_.end());
+    RewriteLevels(levels, ReadDefinedTextures(*wad_, directory, tableNames));
   }
 
   // From the earliest chosen level in play order to the latest, each with a
@@ -121,28 +138,37 @@ class RunDriver {
                      const std::optional<std::set<std::string>>& defined) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
-    const TextureFilter isDefined = OnlyNamesDefined(sourceNames_, defined);
+    ProgressListener listener(progress);
+    const TextureFilter isDefined = OnlyNamesDefined(defined);
+    SidedefsLump lump(*wad_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDefined);
-      RewriteSidedefs(wad_, table, progress, level.offset, level.lumpSize,
-                      level.levelNumber);
+      const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
+      lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
+      progress.BeginLevel(level.levelNumber, lumpSize);
+      RewriteSidedefs(lump, table, listener);
     }
+  }
+
+  void CloseWad() {
+    if (wad_) wad_->Close();
   }
 
   // Shows what went wrong and ends through the exit sequence; nothing is
   // retried or undone. A fault after this point ends the program at once.
   int ErrorTrap(const std::exception& fault) {
-    const std::string message = errorText_.For(fault);
+    std::optional<std::string> second;
     try {
-      wad_.Close();
-      ShowError(console_, message);
+      CloseWad();
+      ShowError(console_, ErrorLineText(fault));
       ExitSequence();
-    } catch (const std::exception& second) {
-      ReportToStandardError(second.what());
-      return kExitFault;
+    } catch (const std::exception& failure) {
+      second = failure.what();
     }
-    // The screen has been cleared: say it once more where it stays.
-    ReportToStandardError(message.empty() ? fault.what() : message);
+    // The screen has been cleared, or could not be shown: say it where it
+    // stays, and what kept the screen from showing it after it.
+    ReportToStandardError(ReportText(fault));
+    if (second) ReportToStandardError(*second);
     return kExitFault;
   }
 
@@ -164,10 +190,12 @@ class RunDriver {
 
   const std::string commandTail_;
   Platform& platform_;
-  FileChannel wad_;
+  // What the options in front of the switches ask of the run.
+  const Options options_;
+  // Opened once the levels are valid, for the rest of the run.
+  std::optional<WadFile> wad_;
   TextConsole console_;
   std::unique_ptr<Terminal> terminal_;
-  ErrorText errorText_;
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
@@ -175,8 +203,9 @@ class RunDriver {
 
 }  // namespace
 
-int RunProgram(const std::string& commandTail, Platform& platform) {
-  return RunDriver(commandTail, platform).Run();
+int RunProgram(const std::string& commandTail, Platform& platform,
+               const Options& options) {
+  return RunDriver(commandTail, platform, options).Run();
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "run/options.h"
 #include "textscreen/terminal.h"
 
 namespace kv {
@@ -24,10 +25,13 @@ struct Platform {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFault = 1;
+inline constexpr int kExitUsage = 2;
 
-// The whole run, from the command line to the exit sequence. Returns the exit
-// status: 0 after the help text and after a completed run, 1 after a fault.
-int RunProgram(const std::string& commandTail, Platform& platform);
+// The whole run of a command tail, from the main screen to the exit
+// sequence, with the options given in front of it. Returns the exit status:
+// 0 after a completed run, 1 after a fault.
+int RunProgram(const std::string& commandTail, Platform& platform,
+               const Options& options = {});
 
 }  // namespace kv
 

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -67,26 +69,11 @@ class RunDriverTest : public ::testing::Test {
   int emptyPollsBeforeKey = 0;
 };
 
-TEST_F(RunDriverTest, HelpRequestsPrintTheHelpAndTouchNoTerminal) {
-  for (const char* request : {"/H", "/h", "/?"}) {
-    help.str("");
-    EXPECT_EQ(Run(request), 0) << request;
-    EXPECT_EQ(help.str(),
-              "KORVELLANMISTRAPHONICUS V1.06\n"
-              "\n"
-              "Usage:  KVELLAN6 -LSxy -LExy -File\n"
-              "Switch: x=WORLD (1-3) y=LEVEL(1-9)\n"
-              "-LS:    START LEVEL\n"
-              "-LE:    END LEVEL\n"
-              "File:   Location of WAD file\n"
-              "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n");
-    EXPECT_EQ(terminal, nullptr);
-    EXPECT_EQ(errors.str(), "");
-  }
-}
-
-TEST_F(RunDriverTest, NearMissesOfHelpRunAsOrdinaryStarts) {
-  for (const char* commandTail : {"/H ", "/HELP", "-H", ""}) {
+// The run driver knows nothing of help texts: what the shell hands over is
+// sorted out before it, and a tail of "/H" that reaches it is an ordinary
+// start.
+TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
+  for (const char* commandTail : {"/H", "/H ", "/HELP", "-H", ""}) {
     EXPECT_EQ(Run(commandTail), 1) << commandTail;
     EXPECT_EQ(help.str(), "");
     EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT") << commandTail;
@@ -99,6 +86,7 @@ TEST_F(RunDriverTest, NearMissesOfHelpRunAsOrdinaryStarts) {
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n"
+            "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: INVALID LEVEL SPECIFIED\n");
 }
 
@@ -107,7 +95,18 @@ TEST_F(RunDriverTest, MissingWadIsFileNotFoundWithTheShownPath) {
   EXPECT_EQ(Line(9), ": NOSUCH.WAD");
   EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT");
   EXPECT_EQ(Line(11), "FILE NOT FOUND NOSUCH.WAD");
-  EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND NOSUCH.WAD\n");
+  // Standard error names the file that was meant: the path as typed.
+  EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND nosuch.wad\n");
+}
+
+TEST_F(RunDriverTest, StandardErrorGivesTheWholePathAsTypedInGlyphs) {
+  const std::string path = "wads/a-long-directory-name/\x1b[2Jgame.wad";
+  EXPECT_EQ(Run("-LS11 -LE21 " + path), 1);
+  EXPECT_EQ(Line(11), "FILE NOT FOUND WADS/A-LONG-DIRECTORY-NAME/\x1b[2");
+  // The escape byte is shown as its CP437 glyph, an arrow, in UTF-8.
+  EXPECT_EQ(errors.str(),
+            "kvellan6: FILE NOT FOUND wads/a-long-directory-name/\u2190[2Jgame"
+            ".wad\n");
 }
 
 TEST_F(RunDriverTest, FileNotFoundForEveryReasonTheFileWillNotOpen) {
@@ -122,6 +121,42 @@ TEST_F(RunDriverTest, PathIsOpenedAsTypedNotAsShown) {
   files.Add("Doom.wad", testing::WadBuilder().Build());
   EXPECT_EQ(Run("-LS11 -LE11 DOOM.WAD"), 1);
   EXPECT_EQ(Line(11), "FILE NOT FOUND DOOM.WAD");
+}
+
+// Linux names may hold any byte but NUL and "/": a carriage return or a
+// trailing blank is part of the name typed, and never opens another file.
+TEST_F(RunDriverTest, OpensExactlyThePathTyped) {
+  const std::string wad =
+      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  for (const std::string typed : {"v.wad\rold", "trail.wad "}) {
+    const std::string other = typed.substr(0, typed.find_first_of("\r "));
+    files.Add(typed, wad);
+    files.Add(other, wad);
+    EXPECT_EQ(Run("-LS11 -LE11 " + typed), 0) << errors.str();
+    EXPECT_NE(files.Contents(typed), wad) << typed;
+    EXPECT_EQ(files.Contents(other), wad) << typed;
+  }
+  // The screen shows the carriage return as the byte it is, which the
+  // terminal draws as its code page 437 glyph.
+  Run("-LS11 -LE11 v.wad\rold");
+  EXPECT_EQ(Line(9), ": V.WAD\rOLD");
+
+  files.Add("lone.wad", wad);
+  EXPECT_EQ(Run("-LS11 -LE11 lone.wad "), 1);
+  EXPECT_EQ(Line(11), "FILE NOT FOUND LONE.WAD");
+  EXPECT_EQ(files.Contents("lone.wad"), wad);
+}
+
+TEST_F(RunDriverTest, PathGluedToTheEndSwitchIsRefused) {
+  const std::string wad =
+      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  files.Add("ok.wad", wad);
+  EXPECT_EQ(Run("-LS11 -LE11Xok.wad"), 1);
+  EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
+  EXPECT_EQ(files.Contents("ok.wad"), wad);
+  EXPECT_EQ(files.writeCalls(), 0);
+  // The columns the original never looked at still take anything.
+  EXPECT_EQ(Run("/LS11 /LE11 ok.wad"), 0) << errors.str();
 }
 
 TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
@@ -187,6 +222,38 @@ TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
   EXPECT_EQ(changedLevels, (std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 8}));
 }
 
+std::string MapWad(int maps) {
+  WadBuilder builder;
+  for (int n = 1; n <= maps; ++n) {
+    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
+                     {Sidedef{0, 0, "STARTAN3"}});
+  }
+  return builder.Build();
+}
+
+// World 4 of a WAD of MAPxx levels is MAP28 to MAP36: DOOM II's last five
+// maps are levels 1 to 5 of it.
+TEST_F(RunDriverTest, RewritesTheMapsOfWorldFour) {
+  const std::string wad = MapWad(32);
+  files.Add(kWadPath, wad);
+  EXPECT_EQ(Run("-LS41 -LE45 GAME.WAD"), 0) << errors.str();
+  EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22),
+            "World 4       World 4 ");
+  EXPECT_EQ(LevelsShown(terminal->statusTexts),
+            (std::vector<int>{28, 29, 30, 31, 32}));
+  const std::string after = files.Contents(kWadPath);
+  std::vector<std::size_t> changedLevels;
+  std::size_t level = 0;
+  for (const auto& lump : testing::ReadDirectoryOf(wad)) {
+    if (lump.name != "SIDEDEFS") continue;
+    ++level;
+    if (after.compare(lump.offset, lump.size, wad, lump.offset, lump.size)) {
+      changedLevels.push_back(level);
+    }
+  }
+  EXPECT_EQ(changedLevels, (std::vector<std::size_t>{28, 29, 30, 31, 32}));
+}
+
 struct StoppedRun {
   const char* what;
   std::string commandTail;
@@ -194,22 +261,26 @@ struct StoppedRun {
   std::string message;
 };
 
-std::string MapWad(int maps) {
-  WadBuilder builder;
-  for (int n = 1; n <= maps; ++n) {
-    builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
-                     {Sidedef{}});
-  }
-  return builder.Build();
-}
-
-std::string WithSidedefsSize(std::string wad, std::uint32_t size) {
+// The WAD with its last SIDEDEFS entry set to the given size, and to the
+// given position if one is given.
+std::string WithSidedefsAt(std::string wad,
+                           std::optional<std::uint32_t> filepos,
+                           std::uint32_t size) {
   for (std::size_t at = wad.size() - 16;; at -= 16) {
     if (wad.compare(at + 8, 8, "SIDEDEFS") == 0) {
+      if (filepos) wad.replace(at, 4, testing::LittleEndian32(*filepos));
       wad.replace(at + 4, 4, testing::LittleEndian32(size));
       return wad;
     }
   }
+}
+
+std::uint32_t DirectoryOffsetOf(const std::string& wad) {
+  std::uint32_t offset = 0;
+  for (int i = 11; i >= 8; --i) {
+    offset = offset << 8 | static_cast<unsigned char>(wad[i]);
+  }
+  return offset;
 }
 
 std::vector<StoppedRun> StoppedRuns() {
@@ -223,8 +294,24 @@ std::vector<StoppedRun> StoppedRuns() {
        "NO LEVEL E2M1 IN WAD"},
       {"a map past the WAD's last", "-LS11 -LE15 GAME.WAD", MapWad(4),
        "NO LEVEL MAP05 IN WAD"},
+      {"a level of the fifth world", "-LS51 -LE51 GAME.WAD", wad,
+       "NO LEVEL E5M1 IN WAD"},
+      {"a map past DOOM II's last", "-LS41 -LE46 GAME.WAD", MapWad(32),
+       "NO LEVEL MAP33 IN WAD"},
+      {"a map in UDMF form", "-LS11 -LE11 GAME.WAD",
+       WadBuilder()
+           .AddLump("MAP01", "")
+           .AddLump("TEXTMAP", "namespace = \"doom\";\n")
+           .AddLump("ENDMAP", "")
+           .Build(),
+       "LEVEL MAP01 IS IN UDMF FORMAT"},
       {"a lump past the end", "-LS11 -LE19 GAME.WAD",
-       WithSidedefsSize(wad, 1u << 20), "WAD FILE IS DAMAGED"},
+       WithSidedefsAt(wad, std::nullopt, 1u << 20), "WAD FILE IS DAMAGED"},
+      {"a lump over the header", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsAt(wad, 0, 60), "WAD FILE IS DAMAGED"},
+      {"a lump over the directory", "-LS11 -LE19 GAME.WAD",
+       WithSidedefsAt(wad, DirectoryOffsetOf(wad) + 16, 60),
+       "WAD FILE IS DAMAGED"},
       {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
       {"a bad kind", "-LS11 -LE11 GAME.WAD", "ZWAD" + wad.substr(4),
        "NOT A WAD FILE"},
@@ -314,8 +401,7 @@ TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
 }
 
 TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
-  std::vector<std::string> everyName(textureList.begin(),
-                                     textureList.end() - 1);
+  std::vector<std::string> everyName(textureList.begin(), textureList.end());
   files.Add(kWadPath, WadWithTwoGroups({}));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const auto withoutList =
@@ -332,6 +418,88 @@ TEST_F(RunDriverTest, TerminalThatWillNotOpenIsReportedOnStandardError) {
                     }};
   EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
   EXPECT_EQ(errors.str(), "kvellan6: cannot set up the terminal\n");
+}
+
+// A terminal that cannot show the screen, as a plain one printing to a full
+// disk: every flush fails.
+class UnprintableTerminal : public ScriptedTerminal {
+ public:
+  void Flush(const TextConsole&) override {
+    throw Fault("cannot write the screen to standard output");
+  }
+};
+
+TEST_F(RunDriverTest, FaultStillReachesStandardErrorWhenTheScreenCannot) {
+  UnprintableTerminal unprintable;
+  Platform platform{help, errors, files, clock,
+                    [&unprintable] { return unprintable.Lend(); }};
+  EXPECT_EQ(RunProgram("-LS11 -LE11 NOSUCH.WAD", platform), 1);
+  EXPECT_EQ(errors.str(),
+            "kvellan6: FILE NOT FOUND NOSUCH.WAD\n"
+            "kvellan6: cannot write the screen to standard output\n");
+}
+
+TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunIsOneLine) {
+  files.Add(kWadPath, OneEpisodeWad());
+  UnprintableTerminal unprintable;
+  Platform platform{help, errors, files, clock,
+                    [&unprintable] { return unprintable.Lend(); }};
+  EXPECT_EQ(RunProgram("-LS11 -LE19 GAME.WAD", platform), 1);
+  EXPECT_EQ(errors.str(),
+            "kvellan6: cannot write the screen to standard output\n");
+  EXPECT_NE(files.Contents(kWadPath), OneEpisodeWad());  // the job was done
+}
+
+// A disk that fails part-way through a level's write: the levels before
+// stay rewritten, and no field holds part of a name.
+TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
+  const std::string wad = OneEpisodeWad();
+  std::set<std::string> tableNames;
+  for (std::string_view name : textureList) {
+    tableNames.insert(testing::TextureField(name));
+  }
+  // Each level's write runs from the first record's upper texture to the
+  // third's, 68 bytes; the cuts fall into the first field, between fields,
+  // into the last one, and into the second level's write.
+  for (long long cut : {0, 3, 8, 30, 63, 71}) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+    files.Add(kWadPath, wad);
+    files.CutWritesAfterBytes(cut);
+    EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
+    EXPECT_EQ(Line(11), "WRITE ERROR ON WAD FILE");
+    EXPECT_EQ(errors.str(), "kvellan6: WRITE ERROR ON WAD FILE\n");
+    errors.str("");
+    const std::string after = files.Contents(kWadPath);
+    ASSERT_EQ(after.size(), wad.size());
+    int rewritten = 0;
+    for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
+      if (lump.name != "SIDEDEFS") continue;
+      for (std::size_t field : {lump.offset + 4, lump.offset + 64}) {
+        const std::string name = after.substr(field, 8);
+        EXPECT_TRUE(tableNames.contains(name)) << "field at " << field;
+        rewritten += name != wad.substr(field, 8);
+      }
+      EXPECT_EQ(after.substr(lump.offset + 12, 52),
+                wad.substr(lump.offset + 12, 52));
+    }
+    EXPECT_LE(rewritten, cut >= 68 ? 4 : 2);
+  }
+}
+
+TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {
+  class ExhaustedFiles : public MemoryFileSystem {
+   public:
+    std::unique_ptr<File> Open(const std::string&, FileAccess) override {
+      throw std::bad_alloc();
+    }
+  } exhausted;
+  Platform platform{help, errors, exhausted, clock, [this] {
+                      terminal = std::make_unique<StatusWatchingTerminal>(0);
+                      return terminal->Lend();
+                    }};
+  EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
+  EXPECT_EQ(Line(11), "NOT ENOUGH MEMORY");
+  EXPECT_EQ(errors.str(), "kvellan6: NOT ENOUGH MEMORY\n");
 }
 
 TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {

@@ -1,6 +1,5 @@
 #include "screen/progress_display.h"
 
-#include <limits>
 #include <string>
 
 #include "screen/colours.h"
@@ -36,62 +35,41 @@ void DrawProgressFrame(TextConsole& console) {
   console.WriteLine(std::string(1, glyph::kLowerHalfBlock));
 }
 
-int ProgressCell(std::int64_t position, std::int64_t lumpStart,
-                 std::int64_t lumpSize) {
+int ProgressCell(std::uint64_t offset, std::uint64_t lumpSize) {
   // Whole numbers throughout: the quotient is exact where it divides and
   // rounded down otherwise, at any lump size.
-  return static_cast<int>(kCells * (position - lumpStart) / lumpSize) + 1;
+  return static_cast<int>(kCells * offset / lumpSize) + 1;
 }
 
 int ProgressPercentage(int cell) { return cell * 100 / kCells; }
 
-void UpdateProgress(TextConsole& console, int levelNumber,
-                    std::int64_t position, std::int64_t lumpStart,
-                    std::int64_t lumpSize) {
-  const int cell = ProgressCell(position, lumpStart, lumpSize);
+void UpdateProgress(TextConsole& console, int levelNumber, std::uint64_t offset,
+                    std::uint64_t lumpSize) {
+  const int cell = ProgressCell(offset, lumpSize);
   console.MoveCursor(kBarRow, kBarColumn + cell);
   console.SetColour(colour::kLightBlue, colour::kWhite);
   console.Write(std::string(1, glyph::kBlank));
-  // The percentage follows the cell, not the position, so it moves in the
+  // The percentage follows the cell, not the offset, so it moves in the
   // same 60 steps as the bar.
   ShowStatus(console, ProgressText(levelNumber, ProgressPercentage(cell)),
              LineEnd::kNo);
 }
 
-void ProgressDisplay::DrawFrame() {
+void ProgressDisplay::BeginLevel(int levelNumber, std::uint64_t lumpSize) {
   DrawProgressFrame(console_);
-  shownLevel_ = 0;
+  levelNumber_ = levelNumber;
+  lumpSize_ = lumpSize;
   shownCell_ = 0;
-  shownLump_ = {};
 }
 
-void ProgressDisplay::UpdateCell(int levelNumber, std::int64_t position,
-                                 std::int64_t lumpStart,
-                                 std::int64_t lumpSize) {
-  const int cell = ProgressCell(position, lumpStart, lumpSize);
-  if (levelNumber != shownLevel_ || cell != shownCell_) {
-    UpdateProgress(console_, levelNumber, position, lumpStart, lumpSize);
-    shownLevel_ = levelNumber;
+std::uint64_t ProgressDisplay::StepAt(std::uint64_t offset) {
+  const int cell = ProgressCell(offset, lumpSize_);
+  if (cell != shownCell_) {
+    UpdateProgress(console_, levelNumber_, offset, lumpSize_);
     shownCell_ = cell;
   }
-  shownLump_ = CellSpan(cell, lumpStart, lumpSize);
-}
-
-// Cell c >= 1 holds the offsets d >= 0 with (c - 1) * size <= 60 * d <
-// c * size. Anything else is left to the division: an empty span.
-ProgressDisplay::ShownLump ProgressDisplay::CellSpan(int cell,
-                                                     std::int64_t lumpStart,
-                                                     std::int64_t lumpSize) {
-  constexpr std::int64_t kLargestSize =
-      std::numeric_limits<std::int64_t>::max() / kCells;
-  if (cell < 1 || cell > kCells || lumpSize < 1 || lumpSize > kLargestSize) {
-    return {};
-  }
-  auto firstOffsetOf = [&](std::int64_t k) {
-    return (k * lumpSize + kCells - 1) / kCells;
-  };
-  return {lumpStart, lumpSize, lumpStart + firstOffsetOf(cell - 1),
-          lumpStart + firstOffsetOf(cell)};
+  // Cell c holds the offsets d with (c - 1) * size <= 60 * d < c * size.
+  return (static_cast<std::uint64_t>(cell) * lumpSize_ + kCells - 1) / kCells;
 }
 
 }  // namespace kv

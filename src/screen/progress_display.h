@@ -11,57 +11,39 @@ namespace kv {
 // rows 18 and 19; empties every cell that the previous level filled.
 void DrawProgressFrame(TextConsole& console);
 
-// Fills the bar cell for how far the walk has come through the lump and
-// shows "LEVEL" with the level number and the percentage on the status line.
-// The caller keeps lumpStart <= position < lumpStart + lumpSize.
-void UpdateProgress(TextConsole& console, int levelNumber,
-                    std::int64_t position, std::int64_t lumpStart,
-                    std::int64_t lumpSize);
+// Fills the bar cell for how far the walk has come through the lump, offset
+// bytes from its start, and shows "LEVEL" with the level number and the
+// percentage on the status line. The caller keeps offset < lumpSize.
+void UpdateProgress(TextConsole& console, int levelNumber, std::uint64_t offset,
+                    std::uint64_t lumpSize);
 
 // The progress display of a run, painting through the two operations above
 // only when something would change. Between the steps of a walk nothing else
-// writes to the screen, so an update for the same level and bar cell as the
-// last one would paint the very same cells again; a walk takes thousands of
-// steps and the bar has 60 cells.
+// writes to the screen, so an update for the same bar cell as the last one
+// would paint the very same cells again; a walk takes thousands of steps and
+// the bar has 60 cells.
 class ProgressDisplay {
  public:
   explicit ProgressDisplay(TextConsole& console) : console_(console) {}
-  void DrawFrame();
-  void Update(int levelNumber, std::int64_t position, std::int64_t lumpStart,
-              std::int64_t lumpSize) {
-    // The walk calls this at every step, mostly within the cell shown: such
-    // a position is known without the division that finds its cell.
-    if (levelNumber == shownLevel_ && lumpStart == shownLump_.start &&
-        lumpSize == shownLump_.size && position >= shownLump_.cellBegin &&
-        position < shownLump_.cellEnd) {
-      return;
-    }
-    UpdateCell(levelNumber, position, lumpStart, lumpSize);
-  }
+
+  // Draws the frame for the level whose lump of lumpSize bytes is walked
+  // next.
+  void BeginLevel(int levelNumber, std::uint64_t lumpSize);
+
+  // The walk is offset bytes into the lump, below its size. Returns the
+  // first offset that falls in another cell: steps before it would paint
+  // nothing new.
+  std::uint64_t StepAt(std::uint64_t offset);
 
  private:
-  // The lump of the last update, and the positions in it that give the cell
-  // shown: [cellBegin, cellEnd).
-  struct ShownLump {
-    std::int64_t start = 0;
-    std::int64_t size = 0;
-    std::int64_t cellBegin = 0;
-    std::int64_t cellEnd = 0;
-  };
-  void UpdateCell(int levelNumber, std::int64_t position,
-                  std::int64_t lumpStart, std::int64_t lumpSize);
-  static ShownLump CellSpan(int cell, std::int64_t lumpStart,
-                            std::int64_t lumpSize);
-
   TextConsole& console_;
-  int shownLevel_ = 0;  // 0: nothing shown since the last frame
-  int shownCell_ = 0;
-  ShownLump shownLump_;
+  int levelNumber_ = 0;
+  std::uint64_t lumpSize_ = 0;
+  int shownCell_ = 0;  // 0: nothing shown since the frame
 };
 
 // The bar cell, 1 to 60, and its percentage, 1 to 100.
-int ProgressCell(std::int64_t position, std::int64_t lumpStart,
-                 std::int64_t lumpSize);
+int ProgressCell(std::uint64_t offset, std::uint64_t lumpSize);
 int ProgressPercentage(int cell);
 
 }  // namespace kv

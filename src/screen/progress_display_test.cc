@@ -53,19 +53,18 @@ TEST(ProgressArithmeticTest, PercentageFollowsTheCell) {
 }
 
 TEST(ProgressArithmeticTest, CellIsExactWhereItDividesAndRoundedDownElse) {
-  EXPECT_EQ(ProgressCell(5, 1, 1200), 1);   // 4 bytes in
-  EXPECT_EQ(ProgressCell(21, 1, 1200), 2);  // 20 bytes in, exactly 1/60
-  EXPECT_EQ(ProgressCell(20, 1, 1200), 1);
-  EXPECT_EQ(ProgressCell(1200, 1, 1200), 60);
-  // Positions far past 16 MiB are still exact.
-  const std::int64_t start = 4'000'000'001;
-  EXPECT_EQ(ProgressCell(start + 599'999, start, 600'000), 60);
-  EXPECT_EQ(ProgressCell(start + 590'000, start, 600'000), 60);
-  EXPECT_EQ(ProgressCell(start + 589'999, start, 600'000), 59);
+  EXPECT_EQ(ProgressCell(4, 1200), 1);
+  EXPECT_EQ(ProgressCell(20, 1200), 2);  // exactly 1/60
+  EXPECT_EQ(ProgressCell(19, 1200), 1);
+  EXPECT_EQ(ProgressCell(1199, 1200), 60);
+  // Lumps far past 16 MiB are still exact.
+  EXPECT_EQ(ProgressCell(3'999'999'999, 4'000'000'000), 60);
+  EXPECT_EQ(ProgressCell(3'933'333'334, 4'000'000'000), 60);
+  EXPECT_EQ(ProgressCell(3'933'333'333, 4'000'000'000), 59);
 }
 
 TEST_F(ProgressDisplayTest, FirstUpdateFillsCellOneWithOnePercent) {
-  UpdateProgress(console, 1, 5, 1, 1200);
+  UpdateProgress(console, 1, 4, 1200);
   EXPECT_TRUE(Filled(1));
   EXPECT_EQ(console.At(18, 16), (Cell{' ', 9, 15}));
   EXPECT_EQ(Status(), "LEVEL 1  1 %        ");
@@ -74,17 +73,16 @@ TEST_F(ProgressDisplayTest, FirstUpdateFillsCellOneWithOnePercent) {
 TEST_F(ProgressDisplayTest, StepsSixtyBytesApartFillEveryThirdCell) {
   // A 1200-byte lump whose every record has an upper texture is walked in
   // 20 steps 60 bytes apart, from 4 bytes in.
-  const std::int64_t lumpStart = 1001;
   for (int step = 0; step < 20; ++step) {
-    UpdateProgress(console, 27, lumpStart + 4 + 60 * step, lumpStart, 1200);
+    UpdateProgress(console, 27, 4 + 60 * step, 1200);
   }
   for (int k = 1; k <= 60; ++k) EXPECT_EQ(Filled(k), k % 3 == 1) << k;
   EXPECT_EQ(Status(), "LEVEL 27  96 %      ");
 }
 
 TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
-  for (std::int64_t position = 1; position <= 600; position += 10) {
-    UpdateProgress(console, 1, position, 1, 600);
+  for (std::uint64_t offset = 0; offset < 600; offset += 10) {
+    UpdateProgress(console, 1, offset, 600);
   }
   for (int k = 1; k <= 60; ++k) ASSERT_TRUE(Filled(k)) << k;
   EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
@@ -94,30 +92,36 @@ TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
   EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
 }
 
-// Drives a ProgressDisplay and the plain operations side by side, from the
-// same screen, to show that skipping repeats paints what every update would.
+// Drives a ProgressDisplay as the walk does, telling it only of the steps
+// it asks to hear of, beside the plain operations at every step, from the
+// same screen, to show that skipping paints what every update would.
 class ProgressDisplayClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
     DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
   }
-  void Frame() {
+  void BeginLevel(int level, std::uint64_t lumpSize) {
     DrawProgressFrame(everyUpdate);
-    progress.DrawFrame();
+    progress.BeginLevel(level, lumpSize);
+    this->level = level;
+    this->lumpSize = lumpSize;
+    nextToTell = 0;
   }
-  // Updates both, and describes the first cell of the status line or the
-  // bar where they differ, if any.
-  std::string Update(int level, std::int64_t at, std::int64_t lumpStart,
-                     std::int64_t lumpSize) {
-    UpdateProgress(everyUpdate, level, at, lumpStart, lumpSize);
-    progress.Update(level, at, lumpStart, lumpSize);
+  // One step at offset; describes the first cell of the status line or the
+  // bar where the two screens differ, if any.
+  std::string Step(std::uint64_t offset) {
+    UpdateProgress(everyUpdate, level, offset, lumpSize);
+    if (offset >= nextToTell) {
+      nextToTell = progress.StepAt(offset);
+      if (nextToTell <= offset) return "asked for no later step";
+    }
     for (int row : {10, 18}) {
       for (int column = 1; column <= 80; ++column) {
         if (!(skipping.At(row, column) == everyUpdate.At(row, column))) {
           return "row " + std::to_string(row) + " column " +
-                 std::to_string(column) + " after an update at " +
-                 std::to_string(at);
+                 std::to_string(column) + " after a step at " +
+                 std::to_string(offset);
         }
       }
     }
@@ -127,6 +131,9 @@ class ProgressDisplayClassTest : public ::testing::Test {
   TextConsole everyUpdate;
   TextConsole skipping;
   ProgressDisplay progress{skipping};
+  int level = 0;
+  std::uint64_t lumpSize = 0;
+  std::uint64_t nextToTell = 0;
 };
 
 TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
@@ -138,10 +145,9 @@ TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
   } observer(paints);
   skipping.SetObserver(&observer);
   for (int level = 1; level <= 3; ++level) {
-    Frame();
-    const std::int64_t lumpStart = 1000 * level, lumpSize = 3000;
-    for (std::int64_t at = lumpStart + 4; at < lumpStart + lumpSize; at += 30) {
-      ASSERT_EQ(Update(level, at, lumpStart, lumpSize), "");
+    BeginLevel(level, 3000);
+    for (std::uint64_t at = 4; at < 3000; at += 30) {
+      ASSERT_EQ(Step(at), "");
     }
   }
   // 100 steps a level over 60 cells: only the steps that reach a new cell
@@ -149,40 +155,21 @@ TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
   EXPECT_LT(paints, 3 * (60 * 2 + 130));
 }
 
-// The same, wherever in the lump the positions go: back and forth, across
-// every cell's edges, over lumps of sizes that 60 does not divide, and with
-// a level's lump moving or changing its size under the same level number.
-TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdateInAnyOrder) {
+// The same over lumps of sizes that 60 does not divide, smaller than 60 and
+// far larger, with steps of 30 and 60 bytes as the walk takes them, and with
+// one level number for two lumps in a row.
+TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAtEveryLumpSize) {
   std::mt19937 random(7);
-  struct Lump {
-    int level;
-    std::int64_t start;
-    std::int64_t size;
-  };
-  // Each second lump of a level holds every position of the first.
-  const Lump lumps[] = {{1, 1, 1},     {1, 1, 59},        {2, 100, 61},
-                        {2, 70, 100},  {3, 13, 3960},     {3, 13, 7919},
-                        {0, 40, 3000}, {27, 1 << 24, 120}};
-  std::int64_t last = 0;
-  int lastLevel = -1;
-  for (const Lump& lump : lumps) {
-    SCOPED_TRACE("level " + std::to_string(lump.level) + ", lump of " +
-                 std::to_string(lump.size) + " at " +
-                 std::to_string(lump.start));
-    if (lump.level != lastLevel) {  // lumps of one level share a frame
-      Frame();
-      lastLevel = lump.level;
-    }
-    std::uniform_int_distribution<std::int64_t> offset(0, lump.size - 1);
-    for (int step = 0; step < 400; ++step) {
-      // A lump's first update comes where the last one was, if it can: that
-      // position may lie in another cell of this lump.
-      const bool fromLast =
-          step == 0 && last >= lump.start && last < lump.start + lump.size;
-      const std::int64_t at = fromLast ? last : lump.start + offset(random);
-      last = at;
-      ASSERT_EQ(Update(lump.level, at, lump.start, lump.size), "")
-          << "step " << step;
+  const std::pair<int, std::uint64_t> lumps[] = {
+      {1, 1},    {1, 59},   {2, 61},   {2, 100},       {3, 3960},
+      {3, 7919}, {0, 3000}, {27, 120}, {5, 12'000'017}};
+  for (const auto& [level, size] : lumps) {
+    SCOPED_TRACE("level " + std::to_string(level) + ", lump of " +
+                 std::to_string(size));
+    BeginLevel(level, size);
+    for (std::uint64_t at = 4; at < size; at += random() % 2 ? 30 : 60) {
+      ASSERT_EQ(Step(at), "");
+      if (size > 100'000) at += random() % 50'000;  // a bigger stride
     }
   }
 }

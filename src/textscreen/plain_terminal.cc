@@ -23,17 +23,21 @@ std::string RowLine(const TextConsole& console, int row) {
 
 }  // namespace
 
+std::string PlainScreen(const TextConsole& console) {
+  std::string screen;
+  for (int row = 1; row <= TextConsole::kRows; ++row) {
+    screen += RowLine(console, row);
+  }
+  return screen;
+}
+
 PlainTerminal::PlainTerminal(std::ostream& out) : out_(out) {}
 
 // Nothing is shown while the run works; the final screen is printed whole.
 void PlainTerminal::ConsoleChanged(const TextConsole&) {}
 
 void PlainTerminal::Flush(const TextConsole& console) {
-  std::string screen;
-  for (int row = 1; row <= TextConsole::kRows; ++row) {
-    screen += RowLine(console, row);
-  }
-  out_ << screen << std::flush;
+  out_ << PlainScreen(console) << std::flush;
   if (!out_) throw Fault("cannot write the screen to standard output");
 }
 

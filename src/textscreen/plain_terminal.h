@@ -11,6 +11,10 @@
 
 namespace kv {
 
+// The 25 rows as lines of CP437 glyphs in UTF-8, trailing blanks removed:
+// the screen as text, for readers without a screen.
+std::string PlainScreen(const TextConsole& console);
+
 // The backend for scripts, logs and CI, where there is no screen to draw on:
 // no escape sequences, and nothing waits. The screen reaches the reader as
 // text only when Flush prints it.
@@ -19,8 +23,7 @@ class PlainTerminal : public Terminal {
   explicit PlainTerminal(std::ostream& out);
 
   void ConsoleChanged(const TextConsole& console) override;
-  // Prints the 25 rows as lines of CP437 glyphs in UTF-8, trailing blanks
-  // removed.
+  // Prints PlainScreen.
   void Flush(const TextConsole& console) override;
   // Always a key, with no characters, at once.
   std::optional<std::string> PollKey() override;

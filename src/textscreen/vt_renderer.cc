@@ -23,13 +23,9 @@ constexpr std::array<std::uint32_t, 16> kVgaPalette = {
 constexpr std::array<int, 8> kAnsiNumber = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kBlinkingFrom = 16;
+constexpr int kLightGrey = 7;
 
-// A cell as the screen shows it: a background from 8 to 15 shows as that code
-// less 8, so two cells that differ only there look the same.
-Cell Appearance(const Cell& cell) {
-  return Cell{cell.character, cell.foreground,
-              static_cast<std::uint8_t>(cell.background % 8)};
-}
+bool Blinks(const Cell& cell) { return cell.foreground >= kBlinkingFrom; }
 
 void AppendRgb(std::uint32_t rgb, std::string& out) {
   out += std::to_string((rgb >> 16) & 0xFF);
@@ -75,6 +71,22 @@ std::string VtRenderer::Clear() {
   return "\x1b[0m\x1b[2J\x1b[H";
 }
 
+// A background from 8 to 15 shows as that code less 8, so two cells that
+// differ only there look the same. Without colour all that is left of a
+// cell's colours is whether it blinks and whether it shows inverted: the
+// monochrome attributes 7 on 0 and 0 on 7, blinking or not.
+Cell VtRenderer::Appearance(const Cell& cell) const {
+  const auto background = static_cast<std::uint8_t>(cell.background % 8);
+  if (depth_ != ColourDepth::kNoColour) {
+    return Cell{cell.character, cell.foreground, background};
+  }
+  const bool inverse = background == kLightGrey;
+  return Cell{cell.character,
+              static_cast<std::uint8_t>((inverse ? 0 : kLightGrey) +
+                                        (Blinks(cell) ? kBlinkingFrom : 0)),
+              static_cast<std::uint8_t>(inverse ? kLightGrey : 0)};
+}
+
 void VtRenderer::MoveTo(int row, int column, std::string& out) {
   if (row == cursorRow_ && column == cursorColumn_) return;
   out += "\x1b[";
@@ -93,20 +105,28 @@ void VtRenderer::SetColours(const Cell& cell, std::string& out) {
   }
   const int foreground = cell.foreground % 16;
   const int background = cell.background % 8;
-  // Starting from 0 turns off a blink left by the previous colours.
-  out += "\x1b[0;";
-  if (depth_ == ColourDepth::kTrueColour) {
-    out += "38;2;";
-    AppendRgb(kVgaPalette[foreground], out);
-    out += ";48;2;";
-    AppendRgb(kVgaPalette[background], out);
-  } else {
-    out += std::to_string((foreground < 8 ? 30 : 90) +
-                          kAnsiNumber[foreground % 8]);
-    out += ';';
-    out += std::to_string(40 + kAnsiNumber[background]);
+  // Starting from 0 turns off a blink or an inverse left by the previous
+  // colours.
+  out += "\x1b[0";
+  switch (depth_) {
+    case ColourDepth::kTrueColour:
+      out += ";38;2;";
+      AppendRgb(kVgaPalette[foreground], out);
+      out += ";48;2;";
+      AppendRgb(kVgaPalette[background], out);
+      break;
+    case ColourDepth::kAnsi16:
+      out += ';';
+      out += std::to_string((foreground < 8 ? 30 : 90) +
+                            kAnsiNumber[foreground % 8]);
+      out += ';';
+      out += std::to_string(40 + kAnsiNumber[background]);
+      break;
+    case ColourDepth::kNoColour:
+      if (background == kLightGrey) out += ";7";
+      break;
   }
-  if (cell.foreground >= kBlinkingFrom) out += ";5";
+  if (Blinks(cell)) out += ";5";
   out += 'm';
   colours_ = cell;
 }

@@ -9,9 +9,13 @@
 
 namespace kv {
 
-// How a terminal takes colours: the 16 ANSI colours of its own palette, or
-// exact 24-bit values.
-enum class ColourDepth { kAnsi16, kTrueColour };
+// How a terminal takes colours: the 16 ANSI colours of its own palette,
+// exact 24-bit values, or none at all, for a user who asked for none. Without
+// colour every cell shows in the terminal's own colours, and only what is
+// not colour stays: the characters, the blink, and the light grey
+// background, which shows as inverse video, as it did on the PC's monochrome
+// screen, so that the filled part of the progress bar still shows.
+enum class ColourDepth { kAnsi16, kTrueColour, kNoColour };
 
 // Turns the console into the ANSI/VT escape sequences that bring the 80x25
 // area at a terminal's top-left up to date. It remembers what the terminal
@@ -37,6 +41,9 @@ class VtRenderer {
   bool showsDrawing() const { return showsDrawing_; }
 
  private:
+  // The cell as the terminal shows it at this depth; cells that look the
+  // same need not be sent again.
+  Cell Appearance(const Cell& cell) const;
   void MoveTo(int row, int column, std::string& out);
   void SetColours(const Cell& cell, std::string& out);
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "support/vt_emulator.h"
 #include "textscreen/cp437.h"
@@ -22,16 +24,26 @@ constexpr std::array<std::uint32_t, 16> kPcPalette = {
     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-EmulatedCell Appearance(const Cell& cell) {
+// Without colour a cell keeps its character and its blink, and shows
+// inverted on a light grey background (7, or 15 shown as 7).
+EmulatedCell Appearance(const Cell& cell, ColourDepth depth) {
+  const bool blinking = cell.foreground >= 16;
+  if (depth == ColourDepth::kNoColour) {
+    return EmulatedCell{Cp437CodePoint(cell.character), testing::kDefaultColour,
+                        testing::kDefaultColour, blinking,
+                        cell.background % 8 == 7};
+  }
   return EmulatedCell{Cp437CodePoint(cell.character),
                       kPcPalette[cell.foreground % 16],
-                      kPcPalette[cell.background % 8], cell.foreground >= 16};
+                      kPcPalette[cell.background % 8], blinking};
 }
 
-void ExpectScreenShows(const VtEmulator& screen, const TextConsole& console) {
+void ExpectScreenShows(const VtEmulator& screen, const TextConsole& console,
+                       ColourDepth depth = ColourDepth::kAnsi16) {
   for (int row = 1; row <= TextConsole::kRows; ++row) {
     for (int column = 1; column <= TextConsole::kColumns; ++column) {
-      ASSERT_EQ(screen.At(row, column), Appearance(console.At(row, column)))
+      ASSERT_EQ(screen.At(row, column),
+                Appearance(console.At(row, column), depth))
           << "row " << row << ", column " << column;
     }
   }
@@ -58,7 +70,7 @@ TEST_P(VtRendererDepthTest, TheFirstUpdateDrawsEveryCellAndColour) {
   VtRenderer renderer(GetParam());
   VtEmulator screen;
   screen.Feed(renderer.Update(console));
-  ExpectScreenShows(screen, console);
+  ExpectScreenShows(screen, console, GetParam());
 }
 
 TEST_P(VtRendererDepthTest, UpdatesKeepTheTerminalInStepWithTheConsole) {
@@ -81,18 +93,25 @@ TEST_P(VtRendererDepthTest, UpdatesKeepTheTerminalInStepWithTheConsole) {
     }
     if (round % 50 == 49) console.Clear();
     screen.Feed(renderer.Update(console));
-    ExpectScreenShows(screen, console);
+    ExpectScreenShows(screen, console, GetParam());
     if (HasFatalFailure()) return;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VtRendererDepthTest,
                          ::testing::Values(ColourDepth::kAnsi16,
-                                           ColourDepth::kTrueColour),
+                                           ColourDepth::kTrueColour,
+                                           ColourDepth::kNoColour),
                          [](const auto& info) {
-                           return info.param == ColourDepth::kAnsi16
-                                      ? std::string("Ansi16")
-                                      : std::string("TrueColour");
+                           switch (info.param) {
+                             case ColourDepth::kAnsi16:
+                               return std::string("Ansi16");
+                             case ColourDepth::kTrueColour:
+                               return std::string("TrueColour");
+                             case ColourDepth::kNoColour:
+                               break;
+                           }
+                           return std::string("NoColour");
                          });
 
 // A renderer that has drawn a blank 7-on-0 console, with its screen.
@@ -178,6 +197,58 @@ TEST(VtRendererColourTest, TrueColourSendsThePcPaletteExactly) {
             std::string::npos);
   EXPECT_NE(update.find("\x1b[0;38;2;85;85;85;48;2;170;170;170;5my"),
             std::string::npos);
+}
+
+// Every SGR parameter of the bytes, in order.
+std::vector<int> SgrParameters(const std::string& bytes) {
+  std::vector<int> parameters;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    const std::size_t final = bytes.find_first_not_of("0123456789;", at + 2);
+    if (final == std::string::npos || bytes[final] != 'm') continue;
+    std::string field;
+    for (std::size_t i = at + 2; i <= final; ++i) {
+      if (i < final && bytes[i] != ';') {
+        field += bytes[i];
+        continue;
+      }
+      parameters.push_back(field.empty() ? 0 : std::stoi(field));
+      field.clear();
+    }
+  }
+  return parameters;
+}
+
+TEST(VtRendererNoColourTest, SendsNoColourButBlinkAndInverseAndEveryGlyph) {
+  TextConsole console;
+  FillWithEverything(console);
+  VtRenderer renderer(ColourDepth::kNoColour);
+  const std::string update = renderer.Update(console);
+  std::set<int> sent;
+  for (int parameter : SgrParameters(update)) sent.insert(parameter);
+  EXPECT_EQ(sent, (std::set<int>{0, 5, 7}));
+  VtEmulator screen;
+  screen.Feed(update);
+  ExpectScreenShows(screen, console, ColourDepth::kNoColour);
+}
+
+TEST(VtRendererNoColourTest, CellsDifferingOnlyInColourAreNotSentAgain) {
+  TextConsole console;
+  VtRenderer renderer(ColourDepth::kNoColour);
+  renderer.Update(console);
+  console.SetColour(14, 1);
+  console.Write("ab");
+  console.SetColour(20, 15);
+  console.Write("c");
+  EXPECT_EQ(renderer.Update(console), "\x1b[1;1Hab\x1b[0;7;5mc");
+  console.MoveCursor(1, 1);
+  console.SetColour(2, 6);
+  console.Write("a");
+  console.SetColour(4, 0);
+  console.Write("b");
+  console.SetColour(28, 7);
+  console.Write("c");
+  EXPECT_EQ(renderer.Update(console), "");
 }
 
 TEST_F(VtRendererTest, ControlBytesInTheTextNeverReachTheTerminalRaw) {

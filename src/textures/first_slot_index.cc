@@ -11,7 +11,7 @@ void FirstSlotIndex::Clear() {
 }
 
 void FirstSlotIndex::Add(std::string_view name, int slot) {
-  if (slot < 1) throw Fault("a name's slot must be 1 or more");
+  if (slot < 0) throw Fault("a name's slot must be 0 or more");
   if (Find(name)) return;
   if (name.size() != kWordLength) {
     others_.emplace_back(name, slot);
@@ -20,7 +20,7 @@ void FirstSlotIndex::Add(std::string_view name, int slot) {
   if (words_ == kCapacity) throw Fault("too many texture names to index");
   const std::uint64_t word = WordOf(name);
   std::size_t i = BucketOf(word);
-  while (buckets_[i].slot != 0) i = (i + 1) % kBuckets;
+  while (buckets_[i].slot != kEmpty) i = (i + 1) % kBuckets;
   buckets_[i] = {word, slot};
   ++words_;
 }

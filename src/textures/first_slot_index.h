@@ -27,15 +27,23 @@ class FirstSlotIndex {
 
   void Clear();
   // A name already held keeps its slot, so a repeated name stays at its
-  // first. slot must be 1 or more.
+  // first. slot must be 0 or more.
   void Add(std::string_view name, int slot);
 
   std::optional<int> Find(std::string_view name) const {
     if (name.size() != kWordLength) return FindByScan(name);
-    const std::uint64_t word = WordOf(name);
+    const int slot = FindWord(WordOf(name));
+    if (slot == kEmpty) return std::nullopt;
+    return slot;
+  }
+
+  // The slot of the 8-byte name stored as word, or -1: the walk's lookup,
+  // with no optional to test.
+  int FindWord(std::uint64_t word) const {
     for (std::size_t i = BucketOf(word);; i = (i + 1) % kBuckets) {
-      if (buckets_[i].slot == 0) return std::nullopt;
-      if (buckets_[i].word == word) return buckets_[i].slot;
+      if (buckets_[i].word == word || buckets_[i].slot == kEmpty) {
+        return buckets_[i].slot;
+      }
     }
   }
 
@@ -46,9 +54,10 @@ class FirstSlotIndex {
   static constexpr std::size_t kBuckets = 4 * kCapacity;
   static_assert(std::has_single_bit(kBuckets));
 
+  static constexpr int kEmpty = -1;
   struct Bucket {
     std::uint64_t word = 0;
-    int slot = 0;  // 0: empty
+    int slot = kEmpty;
   };
 
   static std::uint64_t WordOf(std::string_view name) {

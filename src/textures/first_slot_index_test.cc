@@ -19,7 +19,7 @@ using namespace std::string_literals;
 std::optional<int> FirstSlotByScan(const std::vector<std::string>& names,
                                    std::string_view name) {
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return static_cast<int>(i) + 1;
+    if (names[i] == name) return static_cast<int>(i);
   }
   return std::nullopt;
 }
@@ -27,21 +27,17 @@ std::optional<int> FirstSlotByScan(const std::vector<std::string>& names,
 FirstSlotIndex IndexOf(const std::vector<std::string>& names) {
   FirstSlotIndex index;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    index.Add(names[i], static_cast<int>(i) + 1);
+    index.Add(names[i], static_cast<int>(i));
   }
   return index;
 }
 
-// The built-in table as the walk sees it: every name filled to 8 with NULs,
-// and slot 214 eight NULs, the word 0.
+// The built-in table as the walk sees it, every name filled to 8 with NULs,
+// and after it eight NULs, the word 0.
 std::vector<std::string> FilledTableNames() {
-  TextureNames sourceNames;
-  LoadTextureNames(sourceNames);
-  std::vector<std::string> names;
-  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    names.push_back(sourceNames[slot]);
-    names.back().resize(8, '\0');
-  }
+  const TextureNames sourceNames = LoadTextureNames();
+  std::vector<std::string> names(sourceNames.begin(), sourceNames.end());
+  names.push_back(std::string(8, '\0'));
   return names;
 }
 
@@ -64,18 +60,17 @@ TEST(FirstSlotIndex, FindsWhatAScanFindsForEveryNameAndEveryOneByteChange) {
 TEST(FirstSlotIndex, RepeatedNamesKeepTheirFirstSlot) {
   const FirstSlotIndex index =
       IndexOf({"SW1STONE", "SW1VINE\0"s, "SW1STONE", "SW1VINE\0"s});
-  EXPECT_EQ(index.Find("SW1STONE"), 1);
-  EXPECT_EQ(index.Find("SW1VINE\0"s), 2);
+  EXPECT_EQ(index.Find("SW1STONE"), 0);
+  EXPECT_EQ(index.Find("SW1VINE\0"s), 1);
 }
 
 TEST(FirstSlotIndex, MatchesTheLengthAsWellAsTheBytes) {
-  // Names not yet filled to 8, as the table holds them before its first
-  // rebuild, and their filled forms are different names.
+  // Names not filled to 8 and their filled forms are different names.
   const FirstSlotIndex index = IndexOf({"DOOR1", "", "DOOR1\0\0\0"s, "-1"});
-  EXPECT_EQ(index.Find("DOOR1"), 1);
-  EXPECT_EQ(index.Find(""), 2);
-  EXPECT_EQ(index.Find("DOOR1\0\0\0"s), 3);
-  EXPECT_EQ(index.Find("-1"), 4);
+  EXPECT_EQ(index.Find("DOOR1"), 0);
+  EXPECT_EQ(index.Find(""), 1);
+  EXPECT_EQ(index.Find("DOOR1\0\0\0"s), 2);
+  EXPECT_EQ(index.Find("-1"), 3);
   EXPECT_EQ(index.Find("-1\0\0\0\0\0\0"s), std::nullopt);
   EXPECT_EQ(index.Find(std::string(8, '\0')), std::nullopt);
   EXPECT_EQ(index.Find("DOOR1\0"s), std::nullopt);
@@ -95,7 +90,7 @@ TEST(FirstSlotIndex, HoldsItsCapacityOfNamesThatShareBuckets) {
   EXPECT_EQ(index.Find("TEX99999"), std::nullopt);
   EXPECT_THROW(index.Add("ONETOOMA", 1000), Fault);
   EXPECT_NO_THROW(index.Add("TEX10000", 1000));  // held already
-  EXPECT_EQ(index.Find("TEX10000"), 1);
+  EXPECT_EQ(index.Find("TEX10000"), 0);
 }
 
 TEST(FirstSlotIndex, ClearForgetsEveryName) {

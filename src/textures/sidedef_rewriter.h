@@ -3,20 +3,26 @@
 
 #include <cstdint>
 
-#include "platform/file_channel.h"
-#include "screen/progress_display.h"
 #include "textures/substitution_table.h"
+#include "wad/sidedefs_lump.h"
 
 namespace kv {
 
-// Walks one level's SIDEDEFS lump through the WAD channel and writes, over
-// every texture field it looks up and finds in the table, the substitute of
-// the slot where it found it. offset is the lump's 0-based offset in the
-// file, lumpSize its size. Draws the progress frame once and updates it at
-// every step of the walk.
-void RewriteSidedefs(FileChannel& wad, const SubstitutionTable& table,
-                     ProgressDisplay& progress, std::int64_t offset,
-                     std::int64_t lumpSize, int levelNumber);
+// Told where the walk's steps begin, for a progress display.
+class StepListener {
+ public:
+  virtual ~StepListener() = default;
+  // A step begins at offset from the lump's start. Returns the offset of
+  // the first later step it needs to hear of: the ones before it would
+  // change nothing it shows.
+  virtual std::uint64_t StepAt(std::uint64_t offset) = 0;
+};
+
+// Walks one level's SIDEDEFS lump and writes, over every texture field it
+// looks up and finds in the table, the substitute of the slot where it found
+// it; the changes are in the file when it returns.
+void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
+                     StepListener& listener);
 
 }  // namespace kv
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
-#include "screen/progress_display.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
@@ -20,32 +20,43 @@ using testing::SidedefBytes;
 using testing::TextureField;
 
 // Slots of the table that the cases below name.
-constexpr int kStartan3 = 72;
-constexpr int kSw1brn1 = 31;
-constexpr int kBrown1 = 99;
-constexpr int kSw1stone = 17;
-constexpr int kSw1vine = 20;
-constexpr int kMarble2 = 132;
+constexpr int kStartan3 = 71;
+constexpr int kSw1brn1 = 30;
+constexpr int kBrown1 = 98;
+constexpr int kSw1stone = 16;
+constexpr int kSw1vine = 19;
+constexpr int kMarble2 = 131;
+
+// Hears of every step of the walk.
+class StepRecorder : public StepListener {
+ public:
+  std::uint64_t StepAt(std::uint64_t offset) override {
+    steps.push_back(offset);
+    return offset + 1;
+  }
+  std::vector<std::uint64_t> steps;
+};
 
 // Walks one lump that stands between bytes of other lumps, so that a write
 // outside it shows.
 class SidedefRewriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadTextureNames(names);
-    table = std::make_unique<SubstitutionTable>(names, random, clock);
+    table =
+        std::make_unique<SubstitutionTable>(LoadTextureNames(), random, clock);
     table->BuildSubstitutionTable();
   }
 
   // The lump as the walk left it; checks that nothing around it changed.
-  std::string Walk(const std::string& lump, int levelNumber = 1) {
+  std::string Walk(const std::string& lump) {
     const std::string before(100, '\xee');
     const std::string after(100, '\xdd');
     files.Add("W.WAD", before + lump + after);
-    FileChannel wad(files);
-    wad.OpenForByteAccess("W.WAD");
-    RewriteSidedefs(wad, *table, progress, before.size(), lump.size(),
-                    levelNumber);
+    WadFile wad =
+        WadFile::Open(files, "W.WAD", FileAccess::kReadWrite, "W.WAD");
+    SidedefsLump sidedefs(wad);
+    sidedefs.Start(before.size(), lump.size());
+    RewriteSidedefs(sidedefs, *table, recorder);
     wad.Close();
     const std::string file = files.Contents("W.WAD");
     EXPECT_EQ(file.size(), before.size() + lump.size() + after.size());
@@ -65,19 +76,15 @@ class SidedefRewriterTest : public ::testing::Test {
   static std::string Field(const std::string& lump, int record, int offset) {
     return lump.substr(30 * record + offset, 8);
   }
-  std::string Status() const { return console.RowText(10).substr(22, 18); }
-  bool Filled(int cell) const {
-    return console.At(18, 15 + cell).background == 15;
-  }
 
-  TextureNames names;
   FixedClock clock{TimeOfDay{12, 0, 0, 50}};
   RandomSource random;
   std::unique_ptr<SubstitutionTable> table;
   MemoryFileSystem files;
-  TextConsole console;
-  ProgressDisplay progress{console};
+  StepRecorder recorder;
 };
+
+using Steps = std::vector<std::uint64_t>;
 
 constexpr int kUpper = 4;
 constexpr int kLower = 12;
@@ -89,9 +96,8 @@ TEST_F(SidedefRewriterTest, UpperOnlyIsReplacedAndTheWalkEndsAfterOneStep) {
   const std::string walked = Walk(lump);
   EXPECT_EQ(Field(walked, 0, kUpper), Substitute(kStartan3));
   EXPECT_EQ(walked.substr(kLower), lump.substr(kLower));
-  // One step, 4 bytes into a 30-byte lump: cell 60 * 4 / 30 + 1 = 9.
-  EXPECT_EQ(Status(), "LEVEL 1  15 %     ");
-  for (int cell = 1; cell <= 60; ++cell) EXPECT_EQ(Filled(cell), cell == 9);
+  // One step, 4 bytes in; the next would begin 64 bytes in, past the end.
+  EXPECT_EQ(recorder.steps, Steps{4});
 }
 
 TEST_F(SidedefRewriterTest, RecordAfterATexturedOneIsPassedOver) {
@@ -103,6 +109,7 @@ TEST_F(SidedefRewriterTest, RecordAfterATexturedOneIsPassedOver) {
   EXPECT_EQ(Field(walked, 0, kLower), Substitute(kSw1brn1));
   EXPECT_EQ(walked.substr(30, 30), lump.substr(30, 30));
   EXPECT_EQ(Field(walked, 2, kLower), Substitute(kSw1brn1));
+  EXPECT_EQ(recorder.steps, (Steps{4, 64}));
 }
 
 TEST_F(SidedefRewriterTest, MiddleCountsOnlyWhenUpperAndLowerAreEmpty) {
@@ -119,6 +126,7 @@ TEST_F(SidedefRewriterTest, MiddleCountsOnlyWhenUpperAndLowerAreEmpty) {
   // reads 4 bytes past the lump, and writes nothing there.
   EXPECT_EQ(Field(walked, 2, kMiddle), Substitute(kBrown1));
   EXPECT_EQ(walked.substr(90), lump.substr(90));
+  EXPECT_EQ(recorder.steps, (Steps{4, 64, 94}));
 }
 
 TEST_F(SidedefRewriterTest, FieldsThatMatchNoSlotOrHaveNoSubstituteStay) {
@@ -150,12 +158,11 @@ TEST_F(SidedefRewriterTest, RepeatedNamesTakeTheSubstituteOfTheirFirstSlot) {
   EXPECT_EQ(Field(walked, 2, kLower), table->substituteNames()[kMarble2]);
 }
 
-TEST_F(SidedefRewriterTest, EmptyLumpGetsAFrameButNoStep) {
-  DrawProgressFrame(console);
-  UpdateProgress(console, 3, 60, 1, 600);  // the previous level's last text
-  EXPECT_EQ(Walk(""), "");
-  EXPECT_EQ(Status(), "LEVEL 3  10 %     ");
-  for (int cell = 1; cell <= 60; ++cell) EXPECT_FALSE(Filled(cell)) << cell;
+TEST_F(SidedefRewriterTest, LumpOfFourBytesOrFewerHasNoStep) {
+  for (const std::string lump : {"", "\x01", "\x01\x02\x03\x04"}) {
+    EXPECT_EQ(Walk(lump), lump);
+  }
+  EXPECT_EQ(recorder.steps, Steps{});
 }
 
 TEST_F(SidedefRewriterTest, TrailingPartRecordIsNeverWritten) {
@@ -173,14 +180,74 @@ TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
       SidedefBytes({.upper = "STARTAN3", .lower = "-"}) + SidedefBytes({}) +
       SidedefBytes({.upper = "-", .lower = "-", .middle = "BROWN1"});
   files.Add("END.WAD", lump);
-  FileChannel wad(files);
-  wad.OpenForByteAccess("END.WAD");
-  RewriteSidedefs(wad, *table, progress, 0, lump.size(), 1);
+  WadFile wad =
+      WadFile::Open(files, "END.WAD", FileAccess::kReadWrite, "END.WAD");
+  SidedefsLump sidedefs(wad);
+  sidedefs.Start(0, lump.size());
+  RewriteSidedefs(sidedefs, *table, recorder);
   wad.Close();
   const std::string walked = files.Contents("END.WAD");
   EXPECT_EQ(walked.size(), lump.size());
   EXPECT_EQ(Field(walked, 0, kUpper), Substitute(kStartan3));
   EXPECT_EQ(Field(walked, 2, kMiddle), Substitute(kBrown1));
+}
+
+// The walk tells the listener of no step before the offset it asked for, and
+// of the first step at or after it.
+TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
+  class Sparse : public StepListener {
+   public:
+    std::uint64_t StepAt(std::uint64_t offset) override {
+      steps.push_back(offset);
+      return offset + 100;
+    }
+    Steps steps;
+  } sparse;
+  std::string lump;
+  for (int i = 0; i < 20; ++i) lump += SidedefBytes({});
+  files.Add("S.WAD", lump);
+  WadFile wad = WadFile::Open(files, "S.WAD", FileAccess::kReadWrite, "S");
+  SidedefsLump sidedefs(wad);
+  sidedefs.Start(0, lump.size());
+  RewriteSidedefs(sidedefs, *table, sparse);
+  // Steps 30 bytes apart from 4: 4, 124 (not 104), 244, ...
+  EXPECT_EQ(sparse.steps, (Steps{4, 124, 244, 364, 484}));
+}
+
+// A lump of several windows is walked as one: the steps keep in step with
+// the records across every window's edge, and fields that run past a
+// window's steps are written.
+TEST_F(SidedefRewriterTest, LumpLargerThanAWindowIsWalkedAsOne) {
+  std::mt19937 generator(11);
+  const std::vector<std::string> choices = {"-", "STARTAN3", "BROWN1", "-",
+                                            "SW1BRN1"};
+  std::string lump;
+  while (lump.size() < 3 * SidedefsLump::kWindowSize) {
+    lump += SidedefBytes({.upper = choices[generator() % choices.size()],
+                          .lower = choices[generator() % choices.size()],
+                          .middle = choices[generator() % choices.size()]});
+  }
+  const std::string walked = Walk(lump);
+  // The steps as the original bytes steer them.
+  Steps expected;
+  for (std::uint64_t at = 4; at < lump.size();) {
+    expected.push_back(at);
+    at += lump[at] != '-' || lump[at + 8] != '-' ? 60 : 30;
+  }
+  EXPECT_EQ(recorder.steps, expected);
+  for (std::uint64_t step : expected) {
+    for (std::uint64_t field : {step, step + 8, step + 16}) {
+      const bool looked = field == step ? lump[step] != '-'
+                          : field == step + 8
+                              ? lump[step + 8] != '-'
+                              : lump[step] == '-' && lump[step + 8] == '-';
+      const std::optional<int> slot =
+          table->FindFirstSlot(lump.substr(field, 8));
+      const std::string want = looked && slot ? table->substituteNames()[*slot]
+                                              : lump.substr(field, 8);
+      ASSERT_EQ(walked.substr(field, 8), want) << "field at " << field;
+    }
+  }
 }
 
 // Every byte that the walk changes lies in a texture field of a whole record,

@@ -6,7 +6,7 @@ namespace kv {
 
 namespace {
 
-constexpr int kLastGroupedSlot = 211;
+constexpr int kLastGroupedSlot = 210;
 
 }  // namespace
 
@@ -14,11 +14,12 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
                                      RandomSource& randomSource, Clock& clock)
     : sourceNames_(sourceNames), randomSource_(randomSource), clock_(clock) {
   drawable_.fill(true);
-  IndexFirstSlots();
+  for (int slot = 0; slot < kTextureCount; ++slot) {
+    firstSlots_.Add(sourceNames_[slot], slot);
+  }
 }
 
 void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDefined) {
-  if (FillNamesToEightCharacters()) IndexFirstSlots();
   MarkDrawableNames(isDefined);
   for (const TextureGroup& group : textureGroups) {
     ShuffleGroup(group.first, group.last);
@@ -26,42 +27,27 @@ void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDefined) {
 }
 
 void SubstitutionTable::ShuffleGroup(int first, int last) {
-  if (first < kFirstSlot || first > last || last > kLastGroupedSlot) {
+  if (first < 0 || first > last || last > kLastGroupedSlot) {
     throw Fault("texture group out of range");
   }
   if (!GroupHasDrawableName(first, last)) {
     // Every draw would be rejected; leaving the slots empty means that the
     // walk writes nothing for them.
-    for (int slot = first; slot <= last; ++slot) substituteNames_[slot].clear();
+    for (int slot = first; slot <= last; ++slot) {
+      substituteNames_[slot].clear();
+      substitutes_[slot] = nullptr;
+    }
     return;
   }
   for (int slot = first; slot <= last; ++slot) {
     randomSource_.ReseedFromClock(clock_);
     substituteNames_[slot] = sourceNames_[DrawSlot(first, last)];
-  }
-}
-
-bool SubstitutionTable::FillNamesToEightCharacters() {
-  bool changed = false;
-  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    std::string& name = sourceNames_[slot];
-    if (name.size() < kTextureNameWidth) {
-      name.resize(kTextureNameWidth, '\0');
-      changed = true;
-    }
-  }
-  return changed;
-}
-
-void SubstitutionTable::IndexFirstSlots() {
-  firstSlots_.Clear();
-  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    firstSlots_.Add(sourceNames_[slot], slot);
+    substitutes_[slot] = substituteNames_[slot].data();
   }
 }
 
 void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDefined) {
-  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+  for (int slot = 0; slot < kTextureCount; ++slot) {
     drawable_[slot] = !isDefined || isDefined(sourceNames_[slot]);
   }
 }
@@ -74,11 +60,12 @@ bool SubstitutionTable::GroupHasDrawableName(int first, int last) const {
 }
 
 int SubstitutionTable::DrawSlot(int first, int last) {
-  // The original draws over 1 to last and rejects what falls below the group,
-  // without re-seeding, 26.5 draws a slot on average for the door stops;
-  // kept on purpose, since every later draw depends on how many this took.
+  // The original numbered the slots from 1, drew over 1 to last + 1 and
+  // rejected what fell below the group, without re-seeding, 26.5 draws a
+  // slot on average for the door stops; kept on purpose, since every later
+  // draw depends on how many this took.
   for (;;) {
-    const int r = DrawnSlot(randomSource_.NextRandom(), last);
+    const int r = DrawnSlot(randomSource_.NextRandom(), last + 1) - 1;
     if (r >= first && r <= last && drawable_[r]) return r;
   }
 }

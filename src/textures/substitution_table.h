@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +26,7 @@ using TextureFilter = std::function<bool(std::string_view name)>;
 // the level being rewritten.
 class SubstitutionTable {
  public:
-  // sourceNames as LoadTextureNames leaves them. The table draws from
+  // sourceNames as LoadTextureNames gives them. The table draws from
   // randomSource, re-seeding it from clock before every slot; both must
   // outlive the table.
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
@@ -36,7 +38,7 @@ class SubstitutionTable {
   void BuildSubstitutionTable(const TextureFilter& isDefined = nullptr);
 
   // Draws the substitutes of slots first to last, a range with
-  // 1 <= first <= last <= 211, among the names of that range.
+  // 0 <= first <= last <= 210, among the names of that range.
   void ShuffleGroup(int first, int last);
 
   // The first slot whose name is exactly field, byte for byte, if any. The
@@ -46,22 +48,32 @@ class SubstitutionTable {
     return firstSlots_.Find(field);
   }
 
+  // The substitute, 8 bytes, of the first slot whose name is the 8 bytes at
+  // field; nullptr where no slot holds the name or its slot has none. The
+  // walk asks this for every field it looks up.
+  const char* FindSubstitute(const std::uint8_t* field) const {
+    std::uint64_t word;
+    std::memcpy(&word, field, sizeof word);
+    const int slot = firstSlots_.FindWord(word);
+    return slot < 0 ? nullptr : substitutes_[slot];
+  }
+
   const TextureNames& sourceNames() const { return sourceNames_; }
 
-  // The empty text for a slot without a substitute (slots 212 to 214, and
+  // The empty text for a slot without a substitute ("SLADSKUL"'s, and
   // slots that have not been drawn).
   const TextureNames& substituteNames() const { return substituteNames_; }
 
  private:
-  bool FillNamesToEightCharacters();
-  void IndexFirstSlots();
   void MarkDrawableNames(const TextureFilter& isDefined);
   bool GroupHasDrawableName(int first, int last) const;
   int DrawSlot(int first, int last);
 
   TextureNames sourceNames_;
   TextureNames substituteNames_;
-  std::array<bool, kLastSlot + 1> drawable_;
+  // Each slot's substitute in substituteNames_, or nullptr.
+  std::array<const char*, kTextureCount> substitutes_{};
+  std::array<bool, kTextureCount> drawable_;
   FirstSlotIndex firstSlots_;
   RandomSource& randomSource_;
   Clock& clock_;

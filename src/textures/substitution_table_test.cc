@@ -31,13 +31,7 @@ std::string Filled(std::string name) {
   return name;
 }
 
-TextureNames LoadedNames() {
-  TextureNames sourceNames;
-  LoadTextureNames(sourceNames);
-  return sourceNames;
-}
-
-// The group whose draw stands for a slot: for slot 144, in groups 9 and 10,
+// The group whose draw stands for a slot: for slot 143, in groups 9 and 10,
 // the later one.
 std::size_t GroupIndexOf(int slot) {
   std::size_t found = textureGroups.size();
@@ -50,7 +44,7 @@ std::size_t GroupIndexOf(int slot) {
 
 // The names of each group's slots, as the table holds them after a rebuild.
 std::vector<std::set<std::string>> MembersOfEveryGroup() {
-  const TextureNames sourceNames = LoadedNames();
+  const TextureNames sourceNames = LoadTextureNames();
   std::vector<std::set<std::string>> members;
   for (const TextureGroup& group : textureGroups) {
     std::set<std::string>& names = members.emplace_back();
@@ -66,7 +60,7 @@ std::vector<std::set<std::string>> MembersOfEveryGroup() {
 struct ToolRun {
   explicit ToolRun(TimeOfDay time,
                    std::uint32_t seed = RandomSource::kStartSeed)
-      : clock(time), random(seed), table(LoadedNames(), random, clock) {}
+      : clock(time), random(seed), table(LoadTextureNames(), random, clock) {}
 
   // The substitution tables of the first levels of the run.
   std::vector<TextureNames> Levels(int count,
@@ -84,25 +78,18 @@ struct ToolRun {
   SubstitutionTable table;
 };
 
-TEST(BuildSubstitutionTable, FillsEveryNameWithNulCharactersToEight) {
+TEST(BuildSubstitutionTable, LeavesTheNamesOfTheTableAsLoaded) {
   ToolRun run(kNoon);
   run.table.BuildSubstitutionTable();
-  const TextureNames& sourceNames = run.table.sourceNames();
-  EXPECT_EQ(sourceNames[41], "DOOR1\0\0\0"s);
-  EXPECT_EQ(sourceNames[8], "SW1GRAY1");
-  EXPECT_EQ(sourceNames[213], "-1\0\0\0\0\0\0"s);
-  EXPECT_EQ(sourceNames[214], std::string(8, '\0'));
-  for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    EXPECT_EQ(sourceNames[slot].size(), 8u) << "slot " << slot;
-  }
-  const TextureNames afterFirst = sourceNames;
   run.table.BuildSubstitutionTable();
-  EXPECT_EQ(run.table.sourceNames(), afterFirst);
+  EXPECT_EQ(run.table.sourceNames(), LoadTextureNames());
+  EXPECT_EQ(run.table.sourceNames()[40], "DOOR1\0\0\0"s);
 }
 
 TEST(BuildSubstitutionTable, DrawsTheFirstSlotsOfARunFromTheClock) {
   // Slot by slot: re-seed (clock bits into 8-23, low byte kept), step the
-  // generator, r = floor(seed * 33 / 2^24) + 1; group 1 rejects nothing.
+  // generator, r = floor(seed * 33 / 2^24) + 1, the slot r - 1; group 1
+  // rejects nothing.
   //
   // At 12:00:00.50 the clock bits are 58F5:
   //   slot 1: 050000 -> 58F500 -> CCBFC3 (13418435): r = 26.39 + 1 = 27.
@@ -127,17 +114,18 @@ TEST(BuildSubstitutionTable, DrawsTheFirstSlotsOfARunFromTheClock) {
   for (const Case& c : cases) {
     ToolRun run(c.time);
     run.table.BuildSubstitutionTable();
-    for (int slot = 1; slot <= 3; ++slot) {
+    for (int slot = 0; slot < 3; ++slot) {
       EXPECT_EQ(run.table.substituteNames()[slot],
-                Filled(c.firstSubstitutes[slot - 1]))
+                Filled(c.firstSubstitutes[slot]))
           << "slot " << slot << " at " << c.time.hours << " o'clock";
     }
   }
 }
 
 TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
-  // The first slot of group 10 (144 to 211) at midnight, where re-seeding
-  // leaves only the low byte: r = floor(seed * 211 / 2^24) + 1.
+  // The first slot of group 10 (143 to 210) at midnight, where re-seeding
+  // leaves only the low byte: r = floor(seed * 211 / 2^24) + 1, the slot
+  // r - 1.
   struct Case {
     std::uint32_t seed;
     std::string substitute;
@@ -155,16 +143,15 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
   };
   for (const Case& c : cases) {
     ToolRun run(kMidnight, c.seed);
-    run.table.ShuffleGroup(144, 211);
-    // Without a rebuild the names are copied as loaded, not yet filled.
-    EXPECT_EQ(run.table.substituteNames()[144], c.substitute)
+    run.table.ShuffleGroup(143, 210);
+    EXPECT_EQ(run.table.substituteNames()[143], Filled(c.substitute))
         << "seed " << c.seed;
   }
 }
 
 TEST(ShuffleGroup, RejectsARangeOutsideTheGroupedSlots) {
   ToolRun run(kNoon);
-  const TextureGroup ranges[] = {{0, 10}, {20, 19}, {150, 212}, {1, 214}};
+  const TextureGroup ranges[] = {{-1, 10}, {20, 19}, {150, 211}, {0, 213}};
   for (const TextureGroup& range : ranges) {
     EXPECT_THROW(run.table.ShuffleGroup(range.first, range.last), Fault)
         << range.first << " to " << range.last;
@@ -177,18 +164,16 @@ TEST(BuildSubstitutionTable, DrawsEveryMemberOfEveryGroupAndNothingElse) {
   const std::vector<std::set<std::string>> members = MembersOfEveryGroup();
   std::vector<std::set<std::string>> drawn(textureGroups.size());
   for (const TextureNames& level : run.Levels(100)) {
-    for (int slot = 1; slot <= 211; ++slot) {
+    for (int slot = 0; slot <= 210; ++slot) {
       const std::size_t group = GroupIndexOf(slot);
       ASSERT_TRUE(members[group].contains(level[slot]))
           << "slot " << slot << " got " << level[slot];
       drawn[group].insert(level[slot]);
     }
-    for (int slot = 212; slot <= kLastSlot; ++slot) {
-      ASSERT_EQ(level[slot], "") << "slot " << slot;
-    }
+    ASSERT_EQ(level[211], "") << "SLADSKUL has no substitute";
   }
-  // Slot 144 is drawn in group 9 first; only its group 10 draw may stand.
-  EXPECT_EQ(GroupIndexOf(144), 9u);
+  // Slot 143 is drawn in group 9 first; only its group 10 draw may stand.
+  EXPECT_EQ(GroupIndexOf(143), 9u);
   // A draw that never reached the first or the last slot of a group would
   // leave a member out.
   EXPECT_EQ(drawn, members);
@@ -235,16 +220,18 @@ TEST(FindFirstSlot, MatchesAllEightBytesExactlyAndTakesTheFirstRepeat) {
     std::optional<int> slot;
   };
   const Case cases[] = {
-      {"SW1CMT\0\0"s, 1},
-      {"DOOR1\0\0\0"s, 41},
-      {"STARTAN3", 72},
-      {"SW1STONE", 17},
-      {"SW1VINE\0"s, 20},
-      {"MARBLE2\0"s, 132},
-      {"COMPUTE3", 144},
-      {"SLADSKUL", 212},
-      {"-1\0\0\0\0\0\0"s, 213},
-      {std::string(8, '\0'), 214},
+      {"SW1CMT\0\0"s, 0},
+      {"DOOR1\0\0\0"s, 40},
+      {"STARTAN3", 71},
+      {"SW1STONE", 16},
+      {"SW1VINE\0"s, 19},
+      {"MARBLE2\0"s, 131},
+      {"COMPUTE3", 143},
+      {"SLADSKUL", 211},
+      // The original's end marker and empty last slot, found by these
+      // fields, had no substitute; no slot holds them now.
+      {"-1\0\0\0\0\0\0"s, std::nullopt},
+      {std::string(8, '\0'), std::nullopt},
       {"sw1vine\0"s, std::nullopt},
       {"DOOR1\0AB"s, std::nullopt},
       {"DOOR1", std::nullopt},
@@ -283,7 +270,7 @@ TEST(BuildSubstitutionTable, DrawsAgainWithoutReseedingOnANameTheWadLacks) {
   // 5B8E7A (5998202): r = 11.80 + 1 = 12, "SW1METAL".
   ToolRun run(kMidnight);
   run.table.BuildSubstitutionTable(DefinesAllBut({Filled("SW2HOT")}));
-  EXPECT_EQ(run.table.substituteNames()[1], Filled("SW1METAL"));
+  EXPECT_EQ(run.table.substituteNames()[0], Filled("SW1METAL"));
 }
 
 TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
@@ -295,12 +282,12 @@ TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
   ToolRun run({20, 15, 0, 0});
   run.clock.AdvanceEachReading(23);
   run.table.BuildSubstitutionTable();
-  ASSERT_NE(run.table.substituteNames()[52], "");
+  ASSERT_NE(run.table.substituteNames()[51], "");
   for (const TextureNames& level : run.Levels(30, DefinesAllBut(missing))) {
+    EXPECT_EQ(level[51], "");
     EXPECT_EQ(level[52], "");
-    EXPECT_EQ(level[53], "");
-    for (int slot = 1; slot <= 211; ++slot) {
-      if (slot == 52 || slot == 53) continue;
+    for (int slot = 0; slot <= 210; ++slot) {
+      if (slot == 51 || slot == 52) continue;
       ASSERT_TRUE(members[GroupIndexOf(slot)].contains(level[slot]))
           << "slot " << slot;
       ASSERT_FALSE(missing.contains(level[slot]))

@@ -4,35 +4,35 @@
 
 namespace kv {
 
-const std::array<std::string_view, 213> textureList{
-    {// Slots 1 to 33: switches.
+const std::array<std::string_view, kTextureCount> textureList{
+    {// Slots 0 to 32: switches.
      "SW1CMT", "SW1COMM", "SW1COMP", "SW1DIRT", "SW1EXIT", "SW1GARG", "SW1GRAY",
      "SW1GRAY1", "SW1GSTON", "SW1HOT", "SW1LION", "SW1METAL", "SW1PIPE",
      "SW1SATYR", "SW1SLAD", "SW1STON1", "SW1STONE", "SW1STONE", "SW1STRTN",
      "SW1VINE", "SW1VINE", "SW1VINE", "SW1WOOD", "SW2BROWN", "SW2GARG",
      "SW2HOT", "SW2LION", "SW2SATYR", "SW1BLUE", "SW1BRCOM", "SW1BRN1",
      "SW1BRN2", "SW1BRNGN",
-     // Slots 34 to 40: big doors.
+     // Slots 33 to 39: big doors.
      "BIGDOOR1", "BIGDOOR2", "BIGDOOR3", "BIGDOOR4", "BIGDOOR5", "BIGDOOR6",
      "BIGDOOR7",
-     // Slots 41 to 45: doors.
+     // Slots 40 to 44: doors.
      "DOOR1", "DOOR3", "DOORHI", "EXITDOOR", "ICKDOOR1",
-     // Slots 46 to 51: key-coloured doors.
+     // Slots 45 to 50: key-coloured doors.
      "DOORRED", "DOORRED2", "DOORYEL", "DOORYEL2", "DOORBLU", "DOORBLU2",
-     // Slots 52 and 53: door stops and tracks.
+     // Slots 51 and 52: door stops and tracks.
      "DOORSTOP", "DOORTRAK",
-     // Slots 54 to 80: walls.
+     // Slots 53 to 79: walls.
      "TEKWALL1", "TEKWALL2", "TEKWALL3", "TEKWALL4", "TEKWALL5", "ICKWALL1",
      "ICKWALL2", "ICKWALL3", "ICKWALL4", "ICKWALL6", "ICKWALL7", "REDWALL",
      "STARG1", "STARG2", "STARG3", "STARGR1", "STARGR2", "STARTAN1", "STARTAN3",
      "REDWALL1", "SUPPORT2", "SUPPORT3", "FIREWALL", "ASHWALL", "SKULWAL3",
      "SKULWALL", "SLADWALL",
-     // Slots 81 to 91: lights.
+     // Slots 80 to 90: lights.
      "LITE2", "LITE3", "LITE4", "LITE5", "LITE96", "LITEBLU1", "LITEBLU2",
      "LITEBLU3", "LITEBLU4", "LITEMET", "LITERED",
-     // Slots 92 to 98: steps.
+     // Slots 91 to 97: steps.
      "STEP1", "STEP2", "STEP3", "STEP4", "STEP5", "STEP6", "STEPLAD1",
-     // Slots 99 to 144: walls; slot 144 opens the next group too.
+     // Slots 98 to 143: walls; slot 143 opens the next group too.
      "BROWN1", "BROWN144", "BROWN96", "BROWNGRN", "BROWNHUG", "BROWNPIP",
      "COMP2", "GRAY1", "GRAY2", "GRAY4", "GRAY5", "GRAY7", "GRAYBIG", "WOOD1",
      "WOOD3", "WOOD4", "WOOD5", "PIPE1", "PIPE2", "PIPE4", "PIPE6", "CEMENT1",
@@ -40,7 +40,7 @@ const std::array<std::string_view, 213> textureList{
      "STONE3", "METAL", "METAL1", "MARBLE1", "MARBLE2", "MARBLE2", "MARBLE3",
      "SHAWN1", "SHAWN2", "SHAWN3", "SKIN2", "PLANET1", "PLAT1", "ROCKRED3",
      "COMPUTE1", "COMPUTE2", "COMPUTE3",
-     // Slots 145 to 211: walls.
+     // Slots 144 to 210: walls.
      "BROWNWEL", "COMPBLUE", "COMPOHSO", "COMPSPAN", "COMPSTA1", "COMPSTA2",
      "COMPTALL", "COMPTILE", "CRATE1", "CRATE2", "CRATELIT", "CRATWIDE",
      "FIREBLU2", "FIRELAVA", "FIREMAG3", "GRAYDANG", "GRAYPOIS", "GRAYTALL",
@@ -53,21 +53,20 @@ const std::array<std::string_view, 213> textureList{
      "SP_DUDE4", "SP_DUDE5", "SP_DUDE6", "SP_FACE1", "SP_HOT1", "SP_ROCK1",
      "SP_ROCK2", "STARBR2", "STONGARG", "GSTGARG", "GSTLION", "WOODGARG",
      "WOODSKUL",
-     // Slot 212: in no group.
-     "SLADSKUL",
-     // Slot 213: the end marker.
-     "-1"}};
+     // Slot 211: in no group.
+     "SLADSKUL"}};
 
-void LoadTextureNames(TextureNames& sourceNames) {
-  // The end marker is stored before the loop looks at it, so slot 213 holds
-  // "-1" as the lookup expects.
-  std::size_t count = 0;
-  std::string_view lastTaken;
-  while (lastTaken != kEndMarker) {
-    lastTaken = textureList[count];
-    ++count;
-    sourceNames[count] = lastTaken;
+// The original copied the list up to its end marker "-1" into slots 1 to
+// 213 and filled each name to 8 bytes at every level's draw; slot 0, the
+// marker's slot and an empty slot 214 matched no field that could change.
+// The table now holds the names alone, counted from 0 and filled once.
+TextureNames LoadTextureNames() {
+  TextureNames sourceNames;
+  for (std::size_t slot = 0; slot < textureList.size(); ++slot) {
+    sourceNames[slot] = textureList[slot];
+    sourceNames[slot].resize(kTextureNameWidth, '\0');
   }
+  return sourceNames;
 }
 
 }  // namespace kv

@@ -6,25 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "wad/sidedef_record.h"
+
 namespace kv {
 
 // The built-in wall-texture names of DOOM, ordered so that names that may
-// stand in for each other lie in consecutive runs, followed by the end marker
-// "-1". Three names repeat (slots 17/18, 20/21/22 and 132/133); the repeats
-// weigh the draw and are part of the table.
-extern const std::array<std::string_view, 213> textureList;
+// stand in for each other lie in consecutive runs. Three names repeat (slots
+// 16/17, 19/20/21 and 131/132); the repeats weigh the draw and are part of
+// the table.
+inline constexpr int kTextureCount = 212;
+extern const std::array<std::string_view, kTextureCount> textureList;
 
-// The end marker that closes textureList; it is loaded into slot 213 too.
-inline constexpr std::string_view kEndMarker = "-1";
-
-// Texture names are stored in the WAD as 8 bytes, filled with NULs.
-inline constexpr std::size_t kTextureNameWidth = 8;
-
-// A table of texture names indexed by slot, as the WAD lookup numbers them:
-// slot 0 is never used, slots 1 to 214 are.
-inline constexpr int kFirstSlot = 1;
-inline constexpr int kLastSlot = 214;
-using TextureNames = std::array<std::string, kLastSlot + 1>;
+// The table of texture names by slot, 0 to 211, each as the WAD stores it:
+// 8 bytes, filled with NULs.
+using TextureNames = std::array<std::string, kTextureCount>;
 
 // An inclusive range of slots whose names substitute for each other.
 struct TextureGroup {
@@ -33,25 +28,24 @@ struct TextureGroup {
 };
 
 // The ten groups, in the order in which the substitution table draws them.
-// Group 10 begins at slot 144, the last slot of group 9, and ends at slot 211;
+// Group 10 begins at slot 143, the last slot of group 9, and ends at slot 210;
 // the original tool's ranges, kept on purpose: "COMPUTE3" belongs to both
-// groups and "SLADSKUL" (slot 212) to none, so it is never replaced or drawn.
+// groups and "SLADSKUL" (slot 211) to none, so it is never replaced or drawn.
 inline constexpr std::array<TextureGroup, 10> textureGroups{{
-    {1, 33},     // switches, "SW1..." and "SW2..."
-    {34, 40},    // "BIGDOOR1" to "BIGDOOR7"
-    {41, 45},    // doors, "DOOR1" to "ICKDOOR1"
-    {46, 51},    // red, yellow and blue doors
-    {52, 53},    // "DOORSTOP" and "DOORTRAK"
-    {54, 80},    // walls, "TEKWALL1" to "SLADWALL"
-    {81, 91},    // lights, "LITE..."
-    {92, 98},    // steps, "STEP..."
-    {99, 144},   // walls, "BROWN1" to "COMPUTE3"
-    {144, 211},  // walls, "COMPUTE3" to "WOODSKUL"
+    {0, 32},     // switches, "SW1..." and "SW2..."
+    {33, 39},    // "BIGDOOR1" to "BIGDOOR7"
+    {40, 44},    // doors, "DOOR1" to "ICKDOOR1"
+    {45, 50},    // red, yellow and blue doors
+    {51, 52},    // "DOORSTOP" and "DOORTRAK"
+    {53, 79},    // walls, "TEKWALL1" to "SLADWALL"
+    {80, 90},    // lights, "LITE..."
+    {91, 97},    // steps, "STEP..."
+    {98, 143},   // walls, "BROWN1" to "COMPUTE3"
+    {143, 210},  // walls, "COMPUTE3" to "WOODSKUL"
 }};
 
-// Copies textureList into slots 1 to 213 of sourceNames, the end marker
-// included. Slot 214 keeps whatever it held (the empty text in a fresh table).
-void LoadTextureNames(TextureNames& sourceNames);
+// The names of textureList, each filled with NULs to 8 bytes, slot by slot.
+TextureNames LoadTextureNames();
 
 }  // namespace kv
 

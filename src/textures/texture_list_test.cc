@@ -10,53 +10,50 @@
 namespace kv {
 namespace {
 
-TextureNames LoadedNames() {
-  TextureNames sourceNames;
-  LoadTextureNames(sourceNames);
-  return sourceNames;
-}
-
 struct PinnedSlot {
   int slot;
   std::string name;
 };
 
-TEST(LoadTextureNames, PutsTheListIntoSlotsOneTo213AndEndsWithTheMarker) {
-  const TextureNames sourceNames = LoadedNames();
+// A name as the WAD stores it: filled with NUL characters to 8.
+std::string Filled(std::string name) {
+  name.resize(8, '\0');
+  return name;
+}
+
+TEST(LoadTextureNames, PutsTheListIntoItsSlotsFilledToEightBytes) {
+  const TextureNames sourceNames = LoadTextureNames();
   const PinnedSlot pinned[] = {
-      {1, "SW1CMT"},     {33, "SW1BRNGN"},  {34, "BIGDOOR1"},
-      {41, "DOOR1"},     {52, "DOORSTOP"},  {53, "DOORTRAK"},
-      {72, "STARTAN3"},  {99, "BROWN1"},    {144, "COMPUTE3"},
-      {145, "BROWNWEL"}, {211, "WOODSKUL"}, {212, "SLADSKUL"},
-      {213, "-1"},       {214, ""},
+      {0, "SW1CMT"},     {32, "SW1BRNGN"},  {33, "BIGDOOR1"},
+      {40, "DOOR1"},     {51, "DOORSTOP"},  {52, "DOORTRAK"},
+      {71, "STARTAN3"},  {98, "BROWN1"},    {143, "COMPUTE3"},
+      {144, "BROWNWEL"}, {210, "WOODSKUL"}, {211, "SLADSKUL"},
   };
   for (const PinnedSlot& p : pinned) {
-    EXPECT_EQ(sourceNames[p.slot], p.name) << "slot " << p.slot;
+    EXPECT_EQ(sourceNames[p.slot], Filled(p.name)) << "slot " << p.slot;
   }
-  EXPECT_EQ(sourceNames[0], "") << "slot 0 is never used";
+  for (const std::string& name : sourceNames) EXPECT_EQ(name.size(), 8u);
 }
 
 TEST(LoadTextureNames, KeepsTheRepeatedNamesInTheirSlots) {
-  const TextureNames sourceNames = LoadedNames();
+  const TextureNames sourceNames = LoadTextureNames();
   const PinnedSlot repeats[] = {
-      {17, "SW1STONE"}, {18, "SW1STONE"}, {20, "SW1VINE"},  {21, "SW1VINE"},
-      {22, "SW1VINE"},  {132, "MARBLE2"}, {133, "MARBLE2"},
+      {16, "SW1STONE"}, {17, "SW1STONE"}, {19, "SW1VINE"},  {20, "SW1VINE"},
+      {21, "SW1VINE"},  {131, "MARBLE2"}, {132, "MARBLE2"},
   };
   for (const PinnedSlot& p : repeats) {
-    EXPECT_EQ(sourceNames[p.slot], p.name) << "slot " << p.slot;
+    EXPECT_EQ(sourceNames[p.slot], Filled(p.name)) << "slot " << p.slot;
   }
   // Apart from these, no name repeats: 212 names, 208 different ones.
-  std::vector<std::string> names(sourceNames.begin() + 1,
-                                 sourceNames.begin() + 213);
+  std::vector<std::string> names(sourceNames.begin(), sourceNames.end());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   EXPECT_EQ(names.size(), 208u);
 }
 
 TEST(LoadTextureNames, StoresNamesOfFiveToEightLettersDigitsOrUnderscores) {
-  const TextureNames sourceNames = LoadedNames();
-  for (int slot = 1; slot <= 212; ++slot) {
-    const std::string& name = sourceNames[slot];
+  for (std::size_t slot = 0; slot < textureList.size(); ++slot) {
+    const std::string_view name = textureList[slot];
     EXPECT_GE(name.size(), 5u) << "slot " << slot;
     EXPECT_LE(name.size(), 8u) << "slot " << slot;
     EXPECT_TRUE(std::all_of(name.begin(), name.end(),
@@ -68,31 +65,29 @@ TEST(LoadTextureNames, StoresNamesOfFiveToEightLettersDigitsOrUnderscores) {
   }
 }
 
-TEST(TextureGroups, CoverSlotsOneTo211WithSlot144InTheLastTwo) {
+TEST(TextureGroups, CoverSlotsZeroTo210WithSlot143InTheLastTwo) {
   int slotsInRanges = 0;
-  std::array<int, kLastSlot + 1> groupsOfSlot{};
+  std::array<int, kTextureCount> groupsOfSlot{};
   for (const TextureGroup& group : textureGroups) {
-    EXPECT_GE(group.first, 1);
+    EXPECT_GE(group.first, 0);
     EXPECT_LE(group.first, group.last);
-    EXPECT_LE(group.last, 211);
+    EXPECT_LE(group.last, 210);
     slotsInRanges += group.last - group.first + 1;
     for (int slot = group.first; slot <= group.last; ++slot) {
       ++groupsOfSlot[slot];
     }
   }
   EXPECT_EQ(slotsInRanges, 212);
-  for (int slot = 1; slot <= 211; ++slot) {
-    EXPECT_EQ(groupsOfSlot[slot], slot == 144 ? 2 : 1) << "slot " << slot;
+  for (int slot = 0; slot <= 210; ++slot) {
+    EXPECT_EQ(groupsOfSlot[slot], slot == 143 ? 2 : 1) << "slot " << slot;
   }
-  for (int slot = 212; slot <= kLastSlot; ++slot) {
-    EXPECT_EQ(groupsOfSlot[slot], 0) << "slot " << slot;
-  }
-  EXPECT_EQ(textureGroups[8].last, 144);
-  EXPECT_EQ(textureGroups[9].first, 144);
+  EXPECT_EQ(groupsOfSlot[211], 0) << "SLADSKUL is in no group";
+  EXPECT_EQ(textureGroups[8].last, 143);
+  EXPECT_EQ(textureGroups[9].first, 143);
 }
 
 TEST(TextureGroups, HoldTheNamesTheyAreNamedFor) {
-  const TextureNames sourceNames = LoadedNames();
+  const TextureNames sourceNames = LoadTextureNames();
   const auto every = [&](TextureGroup group, auto test) {
     for (int slot = group.first; slot <= group.last; ++slot) {
       if (!test(sourceNames[slot])) return false;
@@ -110,7 +105,7 @@ TEST(TextureGroups, HoldTheNamesTheyAreNamedFor) {
   EXPECT_TRUE(every(textureGroups[6], startsWith("LITE")));
   EXPECT_TRUE(every(textureGroups[7], startsWith("STEP")));
   // No switch lies outside the switch group.
-  for (int slot = 34; slot <= 212; ++slot) {
+  for (int slot = 33; slot < kTextureCount; ++slot) {
     EXPECT_FALSE(sourceNames[slot].starts_with("SW")) << "slot " << slot;
   }
 }

@@ -37,9 +37,8 @@ class FreedoomTest : public ::testing::Test {
     }
     bytes = *copy;
     files.Add(name, bytes);
-    FileChannel wad(files);
-    wad.OpenForReading(name);
-    directory = ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+    WadFile wad = WadFile::Open(files, name, FileAccess::kRead, name);
+    directory = ScanDirectory(wad);
     wad.Close();
   }
 
@@ -57,12 +56,12 @@ class FreedoomTest : public ::testing::Test {
     return {};
   }
 
-  void ExpectLevel(int levelIndex, const std::string& marker) const {
+  void ExpectLevel(int levelNumber, const std::string& marker) const {
     const std::vector<LevelLump> levels =
-        FindChosenLevels(directory, levelIndex, levelIndex);
+        FindChosenLevels(directory, levelNumber, levelNumber);
     ASSERT_EQ(levels.size(), 1u);
     const BuiltLump expected = SidedefsOf(marker);
-    EXPECT_EQ(levels[0].levelNumber, 27 - levelIndex) << marker;
+    EXPECT_EQ(levels[0].levelNumber, levelNumber) << marker;
     EXPECT_EQ(levels[0].offset, expected.offset) << marker;
     EXPECT_EQ(levels[0].lumpSize, expected.size) << marker;
     EXPECT_GT(expected.size, 0u) << marker;
@@ -77,9 +76,11 @@ TEST_F(FreedoomTest, PhaseOneHasThirtySixLevelsAndStartsAtE1M1) {
   Load("freedoom1.wad");
   if (IsSkipped()) return;
   EXPECT_EQ(directory.levelCount, 36);
-  ExpectLevel(26, "E1M1");
-  ExpectLevel(17, "E2M1");
-  ExpectLevel(0, "E3M9");
+  ExpectLevel(1, "E1M1");
+  ExpectLevel(10, "E2M1");
+  ExpectLevel(27, "E3M9");
+  ExpectLevel(28, "E4M1");
+  ExpectLevel(36, "E4M9");
   EXPECT_EQ(files.writeCalls(), 0);
 }
 
@@ -87,9 +88,11 @@ TEST_F(FreedoomTest, PhaseTwoHasThirtyTwoLevelsAndStartsAtMap01) {
   Load("freedoom2.wad");
   if (IsSkipped()) return;
   EXPECT_EQ(directory.levelCount, 32);
-  ExpectLevel(26, "MAP01");
-  ExpectLevel(17, "MAP10");
-  ExpectLevel(0, "MAP27");
+  ExpectLevel(1, "MAP01");
+  ExpectLevel(10, "MAP10");
+  ExpectLevel(27, "MAP27");
+  ExpectLevel(28, "MAP28");
+  ExpectLevel(32, "MAP32");
   EXPECT_EQ(files.writeCalls(), 0);
 }
 

@@ -10,8 +10,7 @@
 namespace kv {
 namespace {
 
-constexpr int kLevelsInPlay = 27;
-constexpr int kLevelsPerWorld = 9;
+constexpr std::string_view kTextmapName{"TEXTMAP"};
 
 bool IsDigit(char c, char lowest) { return c >= lowest && c <= '9'; }
 
@@ -30,20 +29,37 @@ bool IsMarker(const DirectoryEntry& entry) {
   return IsEpisodeMarker(name) || IsMapMarker(name);
 }
 
+// The names are filled in place rather than joined with operator+, which
+// GCC 12 at -O3 takes for an overlapping copy (-Wrestrict) and warns about.
 std::string EpisodeName(int levelNumber) {
-  const int world = (levelNumber - 1) / kLevelsPerWorld + 1;
-  const int level = (levelNumber - 1) % kLevelsPerWorld + 1;
-  return "E" + std::to_string(world) + "M" + std::to_string(level);
+  std::string name = "E?M?";
+  name[1] = static_cast<char>('1' + (levelNumber - 1) / kLevelsPerWorld);
+  name[3] = static_cast<char>('1' + (levelNumber - 1) % kLevelsPerWorld);
+  return name;
 }
 
 std::string MapName(int levelNumber) {
-  return std::string("MAP") + static_cast<char>('0' + levelNumber / 10) +
-         static_cast<char>('0' + levelNumber % 10);
+  std::string name = "MAP??";
+  name[3] = static_cast<char>('0' + levelNumber / 10);
+  name[4] = static_cast<char>('0' + levelNumber % 10);
+  return name;
+}
+
+[[noreturn]] void ThrowNoLevel(std::string_view levelName) {
+  std::string message = "NO LEVEL ";
+  message.append(levelName).append(" IN WAD");
+  throw UserFault(message);
+}
+
+[[noreturn]] void ThrowUdmfLevel(std::string_view markerName) {
+  std::string message = "LEVEL ";
+  message.append(markerName).append(" IS IN UDMF FORMAT");
+  throw UserFault(message);
 }
 
 // The last entry of each level's markers, found in one pass over the
 // directory: a WAD of today has thousands of entries, and a run looks up to
-// 27 levels in it. Where a name occurs twice the last one wins, as in the
+// 81 levels in it. Where a name occurs twice the last one wins, as in the
 // game, which lets a later lump replace an earlier one.
 class LastMarkers {
  public:
@@ -53,9 +69,7 @@ class LastMarkers {
       if (IsEpisodeMarker(name)) {
         const int world = name[1] - '0';
         const int level = name[3] - '0';
-        if (world <= kLevelsInPlay / kLevelsPerWorld) {
-          episodes_[(world - 1) * kLevelsPerWorld + level] = i;
-        }
+        episodes_[(world - 1) * kLevelsPerWorld + level] = i;
       } else if (IsMapMarker(name)) {
         const int number = (name[3] - '0') * 10 + (name[4] - '0');
         if (number <= kLevelsInPlay) maps_[number] = i;
@@ -76,6 +90,13 @@ class LastMarkers {
   std::array<std::optional<std::size_t>, kLevelsInPlay + 1> maps_;
 };
 
+// A level in the text form of today's source ports: its marker, then
+// TEXTMAP and the lumps up to ENDMAP; it has no SIDEDEFS to rewrite.
+bool IsUdmfLevel(const WadDirectory& directory, std::size_t marker) {
+  return marker + 1 < directory.entries.size() &&
+         directory.entries[marker + 1].lumpName() == kTextmapName;
+}
+
 // A level's lumps run from its marker to the next one.
 std::optional<std::size_t> SidedefsAfter(const WadDirectory& directory,
                                          std::size_t marker) {
@@ -91,25 +112,44 @@ bool LiesInsideFile(const DirectoryEntry& entry, std::int64_t wadLength) {
   return entry.filepos <= wadLength && entry.size <= wadLength - entry.filepos;
 }
 
+// Whether the lump shares a byte with the part of the file at [start, start
+// + size); an empty lump shares none.
+bool Overlaps(const DirectoryEntry& entry, std::int64_t start,
+              std::int64_t size) {
+  return entry.size > 0 && size > 0 && entry.filepos < start + size &&
+         start < entry.filepos + entry.size;
+}
+
+// Walking a lump that lies over the header or the directory would rewrite
+// them (an entry named DOORTRAK could become DOORSTOP); such a WAD is
+// damaged. Lumps shared between levels, as packed WADs have them, are not.
+bool LiesClearOfHeaderAndDirectory(const DirectoryEntry& entry,
+                                   const WadDirectory& directory) {
+  return !Overlaps(entry, 0, kWadHeaderSize) &&
+         !Overlaps(entry, directory.directoryOffset, directory.directorySize);
+}
+
 // The original counted SIDEDEFS entries back from the end of the directory,
-// right only for the registered game's own layout; levels are now found by
-// name.
+// right only for the registered game's own layout, and took world digits 0
+// and 4 to 9 for world 3; levels are now found by name, in all nine worlds.
 LevelLump FindLevelAmong(const WadDirectory& directory,
-                         const LastMarkers& markers, int levelIndex) {
-  if (levelIndex < 0 || levelIndex >= kLevelsInPlay) {
-    throw Fault("level index " + std::to_string(levelIndex) +
-                " is outside 0 to 26");
+                         const LastMarkers& markers, int levelNumber) {
+  if (levelNumber < 1 || levelNumber > kLevelsInPlay) {
+    throw Fault(std::string("level number ")
+                    .append(std::to_string(levelNumber))
+                    .append(" is outside 1 to 81"));
   }
-  const int levelNumber = kLevelsInPlay - levelIndex;
   const std::optional<std::size_t> marker = markers.Of(levelNumber);
-  const std::optional<std::size_t> sidedefs =
-      marker ? SidedefsAfter(directory, *marker) : std::nullopt;
-  if (!sidedefs) {
-    throw UserFault("NO LEVEL " + LevelName(directory, levelNumber) +
-                    " IN WAD");
-  }
+  if (!marker) ThrowNoLevel(LevelName(directory, levelNumber));
+  // The marker found names the level from here on: in a WAD of both kinds
+  // it may be MAP23 where LevelName would say E3M5.
+  const std::string_view markerName = directory.entries[*marker].lumpName();
+  if (IsUdmfLevel(directory, *marker)) ThrowUdmfLevel(markerName);
+  const std::optional<std::size_t> sidedefs = SidedefsAfter(directory, *marker);
+  if (!sidedefs) ThrowNoLevel(markerName);
   const DirectoryEntry& entry = directory.entries[*sidedefs];
-  if (!LiesInsideFile(entry, directory.wadLength)) {
+  if (!LiesInsideFile(entry, directory.wadLength) ||
+      !LiesClearOfHeaderAndDirectory(entry, directory)) {
     throw UserFault("WAD FILE IS DAMAGED");
   }
   return {levelNumber, entry.filepos, entry.size};
@@ -127,16 +167,16 @@ std::string LevelName(const WadDirectory& directory, int levelNumber) {
   return hasMapMarker ? MapName(levelNumber) : EpisodeName(levelNumber);
 }
 
-LevelLump FindLevel(const WadDirectory& directory, int levelIndex) {
-  return FindLevelAmong(directory, LastMarkers(directory), levelIndex);
+LevelLump FindLevel(const WadDirectory& directory, int levelNumber) {
+  return FindLevelAmong(directory, LastMarkers(directory), levelNumber);
 }
 
 std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
-                                        int startIndex, int endIndex) {
+                                        int first, int last) {
   const LastMarkers markers(directory);
   std::vector<LevelLump> levels;
-  for (int levelIndex = startIndex; levelIndex >= endIndex; --levelIndex) {
-    levels.push_back(FindLevelAmong(directory, markers, levelIndex));
+  for (int levelNumber = first; levelNumber <= last; ++levelNumber) {
+    levels.push_back(FindLevelAmong(directory, markers, levelNumber));
   }
   return levels;
 }

@@ -9,10 +9,15 @@
 
 namespace kv {
 
+// The levels a switch can name: nine worlds of nine levels, numbered by
+// their place in play order, 9 (world - 1) + level.
+inline constexpr int kLevelsPerWorld = 9;
+inline constexpr int kLevelsInPlay = 81;
+
 // The SIDEDEFS lump of one chosen level, checked to lie inside the file.
 struct LevelLump {
-  // The level's place in play order, 27 - its level index: 1 for world 1
-  // level 1, 27 for world 3 level 9.
+  // The level's place in play order: 1 for world 1 level 1, 81 for world 9
+  // level 9.
   int levelNumber = 0;
   // The lump's 0-based offset in the file and its size in bytes.
   std::int64_t offset = 0;
@@ -23,19 +28,21 @@ struct LevelLump {
 // and no ExMy marker, "E1M5" in every other.
 std::string LevelName(const WadDirectory& directory, int levelNumber);
 
-// The SIDEDEFS lump of the level at levelIndex (26 for world 1 level 1, 0 for
-// world 3 level 9): the first SIDEDEFS entry after the level's marker and
-// before the next marker, the marker being the last one named ExMy, or failing
-// that MAPnn. Throws UserFault("NO LEVEL E2M3 IN WAD") when the WAD lacks the
-// level, UserFault("WAD FILE IS DAMAGED") when the lump reaches past the end
-// of the file, and Fault for an index outside 0 to 26.
-LevelLump FindLevel(const WadDirectory& directory, int levelIndex);
+// The SIDEDEFS lump of the level at its place in play order (1 to 81): the
+// first SIDEDEFS entry after the level's marker and before the next marker,
+// the marker being the last one named ExMy, or failing that MAPnn. Throws
+// UserFault("NO LEVEL E2M3 IN WAD") when the WAD lacks the level or its
+// SIDEDEFS, naming the marker when there is one; UserFault("LEVEL MAP01 IS
+// IN UDMF FORMAT") for a level in text form; UserFault("WAD FILE IS
+// DAMAGED") when the lump reaches past the end of the file or into its
+// header or directory; and Fault for a number outside 1 to 81.
+LevelLump FindLevel(const WadDirectory& directory, int levelNumber);
 
-// Every level from startIndex down to endIndex, in play order, each found
-// and checked before the next; the first failure is thrown, before anything
-// is written. A range whose start comes after its end holds no level.
+// Every level from first to last in play order, each found and checked
+// before the next; the first failure is thrown, before anything is written.
+// A range whose first comes after its last holds no level.
 std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
-                                        int startIndex, int endIndex);
+                                        int first, int last);
 
 }  // namespace kv
 

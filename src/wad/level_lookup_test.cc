@@ -18,19 +18,27 @@ using testing::Sidedef;
 using testing::WadBuilder;
 
 constexpr char kPath[] = "GAME.WAD";
-constexpr int kWorld1Level1 = 26;
+constexpr int kWorld1Level1 = 1;
 
 std::vector<Sidedef> Sidedefs(int count) {
   return std::vector<Sidedef>(static_cast<std::size_t>(count),
                               Sidedef{0, 0, "STARTAN3", "-", "-", 0});
 }
 
+// Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
+// overlapping copy and warns.
 std::string EpisodeMarker(int world, int level) {
-  return "E" + std::to_string(world) + "M" + std::to_string(level);
+  std::string marker = "E?M?";
+  marker[1] = static_cast<char>('0' + world);
+  marker[3] = static_cast<char>('0' + level);
+  return marker;
 }
 
 std::string MapMarker(int n) {
-  return (n < 10 ? "MAP0" : "MAP") + std::to_string(n);
+  std::string marker = "MAP??";
+  marker[3] = static_cast<char>('0' + n / 10);
+  marker[4] = static_cast<char>('0' + n % 10);
+  return marker;
 }
 
 // Levels of different sizes, so that taking the wrong level's lump shows.
@@ -87,18 +95,16 @@ std::size_t EntryNumberOfSidedefs(const std::string& wad,
 WadDirectory DirectoryOf(const std::string& bytes) {
   MemoryFileSystem files;
   files.Add(kPath, bytes);
-  FileChannel wad(files);
-  wad.OpenForReading(kPath);
-  WadDirectory directory =
-      ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  WadDirectory directory = ScanDirectory(wad);
   wad.Close();
   return directory;
 }
 
 // The message a check of the range gives, or "" when every level passes.
-std::string FaultOf(const std::string& wad, int startIndex, int endIndex) {
+std::string FaultOf(const std::string& wad, int first, int last) {
   try {
-    FindChosenLevels(DirectoryOf(wad), startIndex, endIndex);
+    FindChosenLevels(DirectoryOf(wad), first, last);
     return "";
   } catch (const UserFault& fault) {
     return fault.what();
@@ -134,31 +140,40 @@ TEST(FindLevel, GivesTheEntriesOfTheOriginalScanForTheOriginalLayout) {
   ASSERT_EQ(levelLumpList.size(), 27u);
 
   const WadDirectory directory = DirectoryOf(wad);
-  for (int levelIndex = 0; levelIndex < 27; ++levelIndex) {
-    const LevelLump found = FindLevel(directory, levelIndex);
-    EXPECT_EQ(found.levelNumber, 27 - levelIndex);
-    ExpectLump(found, levelLumpList[levelIndex],
-               "index " + std::to_string(levelIndex));
+  // The original's list held level n at index 27 - n.
+  for (int levelNumber = 1; levelNumber <= 27; ++levelNumber) {
+    const LevelLump found = FindLevel(directory, levelNumber);
+    EXPECT_EQ(found.levelNumber, levelNumber);
+    ExpectLump(found, levelLumpList[27 - levelNumber],
+               "level " + std::to_string(levelNumber));
   }
 }
 
-TEST(FindLevel, FindsWorldOneLevelOneOfAFourEpisodeWad) {
+TEST(FindLevel, FindsEveryLevelOfNineEpisodesByPlayOrder) {
   WadBuilder builder;
-  const std::string wad = AddEpisodes(builder, 4).Build();
+  const std::string wad = AddEpisodes(builder, 9).Build();
   const WadDirectory directory = DirectoryOf(wad);
-  EXPECT_EQ(directory.levelCount, 36);
-  ExpectLump(FindLevel(directory, kWorld1Level1), SidedefsOf(wad, "E1M1"),
-             "E1M1");
-  ExpectLump(FindLevel(directory, 0), SidedefsOf(wad, "E3M9"), "E3M9");
+  EXPECT_EQ(directory.levelCount, 81);
+  for (int world = 1; world <= 9; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      const LevelLump found = FindLevel(directory, 9 * (world - 1) + level);
+      EXPECT_EQ(found.levelNumber, 9 * (world - 1) + level);
+      ExpectLump(found, SidedefsOf(wad, EpisodeMarker(world, level)),
+                 EpisodeMarker(world, level));
+    }
+  }
 }
 
-TEST(FindLevel, NumbersMapsOneToTwentySevenInPlayOrder) {
-  const std::string wad = MapWad(32);
+TEST(FindLevel, NumbersMapsInPlayOrder) {
+  const std::string wad = MapWad(81);
   const WadDirectory directory = DirectoryOf(wad);
-  ExpectLump(FindLevel(directory, kWorld1Level1), SidedefsOf(wad, "MAP01"),
-             "MAP01");
-  ExpectLump(FindLevel(directory, 17), SidedefsOf(wad, "MAP10"), "MAP10");
-  ExpectLump(FindLevel(directory, 0), SidedefsOf(wad, "MAP27"), "MAP27");
+  const std::pair<int, const char*> cases[] = {
+      {1, "MAP01"},  {10, "MAP10"}, {27, "MAP27"}, {28, "MAP28"}, {29, "MAP29"},
+      {30, "MAP30"}, {31, "MAP31"}, {32, "MAP32"}, {81, "MAP81"}};
+  for (const auto& [levelNumber, marker] : cases) {
+    ExpectLump(FindLevel(directory, levelNumber), SidedefsOf(wad, marker),
+               marker);
+  }
 }
 
 TEST(FindLevel, PrefersTheEpisodeMarkerWhereBothKindsAreThere) {
@@ -168,8 +183,8 @@ TEST(FindLevel, PrefersTheEpisodeMarkerWhereBothKindsAreThere) {
                               .AddLevel("MAP02", Sidedefs(3))
                               .Build();
   const WadDirectory directory = DirectoryOf(wad);
-  ExpectLump(FindLevel(directory, 26), SidedefsOf(wad, "E1M1"), "E1M1");
-  ExpectLump(FindLevel(directory, 25), SidedefsOf(wad, "MAP02"), "MAP02");
+  ExpectLump(FindLevel(directory, 1), SidedefsOf(wad, "E1M1"), "E1M1");
+  ExpectLump(FindLevel(directory, 2), SidedefsOf(wad, "MAP02"), "MAP02");
 }
 
 TEST(FindLevel, TakesTheLastOfTwoMarkersOfOneName) {
@@ -202,8 +217,8 @@ TEST(FindLevel, NeverBorrowsTheNextLevelsSidedefs) {
                               .AddLump("THINGS", "")
                               .AddLevel("E1M3", Sidedefs(3))
                               .Build();
-  EXPECT_EQ(FaultOf(wad, 25, 25), "NO LEVEL E1M2 IN WAD");
-  EXPECT_EQ(FaultOf(wad, 24, 24), "");
+  EXPECT_EQ(FaultOf(wad, 2, 2), "NO LEVEL E1M2 IN WAD");
+  EXPECT_EQ(FaultOf(wad, 3, 3), "");
 }
 
 struct MarkerCase {
@@ -236,7 +251,7 @@ TEST(FindLevel, EndsALevelOnlyAtANameOfMarkerForm) {
 }
 
 // A marker counts by its name up to the first NUL, and only the markers of
-// the 27 levels in play stand for one: E4M1 or MAP28 is never a level's.
+// the 81 levels in play stand for one: MAP00 or MAP82 is never a level's.
 TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
   const std::string episodes =
       WadBuilder()
@@ -246,52 +261,108 @@ TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
           .AddLevel("E3M9", Sidedefs(4))
           .Build();
   const WadDirectory episodeDirectory = DirectoryOf(episodes);
-  EXPECT_EQ(FindChosenLevels(episodeDirectory, 26, 26).at(0).lumpSize, 3 * 30);
-  EXPECT_EQ(FindChosenLevels(episodeDirectory, 0, 0).at(0).lumpSize, 4 * 30);
-  EXPECT_EQ(FaultOf(episodes, 26, 25), "NO LEVEL E1M2 IN WAD");
+  EXPECT_EQ(FindChosenLevels(episodeDirectory, 1, 1).at(0).lumpSize, 3 * 30);
+  EXPECT_EQ(FindChosenLevels(episodeDirectory, 27, 27).at(0).lumpSize, 4 * 30);
+  EXPECT_EQ(FindChosenLevels(episodeDirectory, 28, 28).at(0).lumpSize, 1 * 30);
+  EXPECT_EQ(FindChosenLevels(episodeDirectory, 81, 81).at(0).lumpSize, 2 * 30);
+  EXPECT_EQ(FaultOf(episodes, 1, 2), "NO LEVEL E1M2 IN WAD");
 
   const std::string maps =
       WadBuilder()
           .AddLevel("MAP00", Sidedefs(1))
           .AddLevel("MAP28", Sidedefs(2))
           .AddLevel(std::string("MAP01\0Z", 7), Sidedefs(3))
-          .AddLevel("MAP99", Sidedefs(4))
+          .AddLevel("MAP82", Sidedefs(4))
           .Build();
-  EXPECT_EQ(FindChosenLevels(DirectoryOf(maps), 26, 26).at(0).lumpSize, 3 * 30);
-  EXPECT_EQ(FaultOf(maps, 1, 0), "NO LEVEL MAP26 IN WAD");
+  EXPECT_EQ(FindChosenLevels(DirectoryOf(maps), 1, 1).at(0).lumpSize, 3 * 30);
+  EXPECT_EQ(FindChosenLevels(DirectoryOf(maps), 28, 28).at(0).lumpSize, 2 * 30);
+  EXPECT_EQ(FaultOf(maps, 26, 27), "NO LEVEL MAP26 IN WAD");
+  EXPECT_EQ(FaultOf(maps, 81, 81), "NO LEVEL MAP81 IN WAD");
 }
 
 struct MissingCase {
   const char* what;
   std::string wad;
-  int levelIndex;
+  int levelNumber;
   std::string message;
 };
 
 TEST(FindLevel, NamesAMissingLevelAsThePlayerKnowsIt) {
   WadBuilder oneEpisode;
   AddEpisodes(oneEpisode, 1);
+  WadBuilder fourEpisodes;
+  AddEpisodes(fourEpisodes, 4);
   const MissingCase cases[] = {
-      {"an episode WAD", oneEpisode.Build(), 17, "NO LEVEL E2M1 IN WAD"},
-      {"a map WAD", MapWad(4), 22, "NO LEVEL MAP05 IN WAD"},
-      {"a map WAD, last level", MapWad(26), 0, "NO LEVEL MAP27 IN WAD"},
+      {"an episode WAD", oneEpisode.Build(), 10, "NO LEVEL E2M1 IN WAD"},
+      {"a fifth episode", fourEpisodes.Build(), 37, "NO LEVEL E5M1 IN WAD"},
+      {"a map WAD", MapWad(4), 5, "NO LEVEL MAP05 IN WAD"},
+      {"a map WAD, level 27", MapWad(26), 27, "NO LEVEL MAP27 IN WAD"},
+      {"a map past DOOM II's", MapWad(32), 33, "NO LEVEL MAP33 IN WAD"},
       {"a WAD of both kinds",
-       WadBuilder().AddLevel("MAP01", {}).AddLevel("E1M1", {}).Build(), 25,
+       WadBuilder().AddLevel("MAP01", {}).AddLevel("E1M1", {}).Build(), 2,
        "NO LEVEL E1M2 IN WAD"},
       {"a WAD without levels",
-       WadBuilder("PWAD").AddLump("TEXTURE1", "").Build(), 26,
+       WadBuilder("PWAD").AddLump("TEXTURE1", "").Build(), 1,
        "NO LEVEL E1M1 IN WAD"},
   };
   for (const MissingCase& c : cases) {
-    EXPECT_EQ(FaultOf(c.wad, c.levelIndex, c.levelIndex), c.message) << c.what;
+    EXPECT_EQ(FaultOf(c.wad, c.levelNumber, c.levelNumber), c.message)
+        << c.what;
   }
+}
+
+WadBuilder& AddUdmfLevel(WadBuilder& builder, std::string_view marker) {
+  return builder.AddLump(marker, "")
+      .AddLump("TEXTMAP", "namespace = \"doom\";\n")
+      .AddLump("ZNODES", "")
+      .AddLump("ENDMAP", "");
+}
+
+// A level whose marker is there is never called missing by another name.
+TEST(FindLevel, SaysWhyALevelThatIsThereCannotBeRewritten) {
+  WadBuilder udmfMap;
+  AddUdmfLevel(udmfMap, "MAP01");
+  WadBuilder udmfAfterBinary;
+  AddUdmfLevel(udmfAfterBinary.AddLevel("E2M2", Sidedefs(2)), "E2M3");
+  const MissingCase cases[] = {
+      {"a UDMF map", udmfMap.Build(), 1, "LEVEL MAP01 IS IN UDMF FORMAT"},
+      {"a UDMF episode level", udmfAfterBinary.Build(), 12,
+       "LEVEL E2M3 IS IN UDMF FORMAT"},
+      {"a map marker without SIDEDEFS among both kinds",
+       WadBuilder()
+           .AddLevel("E1M1", Sidedefs(1))
+           .AddLump("MAP23", "")
+           .AddLump("THINGS", "")
+           .Build(),
+       23, "NO LEVEL MAP23 IN WAD"},
+      {"a marker whose SIDEDEFS stands after the next marker",
+       WadBuilder()
+           .AddLump("E3M5", "")
+           .AddLump("THINGS", "")
+           .AddLevel("MAP24", Sidedefs(1))
+           .Build(),
+       23, "NO LEVEL E3M5 IN WAD"},
+  };
+  for (const MissingCase& c : cases) {
+    EXPECT_EQ(FaultOf(c.wad, c.levelNumber, c.levelNumber), c.message)
+        << c.what;
+  }
+}
+
+TEST(FindChosenLevels, StopsAtAUdmfLevelInTheRange) {
+  WadBuilder builder;
+  builder.AddLevel("MAP01", Sidedefs(1));
+  AddUdmfLevel(builder, "MAP02").AddLevel("MAP03", Sidedefs(3));
+  const std::string wad = builder.Build();
+  EXPECT_EQ(FaultOf(wad, 1, 3), "LEVEL MAP02 IS IN UDMF FORMAT");
+  EXPECT_EQ(FaultOf(wad, 3, 3), "");
 }
 
 TEST(FindChosenLevels, GivesEveryLevelOfTheRangeInPlayOrder) {
   WadBuilder builder;
   const std::string wad = AddEpisodes(builder, 1).Build();
   const std::vector<LevelLump> levels =
-      FindChosenLevels(DirectoryOf(wad), kWorld1Level1, 18);
+      FindChosenLevels(DirectoryOf(wad), kWorld1Level1, 9);
   ASSERT_EQ(levels.size(), 9u);
   for (int level = 1; level <= 9; ++level) {
     const LevelLump& found = levels[static_cast<std::size_t>(level - 1)];
@@ -304,7 +375,7 @@ TEST(FindChosenLevels, GivesEveryLevelOfTheRangeInPlayOrder) {
 TEST(FindChosenLevels, HoldsNoLevelForARangeThatRunsBackwards) {
   WadBuilder builder;
   const std::string wad = AddEpisodes(builder, 1).Build();
-  EXPECT_TRUE(FindChosenLevels(DirectoryOf(wad), 18, 26).empty());
+  EXPECT_TRUE(FindChosenLevels(DirectoryOf(wad), 9, 1).empty());
 }
 
 struct DamageCase {
@@ -325,7 +396,10 @@ TEST(FindLevel, RefusesASidedefsLumpThatReachesPastTheEndOfTheFile) {
       {"a size of 4 GiB", 12, 0xFFFFFFFF, false, true},
       {"a position near 4 GiB", 0xFFFFFFF0, 30, false, true},
   };
-  const std::string good = WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build();
+  // Bytes after the directory, so that a lump may end at the file's end
+  // without lying over the directory.
+  const std::string good =
+      WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build() + std::string(60, 'T');
   for (const DamageCase& c : cases) {
     std::string wad = good;
     const std::int64_t filepos =
@@ -340,21 +414,74 @@ TEST(FindLevel, RefusesASidedefsLumpThatReachesPastTheEndOfTheFile) {
   }
 }
 
+struct OverlapCase {
+  const char* what;
+  std::int64_t filepos;
+  std::int64_t size;
+  bool damaged;
+};
+
+// The walk writes inside the lump: one over the header or the directory
+// would rewrite them.
+TEST(FindLevel, RefusesASidedefsLumpOverTheHeaderOrTheDirectory) {
+  const std::string good =
+      WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build() + std::string(60, 'T');
+  const std::int64_t directory = Field(good, 8);
+  const std::int64_t directoryEnd = directory + 16 * Field(good, 4);
+  const OverlapCase cases[] = {
+      {"from the file's first byte", 0, 30, true},
+      {"from the header's last byte", 11, 30, true},
+      {"right after the header", 12, 30, false},
+      {"empty, in the header", 4, 0, false},
+      {"ending where the directory starts", directory - 30, 30, false},
+      {"ending in the directory", directory - 29, 30, true},
+      {"inside the directory", directory + 16, 30, true},
+      {"around the whole directory", directory - 1, 16 * 5 + 2, true},
+      {"empty, in the directory", directory + 16, 0, false},
+      {"right after the directory", directoryEnd, 30, false},
+  };
+  for (const OverlapCase& c : cases) {
+    std::string wad = good;
+    PatchEntry(wad, EntryNumberOfSidedefs(wad, "E1M1"),
+               static_cast<std::uint32_t>(c.filepos),
+               static_cast<std::uint32_t>(c.size));
+    EXPECT_EQ(FaultOf(wad, kWorld1Level1, kWorld1Level1),
+              c.damaged ? "WAD FILE IS DAMAGED" : "")
+        << c.what;
+  }
+}
+
+// Packed WADs keep one copy of identical lumps: levels may share one.
+TEST(FindChosenLevels, TakesLevelsThatShareOneLump) {
+  std::string wad = WadBuilder()
+                        .AddLevel("E1M1", Sidedefs(3))
+                        .AddLevel("E1M2", Sidedefs(4))
+                        .Build();
+  const BuiltLump shared = SidedefsOf(wad, "E1M1");
+  PatchEntry(wad, EntryNumberOfSidedefs(wad, "E1M2"), shared.offset,
+             shared.size);
+  const std::vector<LevelLump> levels =
+      FindChosenLevels(DirectoryOf(wad), 1, 2);
+  ASSERT_EQ(levels.size(), 2u);
+  ExpectLump(levels[0], shared, "E1M1");
+  ExpectLump(levels[1], shared, "E1M2");
+}
+
 TEST(FindChosenLevels, ReportsTheFirstFailureInPlayOrder) {
   WadBuilder builder;
   builder.AddLevel("E1M1", Sidedefs(1)).AddLevel("E1M3", Sidedefs(3));
   std::string level2Missing = builder.Build();
   PatchEntry(level2Missing, EntryNumberOfSidedefs(level2Missing, "E1M3"), 0,
              0xFFFFFFFF);
-  EXPECT_EQ(FaultOf(level2Missing, 26, 24), "NO LEVEL E1M2 IN WAD");
+  EXPECT_EQ(FaultOf(level2Missing, 1, 3), "NO LEVEL E1M2 IN WAD");
 
   builder.AddLevel("E1M2", Sidedefs(2));
   std::string level2Damaged = builder.Build();
   PatchEntry(level2Damaged, EntryNumberOfSidedefs(level2Damaged, "E1M2"), 0,
              0xFFFFFFFF);
-  EXPECT_EQ(FaultOf(level2Damaged, 26, 23), "WAD FILE IS DAMAGED");
+  EXPECT_EQ(FaultOf(level2Damaged, 1, 4), "WAD FILE IS DAMAGED");
   // A damaged level outside the range does no harm.
-  EXPECT_EQ(FaultOf(level2Damaged, 26, 26), "");
+  EXPECT_EQ(FaultOf(level2Damaged, 1, 1), "");
 }
 
 TEST(FindLevel, GivesExactPositionsBeyondSixteenMebibytes) {
@@ -365,22 +492,22 @@ TEST(FindLevel, GivesExactPositionsBeyondSixteenMebibytes) {
                               .AddLevel("E1M2", Sidedefs(5))
                               .Build();
   const std::vector<LevelLump> levels =
-      FindChosenLevels(DirectoryOf(wad), 26, 25);
+      FindChosenLevels(DirectoryOf(wad), 1, 2);
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[0].offset, 12 + 16777217 + 10 + 14);
   ExpectLump(levels[0], SidedefsOf(wad, "E1M1"), "E1M1");
   ExpectLump(levels[1], SidedefsOf(wad, "E1M2"), "E1M2");
 }
 
-TEST(FindLevel, FaultsOnAnIndexOutsideThePlayOrder) {
+TEST(FindLevel, FaultsOnANumberOutsideThePlayOrder) {
   // Not a level the user could name: a fault of the program, not of the WAD.
   const WadDirectory directory = DirectoryOf(MapWad(1));
-  for (int levelIndex : {-1, 27}) {
+  for (int levelNumber : {0, 82}) {
     try {
-      FindLevel(directory, levelIndex);
-      ADD_FAILURE() << levelIndex << " was taken";
+      FindLevel(directory, levelNumber);
+      ADD_FAILURE() << levelNumber << " was taken";
     } catch (const UserFault& fault) {
-      ADD_FAILURE() << levelIndex << " gave " << fault.what();
+      ADD_FAILURE() << levelNumber << " gave " << fault.what();
     } catch (const Fault&) {
     }
   }

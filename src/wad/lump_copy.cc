@@ -20,7 +20,7 @@ bool LiesInsideWad(const DirectoryEntry& entry, std::int64_t wadLength) {
 void RequireLumpsInsideWad(const WadDirectory& directory,
                            std::span<const DirectoryEntry> lumps) {
   for (const DirectoryEntry& entry : lumps) {
-    // The channel reads NUL bytes past the end of a file, which would pass
+    // The WAD reads NUL bytes past the end of the file, which would pass
     // into the PWAD unseen.
     if (!LiesInsideWad(entry, directory.wadLength)) {
       throw UserFault("WAD FILE IS DAMAGED");
@@ -28,15 +28,14 @@ void RequireLumpsInsideWad(const WadDirectory& directory,
   }
 }
 
-void CopyLump(FileChannel& wad, const WadDirectory& directory,
+void CopyLump(WadFile& wad, const WadDirectory& directory,
               const DirectoryEntry& entry, PwadWriter& pwad) {
   RequireLumpsInsideWad(directory, {&entry, 1});
   pwad.BeginLump(entry.name);
   for (std::int64_t done = 0; done < entry.size; done += kPieceSize) {
     const std::int64_t piece = std::min(kPieceSize, entry.size - done);
-    // Channel positions are 1-based; directory offsets are 0-based.
-    pwad.AddToLump(
-        wad.ReadAt(entry.filepos + done + 1, static_cast<std::size_t>(piece)));
+    pwad.AddToLump(wad.ReadAt(static_cast<std::uint64_t>(entry.filepos + done),
+                              static_cast<std::size_t>(piece)));
   }
 }
 

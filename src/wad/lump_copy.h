@@ -3,9 +3,9 @@
 
 #include <span>
 
-#include "platform/file_channel.h"
 #include "wad/pwad_writer.h"
 #include "wad/wad_directory.h"
+#include "wad/wad_file.h"
 
 namespace kv {
 
@@ -15,11 +15,11 @@ namespace kv {
 void RequireLumpsInsideWad(const WadDirectory& directory,
                            std::span<const DirectoryEntry> lumps);
 
-// Adds the entry's lump, read from the WAD open on the channel, to the PWAD
+// Adds the entry's lump, read from the WAD, to the PWAD
 // as a lump of the same name, in pieces of 64 KiB, so that memory stays
 // bounded whatever its size. A lump outside the WAD throws as
 // RequireLumpsInsideWad does, before anything is added.
-void CopyLump(FileChannel& wad, const WadDirectory& directory,
+void CopyLump(WadFile& wad, const WadDirectory& directory,
               const DirectoryEntry& entry, PwadWriter& pwad);
 
 }  // namespace kv

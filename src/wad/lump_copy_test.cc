@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,12 @@ class CopyLumpTest : public ::testing::Test {
  protected:
   void Load(const std::string& bytes) {
     files.Add(kWad, bytes);
-    wad.OpenForReading(kWad);
-    directory = ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+    wad.emplace(WadFile::Open(files, kWad, FileAccess::kRead, kWad));
+    directory = ScanDirectory(*wad);
   }
-  void TearDown() override { wad.Close(); }
+  void TearDown() override {
+    if (wad) wad->Close();
+  }
 
   // The lumps of the PWAD written, by name and data.
   std::vector<std::pair<std::string, std::string>> Output() const {
@@ -46,7 +49,7 @@ class CopyLumpTest : public ::testing::Test {
   }
 
   MemoryFileSystem files;
-  FileChannel wad{files};
+  std::optional<WadFile> wad;
   WadDirectory directory;
 };
 
@@ -59,11 +62,11 @@ TEST_F(CopyLumpTest, CopiesEachLumpByteForByteInBoundedPieces) {
            .Build());
   PwadWriter pwad(files, kOutput);
   const int before = files.outputCalls();
-  CopyLump(wad, directory, directory.entries[1], pwad);
+  CopyLump(*wad, directory, directory.entries[1], pwad);
   // Four pieces: none holds more than 64 KiB in memory.
   EXPECT_EQ(files.outputCalls() - before, 4);
-  CopyLump(wad, directory, directory.entries[0], pwad);
-  CopyLump(wad, directory, directory.entries[2], pwad);
+  CopyLump(*wad, directory, directory.entries[0], pwad);
+  CopyLump(*wad, directory, directory.entries[2], pwad);
   pwad.Commit();
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"NODES", large}, {"MAP01", "marker data"}, {"REJECT", ""}};
@@ -87,14 +90,14 @@ TEST_F(CopyLumpTest, ALumpOutsideTheWadIsDamageFoundBeforeAnythingIsAdded) {
     const int before = files.outputCalls();
     if (c.inside) {
       EXPECT_NO_THROW(RequireLumpsInsideWad(directory, {&entry, 1}));
-      EXPECT_NO_THROW(CopyLump(wad, directory, entry, pwad));
+      EXPECT_NO_THROW(CopyLump(*wad, directory, entry, pwad));
       continue;
     }
     for (const auto& check : {std::function<void()>([&] {
                                 RequireLumpsInsideWad(directory, {&entry, 1});
                               }),
                               std::function<void()>([&] {
-                                CopyLump(wad, directory, entry, pwad);
+                                CopyLump(*wad, directory, entry, pwad);
                               })}) {
       try {
         check();

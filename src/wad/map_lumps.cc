@@ -38,7 +38,10 @@ std::span<const DirectoryEntry> MapLumps(const WadDirectory& directory,
   }
   const std::string glMarker = GlMarkerOf(entries[marker].lumpName());
   std::size_t end = marker + 1;
+  // A gap in the kept entries' places is a lump the scan passed over, which
+  // belongs to no map and so ends this one.
   while (end < entries.size() &&
+         entries[end].index == entries[end - 1].index + 1 &&
          BelongsToMap(entries[end].lumpName(), glMarker)) {
     ++end;
   }

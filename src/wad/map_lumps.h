@@ -12,7 +12,8 @@ namespace kv {
 // directory: the marker itself, data and all, and every entry after it that
 // belongs to a map (THINGS to BLOCKMAP, Hexen's BEHAVIOR and SCRIPTS, and
 // the GL_<map>, GL_VERT, GL_SEGS, GL_SSECT, GL_NODES and GL_PVS lumps that
-// node builders add), up to the first that does not. The engines find a
+// node builders add), up to the first that does not, kept in the directory
+// or passed over by the scan (a gap in the entries' index). The engines find a
 // map's lumps by their place after the marker, so the order is the
 // directory's. A marker outside the directory is a Fault.
 std::span<const DirectoryEntry> MapLumps(const WadDirectory& directory,

@@ -6,25 +6,34 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "support/memory_file_system.h"
 #include "support/wad_builder.h"
+#include "wad/wad_file.h"
 
 namespace kv {
 namespace {
 
-using testing::TextureField;
 using testing::WadBuilder;
 
 // The directory of a WAD built from lumps of the given names, each with
-// data of its own, as ScanDirectory would give it.
+// data of its own, as the run's scan keeps it: the lumps no map or texture
+// list needs leave gaps.
 WadDirectory DirectoryOf(const WadBuilder& builder) {
-  const std::string bytes = builder.Build();
-  WadDirectory directory;
-  directory.wadLength = static_cast<std::int64_t>(bytes.size());
-  for (const auto& lump : testing::ReadDirectoryOf(bytes)) {
-    directory.entries.push_back(
-        {lump.offset, lump.size, TextureField(lump.name)});
-  }
+  MemoryFileSystem files;
+  files.Add("GAME.WAD", builder.Build());
+  WadFile wad = WadFile::Open(files, "GAME.WAD", FileAccess::kRead, "");
+  WadDirectory directory = ScanDirectory(wad);
+  wad.Close();
   return directory;
+}
+
+// The place among the kept entries of the first one named name.
+std::size_t PlaceOf(const WadDirectory& directory, std::string_view name) {
+  for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+    if (directory.entries[i].lumpName() == name) return i;
+  }
+  ADD_FAILURE() << name << " is not kept";
+  return 0;
 }
 
 WadDirectory DirectoryOf(const std::vector<std::string>& names) {
@@ -62,40 +71,48 @@ TEST(MapLumpsTest, TakesTheMarkerAndEveryMapLumpAfterItInOrder) {
   struct Case {
     const char* what;
     std::vector<std::string> wad;
-    std::size_t marker;
+    std::string marker;
     std::vector<std::string> map;
   };
   const std::vector<Case> cases = {
       {"a Doom map ended by the next marker",
-       Join({{"PLAYPAL", "E1M1"}, kDoomMap, {"E1M2"}, kDoomMap}), 1,
+       Join({{"PLAYPAL", "E1M1"}, kDoomMap, {"E1M2"}, kDoomMap}), "E1M1",
        Join({{"E1M1"}, kDoomMap})},
-      {"the last map of the directory", Join({{"E1M1"}, kDoomMap}), 0,
+      {"the last map of the directory", Join({{"E1M1"}, kDoomMap}), "E1M1",
        Join({{"E1M1"}, kDoomMap})},
-      {"a Hexen map", Join({hexen, {"MAP02"}}), 0, hexen},
-      {"GL nodes after the map", Join({glNodes, {"MAP08"}}), 0, glNodes},
-      {"a lump of no map ends it",
-       Join({{"E1M1"}, kDoomMap, {"ENDOOM", "THINGS"}}), 0,
+      {"a Hexen map", Join({hexen, {"MAP02"}}), "MAP01", hexen},
+      {"GL nodes after the map", Join({glNodes, {"MAP08"}}), "MAP07", glNodes},
+      {"a lump the scan passes over ends it",
+       Join({{"E1M1"}, kDoomMap, {"ENDOOM", "THINGS"}}), "E1M1",
+       Join({{"E1M1"}, kDoomMap})},
+      {"a lump the scan keeps for no map ends it",
+       Join({{"E1M1"}, kDoomMap, {"TEXTURE1", "THINGS"}}), "E1M1",
        Join({{"E1M1"}, kDoomMap})},
       {"a lump of no map in the middle",
        {"E1M1", "THINGS", "DEMO1", "SIDEDEFS"},
-       0,
+       "E1M1",
        {"E1M1", "THINGS"}},
-      {"another map's GL marker", Join({{"MAP01"}, kDoomMap, {"GL_MAP02"}}), 0,
-       Join({{"MAP01"}, kDoomMap})},
+      {"another map's GL marker", Join({{"MAP01"}, kDoomMap, {"GL_MAP02"}}),
+       "MAP01", Join({{"MAP01"}, kDoomMap})},
       {"names are exact",
        {"MAP01", "THINGS", "things", "SIDEDEFS"},
-       0,
+       "MAP01",
        {"MAP01", "THINGS"}},
-      {"a marker alone", {"E1M1", "E1M2"}, 0, {"E1M1"}},
+      {"a marker alone", {"E1M1", "E1M2"}, "E1M1", {"E1M1"}},
+      {"a text map's lumps belong to no map here",
+       {"MAP01", "TEXTMAP", "ENDMAP"},
+       "MAP01",
+       {"MAP01"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const WadDirectory directory = DirectoryOf(c.wad);
-    const auto lumps = MapLumps(directory, c.marker);
+    const std::size_t marker = PlaceOf(directory, c.marker);
+    const auto lumps = MapLumps(directory, marker);
     EXPECT_EQ(NamesOf(lumps), c.map);
     // The entries themselves, not copies: where each lump lies is kept.
     ASSERT_FALSE(lumps.empty());
-    EXPECT_EQ(lumps.data(), &directory.entries[c.marker]);
+    EXPECT_EQ(lumps.data(), &directory.entries[marker]);
   }
 }
 

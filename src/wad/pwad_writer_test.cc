@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "platform/file_channel.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
 #include "wad/map_lumps.h"
@@ -52,21 +51,13 @@ void WritePwad(FileSystem& files, const std::vector<Lump>& lumps,
   writer.Commit();
 }
 
-// Reads the file back with the reader the run itself uses: every lump with
-// its data, in directory order.
+// Reads the file back: every lump with its data, in directory order.
 std::vector<Lump> ReadBack(MemoryFileSystem& files, const std::string& path) {
   const std::string bytes = files.Contents(path);
   EXPECT_EQ(bytes.substr(0, 4), "PWAD");
-  FileChannel channel(files);
-  channel.OpenForReading(path);
-  const WadDirectory directory =
-      ScanDirectory(channel, static_cast<std::int64_t>(bytes.size()) + 1);
-  channel.Close();
   std::vector<Lump> lumps;
-  for (const DirectoryEntry& entry : directory.entries) {
-    lumps.push_back({std::string(entry.lumpName()),
-                     bytes.substr(static_cast<std::size_t>(entry.filepos),
-                                  static_cast<std::size_t>(entry.size))});
+  for (const testing::BuiltLump& entry : testing::ReadDirectoryOf(bytes)) {
+    lumps.push_back({entry.name, bytes.substr(entry.offset, entry.size)});
   }
   return lumps;
 }
@@ -141,11 +132,10 @@ TEST(PwadWriterTest, EachMapGetsItsOwnCopyOfSharedBytes) {
               testing::LittleEndian32(built[3].offset));
   MemoryFileSystem files;
   files.Add("GAME.WAD", wad);
-  FileChannel channel(files);
-  channel.OpenForReading("GAME.WAD");
-  const WadDirectory directory =
-      ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
-  channel.Close();
+  WadFile wadFile =
+      WadFile::Open(files, "GAME.WAD", FileAccess::kRead, "GAME.WAD");
+  const WadDirectory directory = ScanDirectory(wadFile);
+  wadFile.Close();
   ASSERT_EQ(directory.entries[14].filepos, directory.entries[3].filepos);
 
   PwadWriter writer(files, kOutput);

@@ -1,5 +1,6 @@
 #include "wad/texture_definitions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -22,38 +23,70 @@ std::string Normalized(std::string_view stored) {
   return name;
 }
 
+// A lump's bytes seen through a window of 64 KiB, read again where a read
+// falls outside it: a texture list is read in order, its offsets from the
+// front and its names mostly one after another.
+class LumpWindow {
+ public:
+  LumpWindow(WadFile& wad, const DirectoryEntry& lump)
+      : wad_(wad),
+        filepos_(static_cast<std::uint64_t>(lump.filepos)),
+        size_(static_cast<std::uint64_t>(lump.size)) {}
+
+  // The n bytes at offset from the lump's start, which lie inside it.
+  std::string_view At(std::uint64_t offset, std::size_t n) {
+    if (offset < start_ || offset + n > start_ + bytes_.size()) {
+      start_ = offset;
+      bytes_ = wad_.ReadAt(filepos_ + offset,
+                           static_cast<std::size_t>(std::max<std::uint64_t>(
+                               n, std::min(kSize, size_ - offset))));
+    }
+    return std::string_view(bytes_).substr(
+        static_cast<std::size_t>(offset - start_), n);
+  }
+
+ private:
+  static constexpr std::uint64_t kSize = 64 * 1024;
+
+  WadFile& wad_;
+  const std::uint64_t filepos_;
+  const std::uint64_t size_;
+  std::uint64_t start_ = 0;
+  std::string bytes_;
+};
+
 // A texture lump: a count, an offset per texture from the lump's start, and
 // at each offset a texture whose first 8 bytes are its name.
-void AddNamesOf(FileChannel& wad, const DirectoryEntry& lump,
-                std::int64_t wadLength, std::set<std::string>& names) {
+void AddNamesOf(WadFile& wad, const DirectoryEntry& lump,
+                std::int64_t wadLength, const std::set<std::string>& wanted,
+                std::set<std::string>& names) {
   if (lump.filepos + lump.size > wadLength) Damaged();
-  const std::string bytes =
-      wad.ReadAt(lump.filepos + 1, static_cast<std::size_t>(lump.size));
-  if (bytes.size() < 4) Damaged();
-  const std::uint64_t count = DecodeLittleEndian32(bytes.substr(0, 4));
-  if (count > (bytes.size() - 4) / 4) Damaged();
+  const auto size = static_cast<std::uint64_t>(lump.size);
+  if (size < 4) Damaged();
+  LumpWindow offsets(wad, lump);
+  LumpWindow textures(wad, lump);
+  const std::uint64_t count = DecodeLittleEndian32(offsets.At(0, 4));
+  if (count > (size - 4) / 4) Damaged();
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t offset =
-        DecodeLittleEndian32(bytes.substr(4 + 4 * i, 4));
-    if (offset > bytes.size() || bytes.size() - offset < kNameWidth) {
-      Damaged();
-    }
-    names.insert(
-        Normalized(std::string_view(bytes).substr(offset, kNameWidth)));
+    const std::uint64_t offset = DecodeLittleEndian32(offsets.At(4 + 4 * i, 4));
+    if (offset > size || size - offset < kNameWidth) Damaged();
+    std::string name = Normalized(textures.At(offset, kNameWidth));
+    if (wanted.contains(name)) names.insert(std::move(name));
   }
 }
 
 }  // namespace
 
 std::optional<std::set<std::string>> ReadDefinedTextures(
-    FileChannel& wad, const WadDirectory& directory) {
+    WadFile& wad, const WadDirectory& directory,
+    const std::set<std::string>& wanted) {
   const DirectoryEntry* texture1 = FindLastEntryNamed(directory, "TEXTURE1");
   if (texture1 == nullptr) return std::nullopt;
   std::set<std::string> names;
-  AddNamesOf(wad, *texture1, directory.wadLength, names);
+  AddNamesOf(wad, *texture1, directory.wadLength, wanted, names);
   if (const DirectoryEntry* texture2 =
           FindLastEntryNamed(directory, "TEXTURE2")) {
-    AddNamesOf(wad, *texture2, directory.wadLength, names);
+    AddNamesOf(wad, *texture2, directory.wadLength, wanted, names);
   }
   return names;
 }

@@ -16,15 +16,16 @@ class TextureDefinitionsTest : public ::testing::Test {
  protected:
   std::optional<std::set<std::string>> Read(const std::string& wad) {
     files.Add("T.WAD", wad);
-    FileChannel channel(files);
-    channel.OpenForByteAccess("T.WAD");
-    const WadDirectory directory =
-        ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
-    auto names = ReadDefinedTextures(channel, directory);
+    WadFile channel = WadFile::Open(files, "T.WAD", FileAccess::kRead, "T.WAD");
+    const WadDirectory directory = ScanDirectory(channel);
+    auto names = ReadDefinedTextures(channel, directory, wanted);
     channel.Close();
     return names;
   }
   MemoryFileSystem files;
+  std::set<std::string> wanted = {
+      TextureField("STARTAN3"), TextureField("BROWN1"), TextureField("SW1BRN1"),
+      TextureField("LITE3")};
 };
 
 TEST_F(TextureDefinitionsTest, NamesOfBothLumpsAsTheGameComparesThem) {
@@ -53,6 +54,32 @@ TEST_F(TextureDefinitionsTest, WithoutTexture1NothingIsKnown) {
                         .AddTextureLump("TEXTURE2", {"STARTAN3"})
                         .AddLevel("E1M1", {})
                         .Build()));
+}
+
+TEST_F(TextureDefinitionsTest, KeepsOnlyTheWantedNames) {
+  const auto names =
+      Read(WadBuilder()
+               .AddTextureLump("TEXTURE1", {"STARTAN3", "AASHITTY", "BIGDOOR2"})
+               .Build());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::set<std::string>{TextureField("STARTAN3")});
+}
+
+// A list of thousands of textures, more than one window of offsets and of
+// names, is read in a few windows, wherever its names lie.
+TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 20000; ++i) list.push_back("T" + std::to_string(i));
+  list.push_back("lite3");
+  list.insert(list.begin() + 7, "BROWN1");
+  const std::string wad = WadBuilder().AddTextureLump("TEXTURE1", list).Build();
+  const auto names = Read(wad);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::set<std::string>{TextureField("BROWN1"),
+                                           TextureField("LITE3")}));
+  // The header, the directory, then 80 KB of offsets and 440 KB of names
+  // in windows of 64 KiB.
+  EXPECT_LE(files.readCalls(), 2 + 2 + 7);
 }
 
 TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_channel.h"
+#include "wad/wad_file.h"
 
 namespace kv {
 
@@ -21,6 +21,9 @@ struct DirectoryEntry {
   std::int64_t size = 0;
   // The 8 bytes as stored, NUL padding included.
   std::string name;
+  // Its place in the whole directory, from 0: the entries between two kept
+  // ones were passed over.
+  std::int64_t index = 0;
 
   // The name as the game reads it: up to its first NUL.
   std::string_view lumpName() const {
@@ -31,7 +34,14 @@ struct DirectoryEntry {
 // What the run needs of a WAD's directory.
 struct WadDirectory {
   std::int64_t wadLength = 0;
-  // In the order the file stores them.
+  // Where the directory itself lies: its 0-based offset and size in bytes.
+  std::int64_t directoryOffset = 0;
+  std::int64_t directorySize = 0;
+  // The entries the job may need, in the order the file stores them: level
+  // markers (ExMy, MAPxx), the lumps of a level's map (THINGS to BLOCKMAP,
+  // BEHAVIOR, SCRIPTS, GL_ nodes, TEXTMAP to ENDMAP), TEXTURE1 and TEXTURE2.
+  // The others are passed over, so that a directory of any length takes
+  // little memory.
   std::vector<DirectoryEntry> entries;
   // The number of SIDEDEFS entries, one per level the WAD holds.
   std::int64_t levelCount = 0;
@@ -43,12 +53,15 @@ struct WadDirectory {
 const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
                                          std::string_view name);
 
-// Reads the header and the whole directory of the WAD open on the channel,
-// whose end (one past its last byte, 1-based) is wadEnd. Only reads. Throws
-// UserFault("NOT A WAD FILE") unless the file begins with the kind "IWAD" or
-// "PWAD", a lump count and a directory offset whose directory lies wholly
-// after the header and inside the file.
-WadDirectory ScanDirectory(FileChannel& wad, std::int64_t wadEnd);
+// More entries than any game's directory keeps, some 4 MB of them.
+inline constexpr std::size_t kMaxKeptEntries = 1 << 16;
+
+// Reads the header and the directory of the WAD, a window at a time. Only
+// reads. Throws UserFault("NOT A WAD FILE") unless the file begins with the
+// kind "IWAD" or "PWAD", a lump count and a directory offset whose directory
+// lies wholly after the header and inside the file, and UserFault("WAD FILE
+// IS DAMAGED") for a directory that would keep more than kMaxKeptEntries.
+WadDirectory ScanDirectory(WadFile& wad);
 
 }  // namespace kv
 

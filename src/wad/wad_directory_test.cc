@@ -34,31 +34,42 @@ class ScanDirectoryTest : public ::testing::Test {
  protected:
   WadDirectory Scan(const std::string& bytes) {
     files.Add(kPath, bytes);
-    wad.OpenForByteAccess(kPath);
-    return ScanDirectory(wad, static_cast<std::int64_t>(bytes.size()) + 1);
+    WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+    WadDirectory directory = ScanDirectory(wad);
+    wad.Close();
+    return directory;
   }
-  void TearDown() override { wad.Close(); }
 
   MemoryFileSystem files;
-  FileChannel wad{files};
 };
 
-TEST_F(ScanDirectoryTest, ReadsEveryEntryAsTheHeaderPlacesIt) {
+TEST_F(ScanDirectoryTest, KeepsTheEntriesTheJobNeedsAsTheHeaderPlacesThem) {
   const std::string bytes = WadBuilder()
                                 .AddLump("PLAYPAL", std::string(768, '\1'))
                                 .AddLevel("E1M1", {{}, {}})
                                 .AddLump("ENDOOM", std::string(40, '\2'))
+                                .AddLevel("MAP07", {{}})
+                                .AddLump("GL_VERT", "gl")
+                                .AddTextureLump("TEXTURE1", {"STARTAN3"})
+                                .AddLump("TEXTMAP", "namespace")
+                                .AddLump("ENDMAP", "")
                                 .Build();
   const WadDirectory directory = Scan(bytes);
-  const auto expected = testing::ReadDirectoryOf(bytes);
-  ASSERT_EQ(directory.entries.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(directory.entries[i].name, TextureField(expected[i].name));
-    EXPECT_EQ(directory.entries[i].filepos, expected[i].offset) << i;
-    EXPECT_EQ(directory.entries[i].size, expected[i].size) << i;
+  const auto all = testing::ReadDirectoryOf(bytes);
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].name != "PLAYPAL" && all[i].name != "ENDOOM") kept.push_back(i);
+  }
+  ASSERT_EQ(directory.entries.size(), kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const auto& expected = all[kept[k]];
+    EXPECT_EQ(directory.entries[k].name, TextureField(expected.name));
+    EXPECT_EQ(directory.entries[k].filepos, expected.offset) << k;
+    EXPECT_EQ(directory.entries[k].size, expected.size) << k;
+    EXPECT_EQ(directory.entries[k].index, static_cast<std::int64_t>(kept[k]));
   }
   EXPECT_EQ(directory.wadLength, static_cast<std::int64_t>(bytes.size()));
-  EXPECT_EQ(directory.levelCount, 1);
+  EXPECT_EQ(directory.levelCount, 2);
 }
 
 // The original took the file's last bytes for the directory; a directory
@@ -70,10 +81,9 @@ TEST_F(ScanDirectoryTest, FindsADirectoryThatIsNotAtTheEndOfTheFile) {
                             Entry(lumpsAt, 30, "SIDEDEFS") +
                             Entry(lumpsAt + 30, 5, "PLAYPAL") + lumps;
   const WadDirectory directory = Scan(bytes);
-  ASSERT_EQ(directory.entries.size(), 2u);
+  ASSERT_EQ(directory.entries.size(), 1u);
   EXPECT_EQ(directory.entries[0].filepos, lumpsAt);
   EXPECT_EQ(directory.entries[0].size, 30);
-  EXPECT_EQ(directory.entries[1].name, TextureField("PLAYPAL"));
   EXPECT_EQ(directory.levelCount, 1);
 }
 
@@ -107,12 +117,31 @@ TEST_F(ScanDirectoryTest, KeepsFieldsAboveTwoGibibytesExactAndUnsigned) {
   EXPECT_EQ(directory.entries[0].size, 4294967295);
 }
 
-TEST_F(ScanDirectoryTest, ReadsTheHeaderAndThenTheWholeDirectoryInOneGo) {
+// A directory of any length is read in windows, and only what the job needs
+// is kept, so memory does not follow the length the header claims.
+TEST_F(ScanDirectoryTest, ReadsTheDirectoryInWindowsKeepingWhatTheJobNeeds) {
   WadBuilder builder;
-  for (int i = 0; i < 3000; ++i) builder.AddLump("LUMP", "x");
+  for (int i = 0; i < 10000; ++i) builder.AddLump("LUMP", "x");
+  builder.AddLevel("E1M1", {{}});
   const WadDirectory directory = Scan(builder.Build());
-  EXPECT_EQ(directory.entries.size(), 3000u);
-  EXPECT_EQ(files.readCalls(), 2);
+  ASSERT_EQ(directory.entries.size(), 11u);
+  EXPECT_EQ(directory.entries.front().index, 10000);
+  EXPECT_EQ(directory.entries.back().index, 10010);
+  // The header, then 10011 entries in windows of 4096.
+  EXPECT_EQ(files.readCalls(), 1 + 3);
+}
+
+TEST_F(ScanDirectoryTest, DirectoryKeepingMoreThanAnyGameIsDamaged) {
+  WadBuilder builder("PWAD");
+  for (std::size_t i = 0; i <= kMaxKeptEntries; ++i)
+    builder.AddLump("E1M1", "");
+  try {
+    Scan(builder.Build());
+    ADD_FAILURE() << "took a directory of " << kMaxKeptEntries + 1
+                  << " markers";
+  } catch (const UserFault& fault) {
+    EXPECT_STREQ(fault.what(), "WAD FILE IS DAMAGED");
+  }
 }
 
 struct NotAWad {
@@ -150,10 +179,10 @@ TEST_F(ScanDirectoryTest, RefusesEveryFileThatIsNotAWad) {
   for (const NotAWad& c : NotAWadCases()) {
     MemoryFileSystem ownFiles;
     ownFiles.Add(kPath, c.bytes);
-    FileChannel channel(ownFiles);
-    channel.OpenForByteAccess(kPath);
+    WadFile channel =
+        WadFile::Open(ownFiles, kPath, FileAccess::kReadWrite, kPath);
     try {
-      ScanDirectory(channel, static_cast<std::int64_t>(c.bytes.size()) + 1);
+      ScanDirectory(channel);
       ADD_FAILURE() << c.what << " was taken for a WAD";
     } catch (const UserFault& fault) {
       EXPECT_STREQ(fault.what(), "NOT A WAD FILE") << c.what;

@@ -1,21 +1,89 @@
 #include "wad/wad_file.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kv {
+namespace {
 
-void CheckWadExists(FileChannel& wad, const std::string& path) {
-  wad.OpenForReading(path);
-  wad.Close();
+constexpr char kReadError[] = "READ ERROR ON WAD FILE";
+constexpr char kWriteError[] = "WRITE ERROR ON WAD FILE";
+
+// The largest offset a file position holds; no file has bytes past it.
+constexpr std::uint64_t kMaxOffset =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+}  // namespace
+
+WadWriteFault::WadWriteFault(std::size_t bytesWritten)
+    : UserFault(kWriteError), bytesWritten_(bytesWritten) {}
+
+// The original checked that the file opens for reading, then opened it for
+// appending to learn its length, then opened it a third time for the run.
+// One open gives the same answers: a file that will not open read-write is
+// tried read-only only to tell the two messages apart.
+WadFile WadFile::Open(FileSystem& files, const std::string& path,
+                      FileAccess access, const std::string& shownPath) {
+  std::unique_ptr<File> file;
+  try {
+    file = files.Open(path, access);
+  } catch (const FileOpenFault&) {
+    if (access == FileAccess::kRead) {
+      throw UserFault("FILE NOT FOUND " + shownPath, "FILE NOT FOUND " + path);
+    }
+    try {
+      files.Open(path, FileAccess::kRead)->Close();
+    } catch (const Fault&) {
+      throw UserFault("FILE NOT FOUND " + shownPath, "FILE NOT FOUND " + path);
+    }
+    throw UserFault("CANNOT OPEN WAD FOR WRITING");
+  }
+  std::uint64_t size;
+  try {
+    size = file->Size();
+  } catch (const Fault&) {
+    throw UserFault(kReadError);
+  }
+  return WadFile(std::move(file), std::min(size, kMaxOffset));
 }
 
-std::int64_t MeasureWad(FileChannel& wad, const std::string& path) {
-  wad.OpenForAppending(path);
-  const std::int64_t wadEnd = wad.Position();
-  wad.Close();
-  return wadEnd;
+void WadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+  std::size_t got = 0;
+  if (offset < size_) {
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(out.size(), size_ - offset));
+    try {
+      got = file_->ReadAt(offset, out.first(wanted));
+    } catch (const FileReadFault&) {
+      throw UserFault(kReadError);
+    }
+  }
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), 0);
 }
 
-void OpenWad(FileChannel& wad, const std::string& path) {
-  wad.OpenForByteAccess(path);
+std::string WadFile::ReadAt(std::uint64_t offset, std::size_t n) {
+  std::string bytes(n, '\0');
+  ReadAt(offset, {reinterpret_cast<std::uint8_t*>(bytes.data()), n});
+  return bytes;
+}
+
+void WadFile::WriteAt(std::uint64_t offset,
+                      std::span<const std::uint8_t> data) {
+  try {
+    file_->WriteAt(offset, data);
+  } catch (const FileWriteFault& fault) {
+    throw WadWriteFault(fault.bytesWritten());
+  }
+}
+
+void WadFile::Close() {
+  std::unique_ptr<File> file = std::move(file_);
+  if (!file) return;
+  try {
+    file->Close();
+  } catch (const FileWriteFault&) {
+    throw WadWriteFault(0);
+  }
 }
 
 }  // namespace kv

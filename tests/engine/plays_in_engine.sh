@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Randomizes all 27 levels of copies of real WADs with kvellan6, then loads
-# every level of each copy in chocolate-doom, headless, and fails on any
-# engine error, naming the level and the engine's error line.
+# Randomizes every level of copies of real WADs with kvellan6, checks that
+# each one changed, then loads every level of each copy in chocolate-doom,
+# headless, and fails on any engine error, naming the level and the engine's
+# error line.
 #
 #   plays_in_engine.sh TOOL WAD...
 #
@@ -46,9 +47,30 @@ levels_of() {
   lumps "$1" | awk '$3 ~ /^(E[1-9]M[1-9]|MAP[0-9][0-9])$/ { print $3 }'
 }
 
-sidedefs_of() {  # WAD LEVEL: the file position of the level's SIDEDEFS
+sidedefs_of() {  # WAD LEVEL: "filepos size" of the level's SIDEDEFS
   lumps "$1" | awk -v level="$2" '$3 == level { found = 1 }
-                                  found && $3 == "SIDEDEFS" { print $1; exit }'
+                                  found && $3 == "SIDEDEFS" { print $1, $2; exit }'
+}
+
+# The switch that names a level: world w level l is EwMl, or MAPnn with
+# nn = 9 (w - 1) + l.
+switch_of() {  # LETTERS LEVEL
+  local n
+  case $2 in
+    MAP*) n=$((10#${2#MAP})); echo "-$1$(((n - 1) / 9 + 1))$(((n - 1) % 9 + 1))" ;;
+    *) echo "-$1${2:1:1}${2:3:1}" ;;
+  esac
+}
+
+# Fails unless the SIDEDEFS of every level holds other bytes in the copy.
+check_every_level_changed() {  # ORIGINAL COPY NAME LEVEL...
+  local original=$1 copy=$2 name=$3 level pos size
+  shift 3
+  for level; do
+    read -r pos size < <(sidedefs_of "$original" "$level")
+    ! cmp -s -i "$pos:$pos" -n "$size" "$original" "$copy" ||
+      fail "kvellan6 left $name $level unchanged"
+  done
 }
 
 bytes() {
@@ -122,6 +144,7 @@ for wad; do
   mapfile -t levels < <(levels_of "$copy")
   [ ${#levels[@]} -ge 27 ] ||
     fail "$name holds ${#levels[@]} levels, fewer than 27"
+  range="$(switch_of LS "${levels[0]}") $(switch_of LE "${levels[-1]}")"
 
   check "$copy" "$name" "${levels[@]}" ||
     fail "the unmodified $name does not play: the harness is broken"
@@ -132,8 +155,9 @@ for wad; do
   last=${levels[-1]}
   broken=$work/$name-broken.wad
   cp "$copy" "$broken"
+  read -r pos _ < <(sidedefs_of "$broken" "$last")
   printf NOSUCHTX | dd of="$broken" bs=1 conv=notrunc status=none \
-    seek=$(($(sidedefs_of "$broken" "$last") + 4))
+    seek=$((pos + 4))
   if check "$broken" "$name-broken" "$last" 2>/dev/null ||
     ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$name-broken/$last/err"
   then
@@ -141,12 +165,13 @@ for wad; do
   fi
 
   status=0
-  timeout -k 5 120 "$tool" -LS11 -LE39 "$copy" </dev/null \
+  # shellcheck disable=SC2086  # the range is two words
+  timeout -k 5 120 "$tool" $range "$copy" </dev/null \
     >"$work/$name.screen" || status=$?
   [ "$status" -eq 0 ] || fail "kvellan6 ended with status $status on $name"
   [ "$(stat -c %s "$copy")" -eq "$(stat -c %s "$wad")" ] ||
     fail "kvellan6 changed the length of $name"
-  ! cmp -s "$copy" "$wad" || fail "kvellan6 left $name unchanged"
+  check_every_level_changed "$wad" "$copy" "$name ($range)" "${levels[@]}"
 
   check "$copy" "$name-randomized" "${levels[@]}" || failed=1
 done

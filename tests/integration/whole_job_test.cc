@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
 namespace kv {
@@ -70,23 +71,55 @@ class WholeJobTest : public ::testing::Test {
   fs::path directory;
 };
 
-class FreedoomJobTest : public WholeJobTest,
-                        public ::testing::WithParamInterface<const char*> {};
+// Every level of the WAD, by the range that names its last.
+struct FreedoomJob {
+  const char* wad;
+  const char* switches;
+  std::size_t levels;
+};
 
-TEST_P(FreedoomJobTest, AllLevelsChangeOnlyByWholeSubstitutions) {
-  const fs::path wad = fs::path("/usr/share/games/doom") / GetParam();
+void PrintTo(const FreedoomJob& job, std::ostream* os) { *os << job.wad; }
+
+struct LevelChanges {
+  std::size_t levels = 0;   // SIDEDEFS lumps in the WAD
+  std::size_t changed = 0;  // those that hold other bytes after the run
+};
+
+LevelChanges CompareLevels(const std::string& before,
+                           const std::string& after) {
+  LevelChanges changes;
+  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(before)) {
+    if (lump.name != "SIDEDEFS") continue;
+    ++changes.levels;
+    if (before.compare(lump.offset, lump.size, after, lump.offset, lump.size) !=
+        0) {
+      ++changes.changed;
+    }
+  }
+  return changes;
+}
+
+class FreedoomJobTest : public WholeJobTest,
+                        public ::testing::WithParamInterface<FreedoomJob> {};
+
+TEST_P(FreedoomJobTest, EveryLevelChangesOnlyByWholeSubstitutions) {
+  const fs::path wad = fs::path("/usr/share/games/doom") / GetParam().wad;
   if (!fs::exists(wad)) {
     GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
   }
-  const JobResult result = RandomizeCopy(wad, "-LS11 -LE39");
+  const JobResult result = RandomizeCopy(wad, GetParam().switches);
   EXPECT_NE(result.screen.find("PRESS ANY KEY TO EXIT"), std::string::npos);
+  const LevelChanges changes =
+      CompareLevels(ReadFile(wad), ReadFile(directory / "copy.wad"));
+  EXPECT_EQ(changes.levels, GetParam().levels);
+  EXPECT_EQ(changes.changed, GetParam().levels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Freedoom, FreedoomJobTest,
-                         ::testing::Values("freedoom1.wad", "freedoom2.wad"),
-                         [](const auto& info) {
-                           return std::string(info.param).substr(0, 9);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Freedoom, FreedoomJobTest,
+    ::testing::Values(FreedoomJob{"freedoom1.wad", "-LS11 -LE49", 36},
+                      FreedoomJob{"freedoom2.wad", "-LS11 -LE45", 32}),
+    [](const auto& info) { return std::string(info.param.wad).substr(0, 9); });
 
 TEST_F(WholeJobTest, DemoWadIsRandomizedLevelByLevel) {
   const fs::path demo = directory / "demo.wad";

@@ -29,6 +29,8 @@ struct MemoryFileSystem::State {
   // Calls still allowed to succeed; negative means no limit.
   int readsLeft = -1;
   int writesLeft = -1;
+  // Bytes that writes may still put; negative means no limit.
+  long long bytesLeft = -1;
   // The bytes of output files not yet put in place, by temporary path.
   std::map<std::string, std::string> temporaries;
   int temporariesMade = 0;
@@ -122,6 +124,26 @@ class MemoryFileSystem::OpenFile : public File {
       throw FileWriteFault("cannot write " + path_ + ": injected fault");
     }
     if (data.empty()) return;
+    std::size_t n = data.size();
+    if (state_->bytesLeft >= 0 &&
+        n > static_cast<unsigned long long>(state_->bytesLeft)) {
+      n = static_cast<std::size_t>(state_->bytesLeft);
+    }
+    Put(offset, data.first(n));
+    if (state_->bytesLeft >= 0) state_->bytesLeft -= static_cast<long long>(n);
+    // As a disk that finds no room for new storage does: the write takes
+    // what fits, then fails.
+    if (n < data.size()) {
+      state_->bytesLeft = -1;
+      throw FileWriteFault("cannot write " + path_ + ": no space left", n);
+    }
+  }
+
+  void Close() override { Release(); }
+
+ private:
+  void Put(std::uint64_t offset, std::span<const std::uint8_t> data) {
+    if (data.empty()) return;
     // Like a POSIX file, a write past the end leaves a gap of NUL bytes.
     if (bytes_.size() < offset + data.size()) {
       bytes_.resize(offset + data.size(), '\0');
@@ -129,9 +151,6 @@ class MemoryFileSystem::OpenFile : public File {
     std::memcpy(bytes_.data() + offset, data.data(), data.size());
   }
 
-  void Close() override { Release(); }
-
- private:
   void Release() {
     if (!open_) return;
     open_ = false;
@@ -260,6 +279,10 @@ void MemoryFileSystem::FailReadsAfter(int calls) { state_->readsLeft = calls; }
 
 void MemoryFileSystem::FailWritesAfter(int calls) {
   state_->writesLeft = calls;
+}
+
+void MemoryFileSystem::CutWritesAfterBytes(long long bytes) {
+  state_->bytesLeft = bytes;
 }
 
 int MemoryFileSystem::readCalls() const { return state_->readCalls; }

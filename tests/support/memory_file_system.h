@@ -45,6 +45,12 @@ class MemoryFileSystem : public FileSystem {
   // them throws FileWriteFault and changes nothing. A negative count, for
   // either, lifts the limit.
   void FailWritesAfter(int calls);
+  // Writes from now on may put this many bytes in all: the write that would
+  // go past puts the bytes that fit and throws FileWriteFault saying how
+  // many, as a disk does that finds no room for new storage part-way. The
+  // limit is then lifted, since rewriting bytes that were just written
+  // needs no new storage. A negative count lifts it at once.
+  void CutWritesAfterBytes(long long bytes);
 
   // The first `calls` steps of output files from now on succeed; every one
   // after them throws and changes nothing: creating an output file

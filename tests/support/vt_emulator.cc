@@ -144,6 +144,8 @@ void VtEmulator::SelectGraphicRendition(const std::vector<int>& codes) {
       pen_ = EmulatedCell{};
     } else if (code == 5) {
       pen_.blinking = true;
+    } else if (code == 7) {
+      pen_.inverse = true;
     } else if (code >= 30 && code <= 37) {
       pen_.foreground = kAnsiPalette[code - 30];
     } else if (code >= 90 && code <= 97) {

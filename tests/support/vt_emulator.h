@@ -17,12 +17,14 @@ struct EmulatedCell {
   std::uint32_t foreground = kDefaultColour;
   std::uint32_t background = kDefaultColour;
   bool blinking = false;
+  // Inverse video: the cell shows its foreground and background swapped.
+  bool inverse = false;
   friend bool operator==(const EmulatedCell&, const EmulatedCell&) = default;
 };
 
 // A small VT terminal of 80x25 cells for checking what a backend sends: it
 // understands only the sequences a backend should need (cursor position,
-// SGR colours and blink, erase display, cursor visibility and autowrap
+// SGR colours, blink and inverse, erase display, cursor visibility and autowrap
 // modes) and UTF-8 text. Anything else (an unknown sequence, a control byte,
 // a malformed UTF-8 sequence) is kept in problems(). The ANSI colours show in
 // the PC palette, as on the Linux console.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "wad/sidedef_record.h"
+
 namespace kv::testing {
 namespace {
 
@@ -31,11 +33,20 @@ std::string LittleEndian32(std::uint32_t value) {
   return bytes;
 }
 
-std::string SidedefBytes(const Sidedef& sidedef) {
-  return LittleEndian16(static_cast<std::uint16_t>(sidedef.xOffset)) +
-         LittleEndian16(static_cast<std::uint16_t>(sidedef.yOffset)) +
-         TextureField(sidedef.upper) + TextureField(sidedef.lower) +
-         TextureField(sidedef.middle) + LittleEndian16(sidedef.sector);
+std::string SidedefBytes(const Sidedef& side) {
+  std::string record(sidedef::kSize, '\0');
+  auto put = [&record](std::size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
+  put(sidedef::kXOffset,
+      LittleEndian16(static_cast<std::uint16_t>(side.xOffset)));
+  put(sidedef::kYOffset,
+      LittleEndian16(static_cast<std::uint16_t>(side.yOffset)));
+  put(sidedef::kUpperTexture, TextureField(side.upper));
+  put(sidedef::kLowerTexture, TextureField(side.lower));
+  put(sidedef::kMiddleTexture, TextureField(side.middle));
+  put(sidedef::kSector, LittleEndian16(side.sector));
+  return record;
 }
 
 std::string SidedefsLump(const std::vector<Sidedef>& sidedefs) {

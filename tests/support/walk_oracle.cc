@@ -1,49 +1,162 @@
 #include "support/walk_oracle.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "platform/file_channel.h"
-#include "run/command_line.h"
-#include "support/memory_file_system.h"
 #include "textures/texture_list.h"
-#include "wad/level_lookup.h"
-#include "wad/texture_definitions.h"
-#include "wad/wad_directory.h"
+#include "wad/sidedef_record.h"
 
 namespace kv::testing {
 namespace {
 
-constexpr std::int64_t kRecordSize = 30;
+// A lump as the oracle reads the directory itself, apart from the program's
+// lookup, so that a fault there shows as damage.
+struct LevelLump {
+  std::int64_t offset = 0;
+  std::int64_t lumpSize = 0;
+};
 
-// What the run would rewrite: the levels, or none if it would stop first,
-// and the names the WAD defines, if it lists them.
+struct Entry {
+  std::string name;  // up to the first NUL
+  std::int64_t filepos = 0;
+  std::int64_t size = 0;
+};
+
+// What the run would rewrite at most: the levels it may walk, and the names
+// the WAD defines, if it lists them. Where the run would refuse the file the
+// oracle may still name levels: nothing changes then, which it accepts.
 struct Job {
   std::vector<LevelLump> levels;
   std::optional<std::set<std::string>> defined;
 };
 
-Job ChosenJob(const std::string& wad, const std::string& commandTail) {
-  try {
-    const CommandLine commandLine = ParseCommandLine(commandTail);
-    ValidateLevels(commandLine);
-    MemoryFileSystem files;
-    files.Add("W", wad);
-    FileChannel channel(files);
-    channel.OpenForByteAccess("W");
-    const WadDirectory directory =
-        ScanDirectory(channel, static_cast<std::int64_t>(wad.size()) + 1);
-    Job job;
-    job.levels = FindChosenLevels(directory, commandLine.start.index,
-                                  commandLine.end.index);
-    job.defined = ReadDefinedTextures(channel, directory);
-    channel.Close();
-    return job;
-  } catch (const std::exception&) {
-    return {};
+std::uint32_t Little32(const std::string& bytes, std::uint64_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   }
+  return value;
+}
+
+std::vector<Entry> DirectoryOf(const std::string& wad) {
+  std::vector<Entry> entries;
+  if (wad.size() < 12) return entries;
+  const std::uint64_t count = Little32(wad, 4);
+  const std::uint64_t offset = Little32(wad, 8);
+  if (offset > wad.size() || count > (wad.size() - offset) / 16) return {};
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t at = offset + 16 * i;
+    std::string name = wad.substr(at + 8, 8);
+    name.erase(std::min(name.find('\0'), name.size()));
+    entries.push_back({name, Little32(wad, at), Little32(wad, at + 4)});
+  }
+  return entries;
+}
+
+// E1M1 to E9M9, and MAP00 to MAP99, as the game names its levels.
+bool IsMarkerName(const std::string& name) {
+  auto digit = [](char c, char lowest) { return c >= lowest && c <= '9'; };
+  return (name.size() == 4 && name[0] == 'E' && digit(name[1], '1') &&
+          name[2] == 'M' && digit(name[3], '1')) ||
+         (name.size() == 5 && name.rfind("MAP", 0) == 0 &&
+          digit(name[3], '0') && digit(name[4], '0'));
+}
+
+// Level n in play order: its last ExMy marker, or failing that its last
+// MAPnn, then the first SIDEDEFS before the next marker.
+std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
+                                       int n) {
+  const std::string episode = "E" + std::to_string((n - 1) / 9 + 1) + "M" +
+                              std::to_string((n - 1) % 9 + 1);
+  const std::string map = std::string("MAP") + static_cast<char>('0' + n / 10) +
+                          static_cast<char>('0' + n % 10);
+  std::optional<std::size_t> marker;
+  for (const std::string& name : {episode, map}) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name == name) marker = i;
+    }
+    if (marker) break;
+  }
+  if (!marker) return std::nullopt;
+  for (std::size_t i = *marker + 1; i < entries.size(); ++i) {
+    if (IsMarkerName(entries[i].name)) break;
+    if (entries[i].name == "SIDEDEFS") {
+      return LevelLump{entries[i].filepos, entries[i].size};
+    }
+  }
+  return std::nullopt;
+}
+
+// The names of the last TEXTURE1 and TEXTURE2 lumps, as the game compares
+// them; nothing where there is no TEXTURE1 or a list does not hold together.
+std::optional<std::set<std::string>> DefinedTextures(
+    const std::string& wad, const std::vector<Entry>& entries) {
+  std::set<std::string> names;
+  bool listed = false;
+  for (const char* lumpName : {"TEXTURE1", "TEXTURE2"}) {
+    const Entry* lump = nullptr;
+    for (const Entry& entry : entries) {
+      if (entry.name == lumpName) lump = &entry;
+    }
+    if (!lump) continue;
+    if (lump->filepos + lump->size > static_cast<std::int64_t>(wad.size()) ||
+        lump->size < 4) {
+      return std::nullopt;
+    }
+    const std::string bytes = wad.substr(lump->filepos, lump->size);
+    const std::uint64_t count = Little32(bytes, 0);
+    if (count > (bytes.size() - 4) / 4) return std::nullopt;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const std::uint64_t at = Little32(bytes, 4 + 4 * i);
+      if (at > bytes.size() || bytes.size() - at < 8) return std::nullopt;
+      std::string name = bytes.substr(at, 8);
+      name.erase(std::min(name.find('\0'), name.size()));
+      for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
+      name.resize(8, '\0');
+      names.insert(name);
+    }
+    listed = listed || std::string(lumpName) == "TEXTURE1";
+  }
+  if (!listed) return std::nullopt;
+  return names;
+}
+
+// The play-order numbers of "-LSwl -LEwl ...", read from their columns.
+std::pair<int, int> ChosenRange(const std::string& commandTail) {
+  auto number = [&](std::size_t world, std::size_t level) {
+    if (commandTail.size() <= level) return 0;
+    const int w = commandTail[world] - '0';
+    const int l = commandTail[level] - '0';
+    if (w < 1 || w > 9 || l < 1 || l > 9) return 0;
+    return 9 * (w - 1) + l;
+  };
+  return {number(3, 4), number(9, 10)};
+}
+
+Job ChosenJob(const std::string& wad, const std::string& commandTail) {
+  const std::vector<Entry> entries = DirectoryOf(wad);
+  const auto [start, end] = ChosenRange(commandTail);
+  Job job;
+  if (start == 0 || end == 0) return job;
+  const auto fileSize = static_cast<std::int64_t>(wad.size());
+  for (int n = start; n <= end; ++n) {
+    const auto lump = FindLevelLump(entries, n);
+    // A lump that reaches past the file is damage, and the run refuses it
+    // before anything is written: no field of it may change.
+    if (lump && lump->offset <= fileSize &&
+        lump->lumpSize <= fileSize - lump->offset) {
+      job.levels.push_back(*lump);
+    }
+  }
+  job.defined = DefinedTextures(wad, entries);
+  return job;
 }
 
 // The first character of the field at a 0-based offset; NUL past the end.
@@ -57,29 +170,33 @@ char FirstCharacter(const std::string& wad, std::int64_t at) {
 // way even where two levels share side definitions.
 void AddVisitedFields(const std::string& wad, const LevelLump& lump,
                       std::set<std::int64_t>& fields) {
-  const std::int64_t wholeEnd =
-      lump.offset + lump.lumpSize / kRecordSize * kRecordSize;
+  constexpr std::int64_t kRecord = sidedef::kSize;
+  constexpr std::int64_t kLower =
+      sidedef::kLowerTexture - sidedef::kUpperTexture;
+  constexpr std::int64_t kMiddle =
+      sidedef::kMiddleTexture - sidedef::kUpperTexture;
+  const std::int64_t wholeEnd = lump.offset + lump.lumpSize / kRecord * kRecord;
   auto visit = [&](std::int64_t field) {
     if (field + 8 <= wholeEnd) fields.insert(field);
   };
   const std::int64_t end = lump.offset + lump.lumpSize;
-  for (std::int64_t at = lump.offset + 4; at < end;) {
+  for (std::int64_t at = lump.offset + sidedef::kUpperTexture; at < end;) {
     const bool upper = FirstCharacter(wad, at) != '-';
-    const bool lower = FirstCharacter(wad, at + 8) != '-';
+    const bool lower = FirstCharacter(wad, at + kLower) != '-';
     if (upper) visit(at);
-    if (lower) visit(at + 8);
+    if (lower) visit(at + kLower);
     if (upper || lower) {
-      at += 16 + 44;
+      at += 2 * kRecord;  // the next record is passed over
     } else {
-      visit(at + 16);
-      at += 24 + 6;
+      visit(at + kMiddle);
+      at += kRecord;
     }
   }
 }
 
 std::optional<int> FirstSlotOf(std::string_view field) {
-  for (int slot = 1; slot <= 212; ++slot) {
-    std::string name(textureList[slot - 1]);
+  for (int slot = 0; slot < kTextureCount; ++slot) {
+    std::string name(textureList[slot]);
     name.resize(8, '\0');
     if (name == field) return slot;
   }
@@ -87,7 +204,7 @@ std::optional<int> FirstSlotOf(std::string_view field) {
 }
 
 // A name may turn into a name of its slot's group, and, where two levels
-// share side definitions, on into group 10 through slot 144, which groups 9
+// share side definitions, on into group 10 through slot 143, which groups 9
 // and 10 share.
 bool MaySubstitute(int slot, std::string_view substitute) {
   const std::optional<int> to = FirstSlotOf(substitute);
@@ -95,7 +212,10 @@ bool MaySubstitute(int slot, std::string_view substitute) {
   for (const TextureGroup& group : textureGroups) {
     if (slot < group.first || slot > group.last) continue;
     if (*to >= group.first && *to <= group.last) return true;
-    if (group.last == 144 && *to >= 144 && *to <= 211) return true;
+    const TextureGroup& last = textureGroups.back();
+    if (group.last == last.first && *to >= last.first && *to <= last.last) {
+      return true;
+    }
   }
   return false;
 }

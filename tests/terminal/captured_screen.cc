@@ -68,6 +68,7 @@ std::string Describe(const TerminalCell& cell) {
                      DescribeColour(cell.foreground) + " on " +
                      DescribeColour(cell.background);
   if (cell.blinking) text += " blinking";
+  if (cell.inverse) text += " inverse";
   if (cell.otherAttributes) text += " with other attributes";
   return text;
 }
@@ -178,6 +179,10 @@ void CapturedScreen::Select(const std::vector<int>& codes) {
       pen_.blinking = true;
     } else if (code == 25) {
       pen_.blinking = false;
+    } else if (code == 7) {
+      pen_.inverse = true;
+    } else if (code == 27) {
+      pen_.inverse = false;
     } else if (code >= 30 && code <= 37) {
       pen_.foreground = TerminalColour::Indexed(code - 30);
     } else if (code >= 90 && code <= 97) {

@@ -29,8 +29,10 @@ struct TerminalCell {
   TerminalColour foreground;
   TerminalColour background;
   bool blinking = false;
-  // Set by any other attribute (bold, underline, reverse, ...), none of which
-  // the program asks for.
+  // Inverse video, which the program asks for only without colour.
+  bool inverse = false;
+  // Set by any other attribute (bold, underline, ...), none of which the
+  // program asks for.
   bool otherAttributes = false;
   friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };

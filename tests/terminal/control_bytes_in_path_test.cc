@@ -75,7 +75,7 @@ bool ShowsPrompt(std::string_view output) {
 
 TEST(ControlBytesInPath, ShowAsPicturesInATmuxPane) {
   if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
-  TerminalRun run(kArguments, {"COLORTERM"});
+  TerminalRun run(kArguments, {"NO_COLOR", "COLORTERM"});
   run.Start();
   ASSERT_TRUE(run.WaitForStatus(kExitPromptText))
       << "the prompt never showed; the pane holds:\n"
@@ -100,7 +100,7 @@ TEST(ControlBytesInPath, ShowAsPicturesInATmuxPane) {
 
 TEST(ControlBytesInPath, NeverReachAPseudoTerminalAsControls) {
   PtyProcess tool({ToolPath().string(), kArguments[0], kArguments[1], kPath},
-                  {"TERM=xterm", "COLORTERM"});
+                  {"TERM=xterm", "NO_COLOR", "COLORTERM"});
   ASSERT_TRUE(tool.ReadUntil(ShowsPrompt, kLimit)) << "the prompt never showed";
   VtEmulator atPrompt;
   atPrompt.Feed(tool.output());

@@ -63,9 +63,13 @@ std::string ExpectedPlainLine(const TextConsole& console, int row) {
 TerminalCell ExpectedCell(const Cell& cell, ColourDepth depth) {
   TerminalCell expected;
   expected.glyph = ExpectedGlyph(cell.character);
+  expected.blinking = cell.foreground >= 16;
+  if (depth == ColourDepth::kNoColour) {
+    expected.inverse = cell.background % 8 == 7;
+    return expected;
+  }
   expected.foreground = ExpectedColour(cell.foreground % 16, depth);
   expected.background = ExpectedColour(cell.background % 8, depth);
-  expected.blinking = cell.foreground >= 16;
   return expected;
 }
 

@@ -31,7 +31,9 @@ std::string ExpectedPlainLine(const TextConsole& console, int row);
 // How a terminal taking colours at the given depth reports a console cell:
 // the foreground code modulo 16 and the background code modulo 8 in the PC
 // palette, as ANSI colours (bright for foregrounds 8-15) or as the VGA
-// palette's 24-bit values; blinking for a foreground of 16 or more.
+// palette's 24-bit values; blinking for a foreground of 16 or more. Without
+// colour, in the terminal's own colours, inverted on a light grey
+// background.
 TerminalCell ExpectedCell(const Cell& cell, ColourDepth depth);
 
 // Every cell whose glyph or colours on the terminal differ from the

@@ -21,8 +21,8 @@ bool Has(const std::vector<std::string>& words, const std::string& word) {
 
 struct ColourCase {
   const char* name;
-  // How the pane's shell sets COLORTERM for the tool.
-  std::string colourTerm;
+  // How the pane's shell sets NO_COLOR and COLORTERM for the tool.
+  EnvironmentChanges environment;
   ColourDepth depth;
   friend void PrintTo(const ColourCase& colourCase, std::ostream* out) {
     *out << colourCase.name;
@@ -37,7 +37,7 @@ class MainScreenInTmux : public ::testing::TestWithParam<ColourCase> {
 };
 
 TEST_P(MainScreenInTmux, ShowsEveryCellThenEndsOnAKeyAndLeavesTheTerminal) {
-  TerminalRun run({"-LS11", "-LE21", "nosuch.wad"}, {GetParam().colourTerm});
+  TerminalRun run({"-LS11", "-LE21", "nosuch.wad"}, GetParam().environment);
   run.Start();
   ASSERT_TRUE(run.WaitForStatus(kExitPromptText))
       << "the prompt never showed; the pane holds:\n"
@@ -54,7 +54,7 @@ TEST_P(MainScreenInTmux, ShowsEveryCellThenEndsOnAKeyAndLeavesTheTerminal) {
   ASSERT_TRUE(run.WaitForEnd()) << "a key did not end the run";
 
   EXPECT_EQ(run.ExitStatus(), 1);
-  EXPECT_EQ(run.Errors(), "kvellan6: FILE NOT FOUND NOSUCH.WAD\n");
+  EXPECT_EQ(run.Errors(), "kvellan6: FILE NOT FOUND nosuch.wad\n");
   EXPECT_TRUE(IsCleared(run.pane().Screen())) << "the screen after the run:\n"
                                               << run.pane().Screen().Text(1);
   EXPECT_TRUE(run.pane().CursorShown());
@@ -66,13 +66,24 @@ TEST_P(MainScreenInTmux, ShowsEveryCellThenEndsOnAKeyAndLeavesTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(
     ColourDepths, MainScreenInTmux,
-    ::testing::Values(
-        ColourCase{"SixteenColours", "COLORTERM", ColourDepth::kAnsi16},
-        ColourCase{"OtherColorTerm", "COLORTERM=yes", ColourDepth::kAnsi16},
-        ColourCase{"TrueColor", "COLORTERM=truecolor",
-                   ColourDepth::kTrueColour},
-        ColourCase{"TwentyFourBit", "COLORTERM=24bit",
-                   ColourDepth::kTrueColour}),
+    ::testing::Values(ColourCase{"SixteenColours",
+                                 {"NO_COLOR", "COLORTERM"},
+                                 ColourDepth::kAnsi16},
+                      ColourCase{"OtherColorTerm",
+                                 {"NO_COLOR", "COLORTERM=yes"},
+                                 ColourDepth::kAnsi16},
+                      ColourCase{"TrueColor",
+                                 {"NO_COLOR", "COLORTERM=truecolor"},
+                                 ColourDepth::kTrueColour},
+                      ColourCase{"TwentyFourBit",
+                                 {"NO_COLOR", "COLORTERM=24bit"},
+                                 ColourDepth::kTrueColour},
+                      ColourCase{"NoColor",
+                                 {"NO_COLOR=1", "COLORTERM=truecolor"},
+                                 ColourDepth::kNoColour},
+                      ColourCase{"EmptyNoColor",
+                                 {"NO_COLOR=", "COLORTERM"},
+                                 ColourDepth::kAnsi16}),
     [](const ::testing::TestParamInfo<ColourCase>& info) {
       return std::string(info.param.name);
     });

@@ -112,11 +112,11 @@ std::set<std::string> SubstitutesOf(std::string_view field) {
       textureList.begin(), textureList.end(),
       [&](std::string_view name) { return TextureField(name) == field; });
   if (first == textureList.end()) return names;
-  const int slot = static_cast<int>(first - textureList.begin()) + 1;
+  const int slot = static_cast<int>(first - textureList.begin());
   for (const TextureGroup& group : textureGroups) {
     if (slot < group.first || slot > group.last) continue;
     for (int member = group.first; member <= group.last; ++member) {
-      names.insert(TextureField(textureList[member - 1]));
+      names.insert(TextureField(textureList[member]));
     }
   }
   return names;
@@ -199,9 +199,9 @@ bool Has(const std::vector<std::string>& words, const std::string& word) {
 struct SignalCase {
   const char* name;
   int signal;
-  // Typed as Ctrl-C on the terminal, which signals the tool and its shell,
-  // rather than sent to the tool alone.
-  bool typed;
+  // The keys that raise it on the terminal, as tmux names them, which signal
+  // the tool and its shell; or nullptr, to send it to the tool alone.
+  const char* typedKeys;
   // Sent once the status line shows this level or a later one.
   int fromLevel;
   friend void PrintTo(const SignalCase& signalCase, std::ostream* out) {
@@ -218,7 +218,7 @@ class SignalInTmux : public ::testing::TestWithParam<SignalCase> {
 
 TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
   const SignalCase& signalCase = GetParam();
-  TerminalRun run({"-LS11", "-LE39", "game.wad"}, {"COLORTERM"});
+  TerminalRun run({"-LS11", "-LE39", "game.wad"}, {"NO_COLOR", "COLORTERM"});
   WriteFile(run.directory() / "game.wad", SlowWad());
   run.Start();
 
@@ -242,8 +242,8 @@ TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
         << ": " << Describe(during.At(18, column));
   }
 
-  if (signalCase.typed) {
-    run.pane().SendKeys("C-c");
+  if (signalCase.typedKeys != nullptr) {
+    run.pane().SendKeys(signalCase.typedKeys);
   } else {
     ASSERT_EQ(kill(run.ToolPid(), signalCase.signal), 0);
   }
@@ -251,6 +251,7 @@ TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
 
   EXPECT_EQ(run.ExitStatus(), 128 + signalCase.signal);
   EXPECT_TRUE(run.pane().CursorShown());
+  EXPECT_TRUE(run.pane().AutowrapOn());
   EXPECT_EQ(run.ModesAfter(), run.ModesBefore());
   const std::vector<std::string> settings = run.SettingsAfter();
   EXPECT_TRUE(Has(settings, "echo") && Has(settings, "icanon"))
@@ -275,10 +276,20 @@ TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, SignalInTmux,
-    ::testing::Values(SignalCase{"InterruptAtTheFirstLevel", SIGINT, false, 1},
-                      SignalCase{"TypedInterrupt", SIGINT, true, 2},
-                      SignalCase{"TerminateMidRun", SIGTERM, false, 3},
-                      SignalCase{"HangUpMidRun", SIGHUP, false, 4}),
+    ::testing::Values(SignalCase{"InterruptAtTheFirstLevel", SIGINT, nullptr,
+                                 1},
+                      SignalCase{"TypedInterrupt", SIGINT, "C-c", 2},
+                      SignalCase{"TerminateMidRun", SIGTERM, nullptr, 3},
+                      SignalCase{"HangUpMidRun", SIGHUP, nullptr, 4},
+                      SignalCase{"TypedQuit", SIGQUIT, "C-\\", 2},
+                      SignalCase{"UserSignalMidRun", SIGUSR1, nullptr, 2},
+                      SignalCase{"SecondUserSignal", SIGUSR2, nullptr, 1},
+                      SignalCase{"BrokenPipeMidRun", SIGPIPE, nullptr, 2},
+                      SignalCase{"AlarmMidRun", SIGALRM, nullptr, 2},
+                      SignalCase{"VirtualAlarm", SIGVTALRM, nullptr, 1},
+                      SignalCase{"ProfilingTimer", SIGPROF, nullptr, 1},
+                      SignalCase{"CpuTimeLimit", SIGXCPU, nullptr, 1},
+                      SignalCase{"FileSizeLimit", SIGXFSZ, nullptr, 1}),
     [](const ::testing::TestParamInfo<SignalCase>& info) {
       return std::string(info.param.name);
     });

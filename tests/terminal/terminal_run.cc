@@ -27,9 +27,16 @@ TerminalRun::TerminalRun(std::vector<std::string> arguments,
                          EnvironmentChanges environment)
     : arguments_(std::move(arguments)), environment_(std::move(environment)) {}
 
-void TerminalRun::Start() {
+void TerminalRun::Start() { Launch(false); }
+
+void TerminalRun::StartAsJob() { Launch(true); }
+
+void TerminalRun::Launch(bool asJob) {
   std::string script =
-      "trap : INT\ncd " + ShellQuote(directory_.path().string()) + "\n";
+      "trap : INT QUIT\ncd " + ShellQuote(directory_.path().string()) + "\n";
+  // With job control the tool runs in a process group of its own, which a
+  // Ctrl-Z stops and fg brings back.
+  if (asJob) script += "set -m\n";
   for (const std::string& change : environment_) {
     script += EnvironmentLine(change);
   }
@@ -44,6 +51,20 @@ void TerminalRun::Start() {
     script += " " + ShellQuote(argument);
   }
   script += " 2> errors\n";
+  if (asJob) {
+    script += "echo $? > stop.status\n";
+    script += "stty -g > modes.stopped\n";
+    script += "echo 'the shell writes while the tool is stopped'\n";
+    script += ": > stopped\n";
+    // Asked to, the shell first lets the stopped tool go on in the
+    // background, and records each time it finds it stopped again.
+    script += "while [ ! -e resume ]; do\n";
+    script += "  if [ -e background ]; then rm background; bg; fi\n";
+    script += "  jobs > jobs.new && mv jobs.new jobs\n";
+    script += "  sleep 0.02\n";
+    script += "done\n";
+    script += "fg\n";
+  }
   script += "echo $? > status\n";
   script += "stty -g > modes.after\n";
   script += "stty -a > settings.after\n";
@@ -64,6 +85,30 @@ bool TerminalRun::WaitForStatus(std::string_view text) {
 bool TerminalRun::WaitForEnd() {
   return WaitUntil(
       [&] { return std::filesystem::exists(directory_ / "finished"); }, kLimit);
+}
+
+bool TerminalRun::WaitForStop() {
+  return WaitUntil(
+      [&] { return std::filesystem::exists(directory_ / "stopped"); }, kLimit);
+}
+
+void TerminalRun::Resume() { WriteFile(directory_ / "resume", ""); }
+
+void TerminalRun::GoOnInTheBackground() {
+  WriteFile(directory_ / "background", "");
+}
+
+std::string TerminalRun::Jobs() const {
+  const std::optional<std::string> jobs = ReadFile(directory_ / "jobs");
+  return jobs.value_or("");
+}
+
+int TerminalRun::StopStatus() const {
+  return std::stoi(Recorded("stop.status"));
+}
+
+std::string TerminalRun::ModesWhileStopped() const {
+  return Recorded("modes.stopped");
 }
 
 pid_t TerminalRun::ToolPid() const {

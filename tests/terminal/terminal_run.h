@@ -23,8 +23,9 @@ std::filesystem::path ToolPath();
 // from a shell in a tmux pane of 80x25. Around the run the shell records, in
 // a private directory, the terminal's modes before and after, the tool's
 // process id, its exit status as the shell reports it (128 + n for a death
-// by signal n) and what it wrote to standard error. The shell catches SIGINT,
-// so that a Ctrl-C typed at the tool leaves it alive to record the end.
+// by signal n) and what it wrote to standard error. The shell catches SIGINT
+// and SIGQUIT, so that a Ctrl-C or Ctrl-\ typed at the tool leaves it alive
+// to record the end.
 class TerminalRun {
  public:
   static constexpr std::chrono::seconds kLimit{10};
@@ -39,10 +40,23 @@ class TerminalRun {
 
   // Starts the tool; returns at once.
   void Start();
+  // Starts the tool as a job of a shell with job control, which records
+  // when the tool stops and brings it back with fg on Resume.
+  void StartAsJob();
   // Waits (up to kLimit) until the status line shows text from column 23.
   bool WaitForStatus(std::string_view text);
   // Waits (up to kLimit) until the shell has recorded the end of the run.
   bool WaitForEnd();
+  // Only after StartAsJob: waits (up to kLimit) until the shell has seen
+  // the tool stop and has written a line over the screen.
+  bool WaitForStop();
+  // Has the shell bring the stopped tool back to the foreground.
+  void Resume();
+  // Has the shell let the stopped tool go on in the background (bg).
+  void GoOnInTheBackground();
+  // While the tool is a stopped or background job: what the shell's `jobs`
+  // said last.
+  std::string Jobs() const;
 
   // Only once the tool has started: its process id.
   pid_t ToolPid() const;
@@ -51,10 +65,15 @@ class TerminalRun {
   std::string Errors() const;
   std::string ModesBefore() const;
   std::string ModesAfter() const;
+  // Only after WaitForStop: the status the shell saw at the stop (128 + the
+  // stop signal) and the terminal's modes while the tool was stopped.
+  int StopStatus() const;
+  std::string ModesWhileStopped() const;
   // The words of `stty -a` after the run: "echo" or "-echo", and so on.
   std::vector<std::string> SettingsAfter() const;
 
  private:
+  void Launch(bool asJob);
   std::string Recorded(std::string_view name) const;
 
   ScratchDirectory directory_;

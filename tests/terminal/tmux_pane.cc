@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 
 #include "terminal/child_process.h"
@@ -47,8 +48,25 @@ bool TmuxPane::CursorShown() const {
   return Tmux({"display-message", "-p", "#{cursor_flag}"}) == "1\n";
 }
 
+bool TmuxPane::AutowrapOn() const {
+  return Tmux({"display-message", "-p", "#{wrap_flag}"}) == "1\n";
+}
+
 void TmuxPane::SendKeys(const std::string& keys) const {
   Tmux({"send-keys", keys});
+}
+
+void TmuxPane::Resize(int columns, int rows) const {
+  Tmux({"resize-window", "-x", std::to_string(columns), "-y",
+        std::to_string(rows)});
+}
+
+void TmuxPane::WriteToTerminal(std::string_view bytes) const {
+  std::string tty = Tmux({"display-message", "-p", "#{pane_tty}"});
+  if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  std::ofstream terminal(tty, std::ios::binary);
+  terminal << bytes << std::flush;
+  if (!terminal) throw std::runtime_error("cannot write to " + tty);
 }
 
 std::string TmuxPane::Tmux(const std::vector<std::string>& arguments) const {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/captured_screen.h"
@@ -28,8 +29,14 @@ class TmuxPane {
   CapturedScreen Screen() const;
   // Whether the terminal shows its cursor.
   bool CursorShown() const;
+  // Whether the terminal wraps at the right margin.
+  bool AutowrapOn() const;
   // Types keys as tmux names them ("x", "C-c").
   void SendKeys(const std::string& keys) const;
+  // Gives the window a new size, as a user dragging its corner does.
+  void Resize(int columns, int rows) const;
+  // Sends bytes to the terminal itself, as another program on it would.
+  void WriteToTerminal(std::string_view bytes) const;
 
  private:
   std::string Tmux(const std::vector<std::string>& arguments) const;

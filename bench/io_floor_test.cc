@@ -1,0 +1,81 @@
+#include "io_floor.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "scale_wad.h"
+#include "support/wad_builder.h"
+
+namespace kv::bench {
+namespace {
+
+using kv::testing::Sidedef;
+using kv::testing::WadBuilder;
+
+class TemporaryWad {
+ public:
+  explicit TemporaryWad(const std::string& bytes) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "io_floor_test_XXXXXX")
+            .string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    close(fd);
+    path_ = pattern;
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~TemporaryWad() { std::filesystem::remove(path_); }
+
+  const std::string& path() const { return path_; }
+  std::string Bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string ScaleWad(const ScaleWadShape& shape) {
+  std::ostringstream out;
+  WriteScaleWad(shape, out);
+  return out.str();
+}
+
+TEST(IoFloorTest, MovesEachChosenLumpOnceAndKeepsEveryByte) {
+  const std::string bytes = ScaleWad({.levels = 36, .records = 100});
+  const TemporaryWad wad(bytes);
+  const FloorWork work = MoveChosenLumps(wad.path(), 28, 36);
+  EXPECT_EQ(work.lumps, 9);
+  EXPECT_EQ(work.bytes, 9 * 100 * 30);
+  EXPECT_EQ(wad.Bytes(), bytes);
+}
+
+// Levels of different sizes show that each level's own lump is the one moved.
+TEST(IoFloorTest, FindsMapLevelsByTheirMarkers) {
+  const std::string bytes = WadBuilder("PWAD")
+                                .AddLevel("MAP01", std::vector<Sidedef>(3))
+                                .AddLevel("MAP02", std::vector<Sidedef>(5))
+                                .AddLevel("MAP03", std::vector<Sidedef>(7))
+                                .Build();
+  const TemporaryWad wad(bytes);
+  EXPECT_EQ(MoveChosenLumps(wad.path(), 2, 2).bytes, 5 * 30);
+  EXPECT_EQ(MoveChosenLumps(wad.path(), 1, 3).bytes, 15 * 30);
+}
+
+TEST(IoFloorTest, FailsOnALevelTheWadLacks) {
+  const TemporaryWad wad(ScaleWad({.levels = 27, .records = 10}));
+  EXPECT_THROW(MoveChosenLumps(wad.path(), 1, 28), std::runtime_error);
+  EXPECT_THROW(MoveChosenLumps(wad.path() + ".missing", 1, 1),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kv::bench

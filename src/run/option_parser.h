@@ -1,0 +1,110 @@
+#ifndef KVELLAN6_RUN_OPTION_PARSER_H_
+#define KVELLAN6_RUN_OPTION_PARSER_H_
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/fault.h"
+
+namespace kv {
+
+// A command line that the options cannot make sense of. what() is the line
+// for standard error, without the program's name: "unknown option
+// '--frob'".
+class UsageFault : public Fault {
+ public:
+  using Fault::Fault;
+};
+
+// Throws UsageFault("unknown option '--frob'") from its three parts. The
+// message is appended piece by piece: GCC 12 at -O3 takes operator+ on a
+// temporary for an overlapping copy and warns.
+[[noreturn]] inline void ThrowUsageFault(std::string_view before,
+                                         std::string_view option,
+                                         std::string_view after) {
+  std::string message(before);
+  message.append("'").append(option).append("'").append(after);
+  throw UsageFault(message);
+}
+
+// One option: its long name ("help" for --help), its short name ('h' for
+// -h, or '\0' for none) and the field it sets. A bool field makes a flag; a
+// string field makes an option that takes a value, given as --name=value,
+// --name value or -n value.
+template <typename Fields>
+struct Option {
+  std::string_view longName;
+  char shortName;
+  std::variant<bool Fields::*, std::optional<std::string> Fields::*> field;
+};
+
+// The option that a name as typed stands for, or null: "--name" by its long
+// name, "-n" by its short one.
+template <typename Fields>
+const Option<Fields>* FindOption(std::string_view name,
+                                 std::span<const Option<Fields>> table) {
+  for (const Option<Fields>& option : table) {
+    if (name.starts_with("--")
+            ? name.substr(2) == option.longName
+            : name.size() == 2 && name[0] == '-' && option.shortName != '\0' &&
+                  name[1] == option.shortName) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// Reads the options that stand in front of the other words into fields, in
+// the GNU style, and returns how many words they took, the "--" that ends
+// them included. The first word that is no option, and does not begin with
+// "--", starts the rest: the fixed switches begin with a single dash, so a
+// word such as "-LS11" is never taken for one. Throws UsageFault for a word
+// that begins with "--" and is no option, a flag given a value, or an option
+// whose value is missing.
+template <typename Fields>
+std::size_t ReadOptions(std::span<const std::string> words,
+                        std::span<const Option<Fields>> table, Fields& fields) {
+  std::size_t next = 0;
+  while (next < words.size()) {
+    const std::string_view word = words[next];
+    if (word == "--") return next + 1;
+
+    // The option's name as typed, and a value glued to it with "=".
+    const std::size_t equals =
+        word.starts_with("--") ? word.find('=') : std::string_view::npos;
+    const std::string_view name = word.substr(0, equals);
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) value = word.substr(equals + 1);
+
+    const Option<Fields>* option = FindOption(name, table);
+    if (option == nullptr && word.starts_with("--")) {
+      ThrowUsageFault("unknown option ", name, "");
+    }
+    if (option == nullptr) return next;
+    ++next;
+
+    if (const auto* flag = std::get_if<bool Fields::*>(&option->field)) {
+      if (value) ThrowUsageFault("option ", name, " takes no value");
+      fields.*(*flag) = true;
+      continue;
+    }
+    if (!value) {
+      if (next == words.size()) {
+        ThrowUsageFault("option ", name, " needs a value");
+      }
+      value = words[next++];
+    }
+    const auto field =
+        std::get<std::optional<std::string> Fields::*>(option->field);
+    fields.*field = std::string(*value);
+  }
+  return next;
+}
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_OPTION_PARSER_H_

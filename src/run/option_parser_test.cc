@@ -1,0 +1,113 @@
+#include "run/option_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+namespace {
+
+// A flag and an option with a value, as the parser meets them in any table.
+struct TestFields {
+  bool flag = false;
+  std::optional<std::string> output;
+};
+
+constexpr Option<TestFields> kTestTable[] = {
+    {"flag", 'f', &TestFields::flag},
+    {"output", 'o', &TestFields::output},
+    {"long-only", '\0', &TestFields::flag},
+};
+
+struct Read {
+  TestFields fields;
+  std::size_t taken = 0;
+};
+
+Read ReadTestOptions(const std::vector<std::string>& words) {
+  Read read;
+  read.taken = ReadOptions(
+      words, std::span<const Option<TestFields>>(kTestTable), read.fields);
+  return read;
+}
+
+struct ParseCase {
+  std::vector<std::string> words;
+  bool flag;
+  std::optional<std::string> output;
+  std::size_t taken;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  for (const std::string& word : c.words) *os << '[' << word << ']';
+}
+
+class ReadOptionsTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ReadOptionsTest, TakesTheOptionsInFrontAndStopsAtTheFirstOtherWord) {
+  const ParseCase& c = GetParam();
+  const Read read = ReadTestOptions(c.words);
+  EXPECT_EQ(read.fields.flag, c.flag);
+  EXPECT_EQ(read.fields.output, c.output);
+  EXPECT_EQ(read.taken, c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ReadOptionsTest,
+    ::testing::Values(
+        ParseCase{{}, false, std::nullopt, 0},
+        ParseCase{{"-LS11", "-LE11", "x.wad"}, false, std::nullopt, 0},
+        ParseCase{{"-f", "-LS11"}, true, std::nullopt, 1},
+        ParseCase{{"--flag", "--long-only"}, true, std::nullopt, 2},
+        // The three ways to give a value; the value may be anything.
+        ParseCase{{"--output=a.wad", "-LS11"}, false, "a.wad", 1},
+        ParseCase{{"--output", "a.wad", "-LS11"}, false, "a.wad", 2},
+        ParseCase{{"-o", "a.wad", "-LS11"}, false, "a.wad", 2},
+        ParseCase{{"--output="}, false, "", 1},
+        ParseCase{{"--output=x=y"}, false, "x=y", 1},
+        ParseCase{{"-o", "--"}, false, "--", 2},
+        ParseCase{{"-o", "-f"}, false, "-f", 2},
+        // The last of two values holds.
+        ParseCase{{"-o", "a", "--output=b"}, false, "b", 3},
+        // "--" ends the options and is taken with them.
+        ParseCase{{"--", "--flag"}, false, std::nullopt, 1},
+        ParseCase{{"-f", "--", "-o"}, true, std::nullopt, 2},
+        // A word after the first other word is never an option.
+        ParseCase{{"-LS11", "--flag"}, false, std::nullopt, 0},
+        // Single-dash words that are no short option start the rest: the
+        // fixed switches begin with one dash.
+        ParseCase{{"-x", "-f"}, false, std::nullopt, 0},
+        ParseCase{{"-fo", "x"}, false, std::nullopt, 0},
+        ParseCase{{"-F"}, false, std::nullopt, 0},
+        ParseCase{{"-"}, false, std::nullopt, 0},
+        ParseCase{{"/H"}, false, std::nullopt, 0}));
+
+TEST(ReadOptions, RefusesWhatNoOptionMeans) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--frob"}, "unknown option '--frob'"},
+      {{"--frob=x", "-LS11"}, "unknown option '--frob'"},
+      {{"-f", "--frob"}, "unknown option '--frob'"},
+      // Long names are whole and case-sensitive.
+      {{"--out", "a.wad"}, "unknown option '--out'"},
+      {{"--FLAG"}, "unknown option '--FLAG'"},
+      {{"---flag"}, "unknown option '---flag'"},
+      {{"--=x"}, "unknown option '--'"},
+      {{"--output"}, "option '--output' needs a value"},
+      {{"-f", "-o"}, "option '-o' needs a value"},
+      {{"--flag=1"}, "option '--flag' takes no value"},
+      {{"--flag="}, "option '--flag' takes no value"},
+  };
+  for (const auto& [words, message] : cases) {
+    try {
+      ReadTestOptions(words);
+      ADD_FAILURE() << "accepted " << words.front();
+    } catch (const UsageFault& fault) {
+      EXPECT_EQ(fault.what(), message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv

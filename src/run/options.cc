@@ -1,0 +1,21 @@
+#include "run/options.h"
+
+namespace kv {
+namespace {
+
+constexpr Option<Options> kOptions[] = {
+    {"help", 'h', &Options::help},
+    {"version", '\0', &Options::version},
+};
+
+}  // namespace
+
+Arguments ParseArguments(std::span<const std::string> words) {
+  Arguments arguments;
+  const std::size_t taken = ReadOptions(
+      words, std::span<const Option<Options>>(kOptions), arguments.options);
+  arguments.commandWords.assign(words.begin() + taken, words.end());
+  return arguments;
+}
+
+}  // namespace kv

@@ -1,0 +1,32 @@
+#ifndef KVELLAN6_RUN_OPTIONS_H_
+#define KVELLAN6_RUN_OPTIONS_H_
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "run/option_parser.h"
+
+namespace kv {
+
+// What the options in front of the fixed switches ask for. An option is a
+// field here and one entry in the table in options.cc.
+struct Options {
+  bool help = false;
+  bool version = false;
+};
+
+// The words the shell hands over after the program name, taken apart.
+struct Arguments {
+  Options options;
+  // The words after the options: the fixed switches and the path, which
+  // form the command tail.
+  std::vector<std::string> commandWords;
+};
+
+// Throws UsageFault as ReadOptions does.
+Arguments ParseArguments(std::span<const std::string> words);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_OPTIONS_H_

@@ -1,0 +1,53 @@
+#include "run/run_command.h"
+
+#include <ostream>
+
+#include "run/command_tail.h"
+#include "run/help_text.h"
+#include "run/options.h"
+#include "textscreen/cp437.h"
+
+namespace kv {
+namespace {
+
+constexpr char kHelpHint[] = "try 'kvellan6 --help'";
+
+// Standard error is often a terminal: a word typed by the user reaches it
+// as code page 437 glyphs, never as control bytes.
+void Complain(std::ostream& errors, std::string_view message) {
+  errors << "kvellan6: " << Cp437Text(message) << '\n';
+  errors.flush();
+}
+
+// A text that never reaches standard output (a full disk) is a failure,
+// not a success with nothing printed.
+int Print(void (*show)(std::ostream&), Platform& platform) {
+  show(platform.helpOutput);
+  if (platform.helpOutput) return kExitSuccess;
+  Complain(platform.errorOutput, "cannot write to standard output");
+  return kExitFault;
+}
+
+}  // namespace
+
+int RunCommand(std::span<const std::string> arguments, Platform& platform) {
+  Arguments parsed;
+  try {
+    parsed = ParseArguments(arguments);
+  } catch (const UsageFault& fault) {
+    Complain(platform.errorOutput,
+             std::string(fault.what()).append("; ").append(kHelpHint));
+    return kExitUsage;
+  }
+  if (parsed.options.help) return Print(ShowUsage, platform);
+  if (parsed.options.version) return Print(ShowVersion, platform);
+
+  const std::string commandTail = FormCommandTail(parsed.commandWords);
+  if (IsHelpRequest(commandTail)) return Print(ShowHelp, platform);
+  const int status = RunProgram(commandTail, platform, parsed.options);
+  // Run without a word, the original only said "INVALID LEVEL SPECIFIED".
+  if (commandTail.empty()) Complain(platform.errorOutput, kHelpHint);
+  return status;
+}
+
+}  // namespace kv

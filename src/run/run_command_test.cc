@@ -1,0 +1,207 @@
+#include "run/run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "support/fixed_clock.h"
+#include "support/memory_file_system.h"
+#include "support/scripted_terminal.h"
+#include "support/wad_builder.h"
+
+namespace kv {
+namespace {
+
+using testing::ScriptedTerminal;
+using Words = std::vector<std::string>;
+
+constexpr char kOriginalHelp[] =
+    "KORVELLANMISTRAPHONICUS V1.06\n"
+    "\n"
+    "Usage:  KVELLAN6 -LSxy -LExy -File\n"
+    "Switch: x=WORLD (1-3) y=LEVEL(1-9)\n"
+    "-LS:    START LEVEL\n"
+    "-LE:    END LEVEL\n"
+    "File:   Location of WAD file\n"
+    "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n";
+
+// Files in memory that count every open and every look at a path, so that
+// a test can tell that nothing was opened at all.
+class CountingFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> Open(const std::string& path,
+                             FileAccess access) override {
+    ++opens;
+    return files.Open(path, access);
+  }
+  std::unique_ptr<OutputFile> CreateOutputFile(
+      const std::string& path) override {
+    ++opens;
+    return files.CreateOutputFile(path);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    ++opens;
+    return files.SameFile(a, b);
+  }
+  MemoryFileSystem files;
+  int opens = 0;
+};
+
+// Standard output on a full disk: every write fails.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+class RunCommandTest : public ::testing::Test {
+ protected:
+  int Run(const Words& arguments) { return Run(arguments, output); }
+  int Run(const Words& arguments, std::ostream& out) {
+    terminal.reset();
+    Platform platform{out, errors, files, clock, [this] {
+                        terminal = std::make_unique<ScriptedTerminal>();
+                        return terminal->Lend();
+                      }};
+    return RunCommand(arguments, platform);
+  }
+  // Cells 23 onwards of a row of the screen as it was when the run waited.
+  std::string Line(int row) const {
+    std::string text = terminal->flushed->RowText(row).substr(22, 45);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+  std::ostringstream output;
+  std::ostringstream errors;
+  CountingFileSystem files;
+  FixedClock clock{TimeOfDay{12, 0, 0, 50}};
+  std::unique_ptr<ScriptedTerminal> terminal;
+};
+
+TEST_F(RunCommandTest, SlashHelpPrintsTheOriginalHelpAndTouchesNoTerminal) {
+  for (const Words& arguments :
+       {Words{"/H"}, Words{"/h"}, Words{"/?"}, Words{"--", "/H"}}) {
+    output.str("");
+    EXPECT_EQ(Run(arguments), 0) << arguments.back();
+    EXPECT_EQ(output.str(), kOriginalHelp);
+    EXPECT_EQ(terminal, nullptr);
+  }
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(files.opens, 0);
+}
+
+TEST_F(RunCommandTest, NearMissesOfHelpRunAsOrdinaryStarts) {
+  for (const Words& arguments :
+       {Words{"/H", ""}, Words{"/HELP"}, Words{"-H"}, Words{"/H", "x"},
+        Words{"--", "--help"}, Words{"-LS11", "-LE11", "--help"}}) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 1) << arguments.back();
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT");
+    EXPECT_EQ(errors.str().substr(0, 10), "kvellan6: ");
+  }
+  EXPECT_EQ(output.str(), "");
+  // After the fixed switches "--help" is the path.
+  EXPECT_EQ(Line(11), "FILE NOT FOUND --HELP");
+}
+
+TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
+  for (const Words& arguments :
+       {Words{"--help"}, Words{"-h"}, Words{"--help", "-LS11", "-LE11", "x"},
+        Words{"--version", "-h"}}) {
+    output.str("");
+    EXPECT_EQ(Run(arguments), 0) << arguments.front();
+    const std::string usage = output.str();
+    EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... -LSxy -LExy FILE\n", 0),
+              0u);
+    for (const char* part :
+         {"--help", "--version", "-LSxy", "-LExy", "(1-9)", "MAPnn",
+          "kvellan6 -LS11 -LE49 freedoom1.wad", "Exit status", "  2  "}) {
+      EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+    // It fits the 80 columns of any terminal.
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 79u) << line;
+    }
+    EXPECT_EQ(terminal, nullptr);
+  }
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(files.opens, 0);
+}
+
+TEST_F(RunCommandTest, VersionOptionPrintsTheVersion) {
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(output.str(), "kvellan6 1.06\n");
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(terminal, nullptr);
+}
+
+// One line on standard error names the word and points to the help; nothing
+// is opened and no screen is drawn.
+TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
+  const std::pair<Words, std::string> cases[] = {
+      {{"--frob"}, "unknown option '--frob'"},
+      {{"--frob=1", "-LS11", "-LE11", "x.wad"}, "unknown option '--frob'"},
+      {{"-h", "--frob"}, "unknown option '--frob'"},
+      {{"--HELP"}, "unknown option '--HELP'"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--version="}, "option '--version' takes no value"},
+      // A control byte in the word reaches the terminal as a glyph.
+      {{"--\x1b[2J"}, "unknown option '--\xe2\x86\x90[2J'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 2) << message;
+    EXPECT_EQ(errors.str(),
+              "kvellan6: " + message + "; try 'kvellan6 --help'\n");
+    EXPECT_EQ(terminal, nullptr);
+  }
+  EXPECT_EQ(output.str(), "");
+  EXPECT_EQ(files.opens, 0);
+}
+
+TEST_F(RunCommandTest, WordsAfterTheOptionsRunAsTheCommandTail) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .Build();
+  for (const Words& arguments : {Words{"-LS11", "-LE11", "GAME.WAD"},
+                                 Words{"--", "-LS11", "-LE11", "GAME.WAD"},
+                                 Words{"-LS11 -LE11", "GAME.WAD"}}) {
+    files.files.Add("GAME.WAD", wad);
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    EXPECT_NE(files.files.Contents("GAME.WAD"), wad);
+  }
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(RunCommandTest, NoArgumentsPointToTheHelp) {
+  for (const Words& arguments : {Words{}, Words{"--"}}) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 1);
+    EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22),
+              "World 0       World 0 ");
+    EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
+    EXPECT_EQ(errors.str(),
+              "kvellan6: INVALID LEVEL SPECIFIED\n"
+              "kvellan6: try 'kvellan6 --help'\n");
+  }
+}
+
+// A text that never reached standard output is no success.
+TEST_F(RunCommandTest, TextThatCannotBeWrittenEndsWithStatusOne) {
+  for (const Words& arguments :
+       {Words{"--help"}, Words{"--version"}, Words{"/H"}}) {
+    FullBuffer full;
+    std::ostream out(&full);
+    errors.str("");
+    EXPECT_EQ(Run(arguments, out), 1) << arguments.front();
+    EXPECT_EQ(errors.str(), "kvellan6: cannot write to standard output\n");
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,157 @@
+// The command line as a shell hands it to the built tool: words that no
+// shell joins or cuts (a carriage return, a trailing blank), the standard
+// streams as files, and standard output on a full disk.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/wad_builder.h"
+
+extern char** environ;
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct ToolResult {
+  int status = -1;  // the exit status, or -1 if it did not exit
+  std::string output;
+  std::string errors;
+};
+
+class ShellCommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory =
+        fs::temp_directory_path() /
+        ("kvellan6-shell-" + std::to_string(getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(directory);
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  // Runs the tool in the scratch directory with exactly these words after
+  // its name, standard input from /dev/null and standard output into
+  // `output` (a file, or /dev/full).
+  ToolResult Run(std::vector<std::string> words,
+                 const fs::path& output = "stdout") {
+    words.insert(words.begin(), KV_BINARY);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const fs::path outputPath =
+        output.is_absolute() ? output : directory / output;
+    const fs::path errorPath = directory / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ToolResult result;
+    const int spawned =
+        posix_spawn(&pid, KV_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return result;
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    if (!output.is_absolute()) result.output = ReadFile(outputPath);
+    result.errors = ReadFile(errorPath);
+    return result;
+  }
+
+  fs::path directory;
+};
+
+TEST_F(ShellCommandLineTest, HelpAndVersionGoToStandardOutput) {
+  const ToolResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: kvellan6 [OPTION]...", 0), 0u);
+  EXPECT_EQ(help.errors, "");
+  const ToolResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "kvellan6 1.06\n");
+  const ToolResult original = Run({"/?"});
+  EXPECT_EQ(original.status, 0);
+  EXPECT_EQ(original.output.rfind("KORVELLANMISTRAPHONICUS V1.06\n", 0), 0u);
+}
+
+TEST_F(ShellCommandLineTest, TextsThatCannotBeWrittenFail) {
+  for (const char* word : {"--help", "-h", "--version", "/H"}) {
+    const ToolResult result = Run({word}, "/dev/full");
+    EXPECT_EQ(result.status, 1) << word;
+    EXPECT_EQ(result.errors, "kvellan6: cannot write to standard output\n")
+        << word;
+  }
+}
+
+TEST_F(ShellCommandLineTest, UsageErrorIsOneLineAndStatusTwo) {
+  WriteFile(directory / "x.wad", "unchanged");
+  const ToolResult result = Run({"--frob", "-LS11", "-LE11", "x.wad"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors,
+            "kvellan6: unknown option '--frob'; try 'kvellan6 --help'\n");
+  EXPECT_EQ(ReadFile(directory / "x.wad"), "unchanged");
+}
+
+TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
+  const ToolResult result = Run({});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("INVALID LEVEL SPECIFIED"), std::string::npos);
+  EXPECT_EQ(result.errors,
+            "kvellan6: INVALID LEVEL SPECIFIED\n"
+            "kvellan6: try 'kvellan6 --help'\n");
+}
+
+// Both files exist: only the one whose name was typed may change.
+TEST_F(ShellCommandLineTest, RewritesOnlyTheFileWhoseNameWasTyped) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .Build();
+  const std::pair<std::string, std::string> cases[] = {
+      {"v.wad\rold", "v.wad"}, {"trail.wad ", "trail.wad"}};
+  for (const auto& [typed, other] : cases) {
+    WriteFile(directory / typed, wad);
+    WriteFile(directory / other, wad);
+    const ToolResult result = Run({"-LS11", "-LE11", typed});
+    EXPECT_EQ(result.status, 0) << other << ": " << result.errors;
+    EXPECT_NE(ReadFile(directory / typed), wad) << other;
+    EXPECT_EQ(ReadFile(directory / other), wad) << other;
+  }
+  // The screen shows the carriage return as its code page 437 glyph, a
+  // note, and never sends it to the terminal.
+  const ToolResult shown = Run({"-LS11", "-LE11", "v.wad\rold"});
+  EXPECT_NE(shown.output.find("V.WAD\u266AOLD"), std::string::npos);
+  EXPECT_EQ(shown.output.find('\r'), std::string::npos);
+  WriteFile(directory / "ok.wad", wad);
+  EXPECT_EQ(Run({"-LS11", "-LE11Xok.wad"}).status, 1);
+  EXPECT_EQ(ReadFile(directory / "ok.wad"), wad);
+}
+
+}  // namespace
+}  // namespace kv
