@@ -1,6 +1,7 @@
 #ifndef KVELLAN6_RUN_OPTIONS_H_
 #define KVELLAN6_RUN_OPTIONS_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace kv {
 struct Options {
   bool help = false;
   bool version = false;
+  // The PWAD to write the chosen levels' maps to; without it the WAD is
+  // rewritten in place.
+  std::optional<std::string> output;
 };
 
 // The words the shell hands over after the program name, taken apart.
