@@ -2,7 +2,9 @@
 # Randomizes every level of copies of real WADs with kvellan6, checks that
 # each one changed, then loads every level of each copy in chocolate-doom,
 # headless, and fails on any engine error, naming the level and the engine's
-# error line.
+# error line. Then writes every level of each WAD to a PWAD with -o, checks
+# that the WAD is unchanged and each level changed, and loads every level
+# of the PWAD over the untouched WAD (-iwad WAD -file PWAD).
 #
 #   plays_in_engine.sh TOOL WAD...
 #
@@ -62,13 +64,17 @@ switch_of() {  # LETTERS LEVEL
   esac
 }
 
-# Fails unless the SIDEDEFS of every level holds other bytes in the copy.
+# Fails unless the SIDEDEFS of every level holds other bytes in the copy,
+# which is the WAD rewritten in place or a PWAD of its maps.
 check_every_level_changed() {  # ORIGINAL COPY NAME LEVEL...
-  local original=$1 copy=$2 name=$3 level pos size
+  local original=$1 copy=$2 name=$3 level pos size copy_pos copy_size
   shift 3
   for level; do
     read -r pos size < <(sidedefs_of "$original" "$level")
-    ! cmp -s -i "$pos:$pos" -n "$size" "$original" "$copy" ||
+    read -r copy_pos copy_size < <(sidedefs_of "$copy" "$level")
+    [ "$copy_size" -eq "$size" ] ||
+      fail "kvellan6 changed the size of $name $level"
+    ! cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy" ||
       fail "kvellan6 left $name $level unchanged"
   done
 }
@@ -97,19 +103,22 @@ write_demo() {  # FILE LEVEL
 # only the "timed" line on stderr tells that the level loaded and ran. Each
 # run gets its own directory and home, so that no run sees another's config
 # and nothing is written outside the temporary directory. The demo lump is
-# named after its file, KVDEMO, which no level is called.
-play() {  # WAD LEVEL DIR
-  local status=0
-  mkdir -p "$3/home"
-  write_demo "$3/kvdemo.lmp" "$2"
-  (cd "$3" && env -i PATH="$PATH" HOME="$3/home" \
-    XDG_CONFIG_HOME="$3/home/.config" XDG_DATA_HOME="$3/home/.local/share" \
-    XDG_CACHE_HOME="$3/home/.cache" \
+# named after its file, KVDEMO, which no level is called. A PWAD, when
+# given, is loaded over the WAD, as a player loads one.
+play() {  # WAD PWAD LEVEL DIR
+  local status=0 files=()
+  [ -z "$2" ] || files=(-file "$2")
+  mkdir -p "$4/home"
+  write_demo "$4/kvdemo.lmp" "$3"
+  (cd "$4" && env -i PATH="$PATH" HOME="$4/home" \
+    XDG_CONFIG_HOME="$4/home/.config" XDG_DATA_HOME="$4/home/.local/share" \
+    XDG_CACHE_HOME="$4/home/.cache" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout -k 5 60 "$engine" -iwad "$1" -timedemo "$3/kvdemo.lmp" \
+    timeout -k 5 60 "$engine" -iwad "$1" "${files[@]}" \
+    -timedemo "$4/kvdemo.lmp" \
     -nodraw -noblit -nosound -nomusic -nogui -window >out 2>err) ||
     status=$?
-  echo "$status" >"$3/status"
+  echo "$status" >"$4/status"
 }
 
 engine_error() {  # DIR
@@ -119,12 +128,12 @@ engine_error() {  # DIR
 
 # Loads the levels, several at once, prints every one that did not play
 # with the engine's error line, and fails if any did not.
-check() {  # WAD TAG LEVEL...
-  local wad=$1 tag=$2 level failed=0
-  shift 2
+check() {  # WAD PWAD TAG LEVEL... (PWAD empty for none)
+  local wad=$1 pwad=$2 tag=$3 level failed=0
+  shift 3
   for level; do
     while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n; done
-    play "$wad" "$level" "$work/$tag/$level" &
+    play "$wad" "$pwad" "$level" "$work/$tag/$level" &
   done
   wait
   for level; do
@@ -134,6 +143,20 @@ check() {  # WAD TAG LEVEL...
     fi
   done
   return "$failed"
+}
+
+# Puts a name no WAD defines into the first side definition of the level.
+break_level() {  # WAD LEVEL
+  local pos
+  read -r pos _ < <(sidedefs_of "$1" "$2")
+  printf NOSUCHTX | dd of="$1" bs=1 conv=notrunc status=none seek=$((pos + 4))
+}
+
+expect_broken() {  # WAD PWAD TAG LEVEL
+  if check "$1" "$2" "$3" "$4" 2>/dev/null ||
+    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$3/$4/err"; then
+    fail "$3 $4, broken, still plays: the harness is broken"
+  fi
 }
 
 failed=0
@@ -146,7 +169,7 @@ for wad; do
     fail "$name holds ${#levels[@]} levels, fewer than 27"
   range="$(switch_of LS "${levels[0]}") $(switch_of LE "${levels[-1]}")"
 
-  check "$copy" "$name" "${levels[@]}" ||
+  check "$copy" "" "$name" "${levels[@]}" ||
     fail "the unmodified $name does not play: the harness is broken"
 
   # The harness must catch a broken level. The last one is broken, as the
@@ -155,14 +178,8 @@ for wad; do
   last=${levels[-1]}
   broken=$work/$name-broken.wad
   cp "$copy" "$broken"
-  read -r pos _ < <(sidedefs_of "$broken" "$last")
-  printf NOSUCHTX | dd of="$broken" bs=1 conv=notrunc status=none \
-    seek=$((pos + 4))
-  if check "$broken" "$name-broken" "$last" 2>/dev/null ||
-    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$name-broken/$last/err"
-  then
-    fail "$name $last, broken, still plays: the harness is broken"
-  fi
+  break_level "$broken" "$last"
+  expect_broken "$broken" "" "$name-broken" "$last"
 
   status=0
   # shellcheck disable=SC2086  # the range is two words
@@ -173,7 +190,28 @@ for wad; do
     fail "kvellan6 changed the length of $name"
   check_every_level_changed "$wad" "$copy" "$name ($range)" "${levels[@]}"
 
-  check "$copy" "$name-randomized" "${levels[@]}" || failed=1
+  check "$copy" "" "$name-randomized" "${levels[@]}" || failed=1
+
+  # The same levels written out to a PWAD, read from the WAD itself, which
+  # must not change, and played over it.
+  pwad=$work/$name-random.wad
+  before=$(sha256sum <"$wad")
+  status=0
+  # shellcheck disable=SC2086  # the range is two words
+  timeout -k 5 120 "$tool" -o "$pwad" $range "$wad" </dev/null \
+    >"$work/$name-pwad.screen" || status=$?
+  [ "$status" -eq 0 ] || fail "kvellan6 -o ended with status $status on $name"
+  [ "$(sha256sum <"$wad")" = "$before" ] || fail "kvellan6 -o changed $wad"
+  check_every_level_changed "$wad" "$pwad" "$name ($range, -o)" "${levels[@]}"
+
+  # The engine must play the PWAD's maps, not the WAD's: a PWAD whose last
+  # map is broken fails there.
+  broken=$work/$name-random-broken.wad
+  cp "$pwad" "$broken"
+  break_level "$broken" "$last"
+  expect_broken "$wad" "$broken" "$name-pwad-broken" "$last"
+
+  check "$wad" "$pwad" "$name-pwad" "${levels[@]}" || failed=1
 done
-[ "$failed" -eq 0 ] || fail "a randomized WAD does not play"
-echo "every level of every randomized WAD plays"
+[ "$failed" -eq 0 ] || fail "a randomized WAD or PWAD does not play"
+echo "every level of every randomized WAD and PWAD plays"
