@@ -67,21 +67,28 @@ bool IsMarkerName(const std::string& name) {
           digit(name[3], '0') && digit(name[4], '0'));
 }
 
-// Level n in play order: its last ExMy marker, or failing that its last
-// MAPnn, then the first SIDEDEFS before the next marker.
-std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
-                                       int n) {
+// The place of level n's marker: its last ExMy marker, or failing that its
+// last MAPnn.
+std::optional<std::size_t> MarkerOf(const std::vector<Entry>& entries, int n) {
   const std::string episode = "E" + std::to_string((n - 1) / 9 + 1) + "M" +
                               std::to_string((n - 1) % 9 + 1);
   const std::string map = std::string("MAP") + static_cast<char>('0' + n / 10) +
                           static_cast<char>('0' + n % 10);
-  std::optional<std::size_t> marker;
   for (const std::string& name : {episode, map}) {
+    std::optional<std::size_t> marker;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].name == name) marker = i;
     }
-    if (marker) break;
+    if (marker) return marker;
   }
+  return std::nullopt;
+}
+
+// Level n in play order: the first SIDEDEFS after its marker and before the
+// next marker.
+std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
+                                       int n) {
+  const std::optional<std::size_t> marker = MarkerOf(entries, n);
   if (!marker) return std::nullopt;
   for (std::size_t i = *marker + 1; i < entries.size(); ++i) {
     if (IsMarkerName(entries[i].name)) break;
@@ -293,22 +300,6 @@ std::vector<Entry> MapLumpsAt(const std::vector<Entry>& entries,
     ++end;
   }
   return {entries.begin() + marker, entries.begin() + end};
-}
-
-// The place of level n's marker, as FindLevelLump finds it.
-std::optional<std::size_t> MarkerOf(const std::vector<Entry>& entries, int n) {
-  const std::string episode = "E" + std::to_string((n - 1) / 9 + 1) + "M" +
-                              std::to_string((n - 1) % 9 + 1);
-  const std::string map = std::string("MAP") + static_cast<char>('0' + n / 10) +
-                          static_cast<char>('0' + n % 10);
-  for (const std::string& name : {episode, map}) {
-    std::optional<std::size_t> marker;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].name == name) marker = i;
-    }
-    if (marker) return marker;
-  }
-  return std::nullopt;
 }
 
 bool InsideFile(const Entry& entry, const std::string& file) {
