@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,18 @@ class OutputRouteTest : public ::testing::Test {
   fs::path wads;
 };
 
+// The first SIDEDEFS after the last marker of that name.
+const testing::BuiltLump& SidedefsAfter(
+    const std::vector<testing::BuiltLump>& lumps, const std::string& marker) {
+  std::size_t at = lumps.size();
+  for (std::size_t i = 0; i < lumps.size(); ++i) {
+    if (lumps[i].name == marker) at = i;
+  }
+  while (at < lumps.size() && lumps[at].name != "SIDEDEFS") ++at;
+  if (at == lumps.size()) throw std::logic_error("no SIDEDEFS for " + marker);
+  return lumps[at];
+}
+
 struct FreedoomRoute {
   const char* wad;
   const char* switches;
@@ -128,12 +141,19 @@ TEST_P(FreedoomRouteTest, EveryMapGoesToThePwadAndTheWadStaysAsItWas) {
       std::string(GetParam().switches) + " " + wad.string();
   const auto damage = testing::FindOutputDamage(before, pwad, commandTail);
   EXPECT_FALSE(damage) << *damage;
-  // A SIDEDEFS lump whose bytes stand nowhere in the WAD was rewritten.
+  // Each map's SIDEDEFS differs from the one its marker has in the WAD.
   int rewritten = 0;
+  std::string marker;
+  const auto original = testing::ReadDirectoryOf(before);
   for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(pwad)) {
+    if ((lump.name.size() == 4 && lump.name[0] == 'E' && lump.name[2] == 'M') ||
+        (lump.name.size() == 5 && lump.name.rfind("MAP", 0) == 0)) {
+      marker = lump.name;
+    }
     if (lump.name != "SIDEDEFS") continue;
-    const std::string bytes = pwad.substr(lump.offset, lump.size);
-    rewritten += before.find(bytes) == std::string::npos;
+    const testing::BuiltLump& own = SidedefsAfter(original, marker);
+    rewritten +=
+        pwad.compare(lump.offset, lump.size, before, own.offset, own.size) != 0;
   }
   EXPECT_EQ(rewritten, GetParam().levels);
   EXPECT_LT(pwad.size(), before.size());
