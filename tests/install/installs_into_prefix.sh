@@ -32,6 +32,7 @@ tool=$prefix/bin/kvellan6
 [ -x "$tool" ] || fail "$tool is not executable"
 
 # A statically linked executable names no shared library it needs.
+command -v readelf >/dev/null || fail "readelf is missing (Debian package binutils)"
 if readelf -d "$tool" | grep -q '(NEEDED)'; then found=dynamic; else found=static; fi
 [ "$found" = "$linkage" ] || fail "the tool is linked $found, configured $linkage"
 
