@@ -2,7 +2,8 @@
 # Installs the build tree into a scratch prefix and checks what lands there:
 # exactly the tool and its manual page, in the GNU directories; the tool
 # linked as configured; the tool run from the prefix, away from the build
-# tree and with a bare environment, printing its help text.
+# tree and with a bare environment, printing its help text and the version
+# its manual page describes.
 #
 #   installs_into_prefix.sh CMAKE BUILD_DIR CONFIG static|dynamic MANUAL_PAGE
 #
@@ -46,5 +47,10 @@ cmp -s "$page" "$manual" || fail "the installed manual page is not $manual"
 # The page's own section must be the one of the directory it is installed in.
 section=$(awk '$1 == ".Dt" || $1 == ".TH" { print $3; exit }' "$page")
 [ "$section" = 6 ] || fail "the manual page says section '$section', installed in man6"
+# The page names the version it describes (.Os kvellan6 VERSION).
+described=$(awk '$1 == ".Os" { print $2 " " $3; exit }' "$page")
+version=$(cd / && env -i "$tool" --version) || fail "the installed tool's --version exited $?"
+[ "$version" = "$described" ] ||
+  fail "the tool says '$version', its manual page describes '$described'"
 
-echo "installed in $prefix: bin/kvellan6 ($linkage), share/man/man6/kvellan6.6"
+echo "installed and run: bin/kvellan6 ($linkage), share/man/man6/kvellan6.6"
