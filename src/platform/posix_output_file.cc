@@ -255,7 +255,11 @@ std::string TemporaryNamePrefix(const std::string& name) {
   // takes, however long the file's own name.
   const std::size_t room =
       NAME_MAX - 1 - (sizeof kTemporaryTag - 1) - kRandomLetters;
-  return "." + name.substr(0, room) + kTemporaryTag;
+  // Appended piece by piece: GCC 12 at -O3 takes "." + std::string for an
+  // overlapping copy and warns.
+  std::string prefix = ".";
+  prefix.append(name, 0, room).append(kTemporaryTag);
+  return prefix;
 }
 
 std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path) {
