@@ -385,7 +385,7 @@ std::vector<std::string> UpperTexturesOfFirstRecords(const std::string& wad) {
 
 TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
   // Of group 6 the WAD defines two names, of group 9 none.
-  files.Add(kWadPath, WadWithTwoGroups({"STARTAN3", "STARG3", "MYOWN"}));
+  files.Add(kWadPath, WadWithTwoGroups({"MYOWN", "STARTAN3", "STARG3"}));
   clock.AdvanceEachReading(37);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const std::vector<std::string> fields =
@@ -401,7 +401,9 @@ TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
 }
 
 TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
-  std::vector<std::string> everyName(textureList.begin(), textureList.end());
+  // Its first texture, which is never drawn, is none of the table's.
+  std::vector<std::string> everyName = {"AASHITTY"};
+  everyName.insert(everyName.end(), textureList.begin(), textureList.end());
   files.Add(kWadPath, WadWithTwoGroups({}));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const auto withoutList =
