@@ -38,7 +38,8 @@ game=$work/lacking.wad
 maps=$work/maps.wad
 "$maker" "$freedoom2" "$game" "$maps" >"$work/left-out" ||
   fail "could not make a game lacking names"
-echo "the game lacks $(wc -l <"$work/left-out") names:" $(cat "$work/left-out")
+echo "the game lacks $(wc -l <"$work/left-out") names:" \
+  "$(tr '\n' ' ' <"$work/left-out")"
 mapfile -t levels < <(levels_of "$maps")
 [ ${#levels[@]} -eq 32 ] || fail "the map WAD holds ${#levels[@]} maps, not 32"
 
