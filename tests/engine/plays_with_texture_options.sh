@@ -20,7 +20,7 @@ freedoom2=$4
 # The helpers of the other engine check: play, check, levels_of, ... It
 # takes the tool and the WADs, skips when they are missing, and sets up the
 # temporary directory $work, removed at the end.
-# shellcheck source=plays_in_engine.sh
+# shellcheck source-path=SCRIPTDIR source=plays_in_engine.sh
 source "$(dirname "$0")/plays_in_engine.sh" "$1" "$freedoom1" "$freedoom2"
 
 randomize() {  # WAD [OPTION...]: every level, in place
