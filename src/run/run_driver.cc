@@ -50,7 +50,7 @@ TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list) {
 // --same-size each name keeps its width and height.
 TextureSizeOf SizesIn(const std::optional<TextureDefinitions>& list,
                       bool sameSize) {
-  if (!sameSize) return nullptr;
+  if (!sameSize || !list) return nullptr;  // without a list the run stopped
   return [&list = *list](std::string_view name) -> std::optional<TextureSize> {
     const auto found = list.sizes.find(std::string(name));
     if (found == list.sizes.end()) return std::nullopt;
