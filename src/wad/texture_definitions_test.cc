@@ -161,11 +161,12 @@ TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {
   std::string emptyLump = WadBuilder().AddLump("TEXTURE1", "").Build();
   // A definition whose size lies past the lump's end: the lump holds the
   // count, one offset and the first 14 bytes of the texture.
-  std::string sizeOutside =
-      WadBuilder()
-          .AddLump("TEXTURE1", LittleEndian32(1) + LittleEndian32(8) +
-                                   TextureField("STARTAN3") + "\0\0\0\0@\0")
-          .Build();
+  std::string sizeLump = LittleEndian32(1);
+  sizeLump.append(LittleEndian32(8))
+      .append(TextureField("STARTAN3"))
+      .append(4, '\0')       // masked
+      .append("\x40\0", 2);  // the width, 64; the height is cut off
+  std::string sizeOutside = WadBuilder().AddLump("TEXTURE1", sizeLump).Build();
   for (const std::string& wad :
        {tooMany, offsetOutside, pastTheEnd, emptyLump, sizeOutside}) {
     try {
