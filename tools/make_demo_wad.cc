@@ -62,8 +62,8 @@ int main(int argc, char* argv[]) {
   builder.AddLump("COLORMAP", std::string(256 * 34, '\0'));
   for (int world = 1; world <= 3; ++world) {
     for (int level = 1; level <= 9; ++level) {
-      const std::string marker =
-          "E" + std::to_string(world) + "M" + std::to_string(level);
+      const std::string marker = {'E', static_cast<char>('0' + world), 'M',
+                                  static_cast<char>('0' + level)};
       builder.AddLevel(marker, DemoSidedefs(random, 600 + 40 * level));
     }
   }

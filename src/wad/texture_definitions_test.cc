@@ -79,7 +79,11 @@ TEST_F(TextureDefinitionsTest, KeepsOnlyTheWantedNames) {
 // names, is read in a few windows, wherever its names lie.
 TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
   std::vector<std::string> list;
-  for (int i = 0; i < 20000; ++i) list.push_back("T" + std::to_string(i));
+  // Appended, not "T" + ...: GCC 12 at -O3 takes that for an overlapping
+  // copy and warns.
+  for (int i = 0; i < 20000; ++i) {
+    list.push_back(std::string("T").append(std::to_string(i)));
+  }
   list.push_back("lite3");
   list.insert(list.begin() + 7, "BROWN1");
   const std::string wad = WadBuilder().AddTextureLump("TEXTURE1", list).Build();

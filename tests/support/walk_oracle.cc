@@ -79,8 +79,11 @@ bool IsMarkerName(const std::string& name) {
 // MAPnn, then the first SIDEDEFS before the next marker.
 std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
                                        int n) {
-  const std::string episode = "E" + std::to_string((n - 1) / 9 + 1) + "M" +
-                              std::to_string((n - 1) % 9 + 1);
+  // Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
+  // overlapping copy and warns.
+  std::string episode = "E?M?";
+  episode[1] = static_cast<char>('1' + (n - 1) / 9);
+  episode[3] = static_cast<char>('1' + (n - 1) % 9);
   const std::string map = std::string("MAP") + static_cast<char>('0' + n / 10) +
                           static_cast<char>('0' + n % 10);
   std::optional<std::size_t> marker;

@@ -82,9 +82,13 @@ std::vector<std::string> CellMismatches(const TextConsole& console,
       const TerminalCell want = ExpectedCell(console.At(row, column), depth);
       const TerminalCell& got = screen.At(row, column);
       if (want == got) continue;
-      mismatches.push_back("(" + std::to_string(row) + ", " +
-                           std::to_string(column) + "): want " +
-                           Describe(want) + ", got " + Describe(got));
+      // Appended, not "(" + ...: GCC 12 at -O3 takes that for an
+      // overlapping copy and warns.
+      std::string mismatch = "(";
+      mismatch += std::to_string(row) + ", " + std::to_string(column);
+      mismatch += "): want ";
+      mismatch += Describe(want) + ", got " + Describe(got);
+      mismatches.push_back(mismatch);
     }
   }
   return mismatches;

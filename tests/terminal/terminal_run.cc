@@ -48,7 +48,10 @@ void TerminalRun::Launch(bool asJob) {
       "exec \"$@\"' sh " +
       ShellQuote(ToolPath().string());
   for (const std::string& argument : arguments_) {
-    script += " " + ShellQuote(argument);
+    // Appended, not " " + ...: GCC 12 at -O3 takes that for an overlapping
+    // copy and warns.
+    script += ' ';
+    script += ShellQuote(argument);
   }
   script += " 2> errors\n";
   if (asJob) {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Checks the manual page with mandoc's linter, at every level down to style:
+# any message fails, except those about a cross-reference (.Xr) whose page
+# is not installed on this machine, which tell about the machine, not the
+# page.
+#
+#   manual_page_lints_clean.sh MANUAL_PAGE
+#
+# Exit status 77 (skipped) when mandoc is not installed.
+set -euo pipefail
+
+page=$1
+
+if ! command -v mandoc >/dev/null; then
+  echo "SKIPPED: mandoc is not installed (Debian package mandoc)" >&2
+  exit 77
+fi
+
+status=0
+report=$(mandoc -Tlint -Wstyle "$page" 2>&1) || status=$?
+report=$(grep -v -e 'referenced manual not found' -e 'mandoc.db lacks' \
+  <<<"$report" || true)
+if [ -n "$report" ] || [ "$status" -ge 5 ]; then
+  echo "FAILED: mandoc -Tlint (status $status):" >&2
+  echo "$report" >&2
+  exit 1
+fi
+echo "mandoc -Tlint: $page is clean"
