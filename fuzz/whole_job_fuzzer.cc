@@ -2,8 +2,9 @@
 // clock, and checks after every run that the file can only have gained whole
 // substitutions: the same length, every changed byte inside a texture field
 // that the walk visits in a chosen level's SIDEDEFS, the field having held a
-// table name and now holding a name of the same group; and after a fault,
-// not one byte changed.
+// table name and now holding a name of the same group, one the WAD's texture
+// list defines and never its first texture; and after a fault, not one byte
+// changed.
 //
 // The first input byte chooses the level range, the rest is the WAD.
 

@@ -34,9 +34,14 @@ x is the world (1-9) and y the level (1-9): world x level y is ExMy or, in a
 WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
 
 Options, in front of the switches:
-  -h, --help     print this help and exit
-      --version  print the version and exit
-      --         end the options
+  -h, --help       print this help and exit
+      --version    print the version and exit
+      --iwad FILE  draw only textures of the game FILE (TEXTURE1, TEXTURE2)
+                   unless the WAD has its own: a map WAD given a name its
+                   game lacks stops the engine
+      --same-size  replace each name only by one of the same width and
+                   height: other sizes show wrongly and move some floors
+      --           end the options
 
 Example: all 36 levels of a copy of Freedoom: Phase 1, then play it:
   cp /usr/share/games/doom/freedoom1.wad .

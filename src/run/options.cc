@@ -6,6 +6,8 @@ namespace {
 constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
     {"version", '\0', &Options::version},
+    {"iwad", '\0', &Options::iwad},
+    {"same-size", '\0', &Options::sameSize},
 };
 
 }  // namespace

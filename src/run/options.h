@@ -1,6 +1,7 @@
 #ifndef KVELLAN6_RUN_OPTIONS_H_
 #define KVELLAN6_RUN_OPTIONS_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ namespace kv {
 struct Options {
   bool help = false;
   bool version = false;
+  // The game the WAD is played over, whose texture list counts where the
+  // WAD has none of its own.
+  std::optional<std::string> iwad;
+  // Each name is replaced only by one of the same width and height.
+  bool sameSize = false;
 };
 
 // The words the shell hands over after the program name, taken apart.

@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/fault.h"
@@ -19,6 +18,7 @@
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
+#include "wad/iwad_textures.h"
 #include "wad/level_lookup.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/texture_definitions.h"
@@ -31,17 +31,30 @@ namespace {
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
 
-// The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
-// engine stops a level at a texture it does not define, so only the names
-// the WAD defines are drawn (the original drew them all). The list holds
-// only table names; it is put in a hash set once, since the filter is asked
-// about every slot of every level.
-TextureFilter OnlyNamesDefined(
-    const std::optional<std::set<std::string>>& defined) {
-  if (!defined) return nullptr;  // a WAD without a list: every name may go
-  return [names = std::unordered_set<std::string>(
-              defined->begin(), defined->end())](std::string_view name) {
-    return names.contains(std::string(name));
+// The table holds DOOM's names, and a DOOM II game lacks some of them: its
+// engine stops a level at a texture it does not define, so only names the
+// texture list that counts defines are drawn (the original drew them all).
+// Nor is the list's first texture: the engines take texture number 0 for
+// "no texture" and leave a wall given it undrawn, so the original's draws of
+// AASTINKY into DOOM's levels showed the hall of mirrors.
+TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list) {
+  if (!list) return nullptr;  // no list is known: every name may go
+  return [&list = *list](std::string_view name) {
+    return name != list.firstName && list.Defines(std::string(name));
+  };
+}
+
+// A substitute of another size shows wrongly in the original engines (they
+// read a texture's columns as 128 pixels high and repeat it at a power of
+// two) and moves floors that rise to the shortest lower texture: with
+// --same-size each name keeps its width and height.
+TextureSizeOf SizesIn(const std::optional<TextureDefinitions>& list,
+                      bool sameSize) {
+  if (!sameSize || !list) return nullptr;  // without a list the run stopped
+  return [&list = *list](std::string_view name) -> std::optional<TextureSize> {
+    const auto found = list.sizes.find(std::string(name));
+    if (found == list.sizes.end()) return std::nullopt;
+    return found->second;
   };
 }
 
@@ -100,8 +113,10 @@ class RunDriver {
       ExitSequence();
     } catch (const std::exception& fault) {
       ReportToStandardError(fault.what());  // the screen could not be shown
+      ReportMissingNamesNote();
       return kExitFault;
     }
+    ReportMissingNamesNote();
     return kExitSuccess;
   }
 
@@ -126,23 +141,46 @@ class RunDriver {
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
         directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
-    // Only the table's names are looked for in the WAD's texture lists.
+    // Only the table's names are looked for in the texture lists.
     const std::set<std::string> tableNames(sourceNames_.begin(),
                                            sourceNames_.end());
-    RewriteLevels(levels, ReadDefinedTextures(*wad_, directory, tableNames));
+    RewriteLevels(levels, ReadTexturesThatCount(directory, tableNames));
+  }
+
+  // The list the game shows the WAD with: the WAD's own, or with --iwad the
+  // game's where the WAD has none. Read, like every check, before anything
+  // is written.
+  std::optional<TextureDefinitions> ReadTexturesThatCount(
+      const WadDirectory& directory, const std::set<std::string>& wanted) {
+    if (options_.iwad) {
+      return ReadTexturesOverIwad(*wad_, directory, platform_.files,
+                                  *options_.iwad, ShownPath(*options_.iwad),
+                                  wanted);
+    }
+    std::optional<TextureDefinitions> own =
+        ReadDefinedTextures(*wad_, directory, wanted);
+    if (!own && options_.sameSize) {
+      throw UserFault("SAME SIZE NEEDS A TEXTURE1 OR AN IWAD");
+    }
+    // A WAD of MAPxx levels without textures of its own is played over a
+    // DOOM II game, which lacks some of the table's names.
+    mayDrawMissingNames_ = !own && LevelName(directory, 1).starts_with("MAP");
+    return own;
   }
 
   // From the earliest chosen level in play order to the latest, each with a
   // freshly drawn substitution table.
   void RewriteLevels(const std::vector<LevelLump>& levels,
-                     const std::optional<std::set<std::string>>& defined) {
+                     const std::optional<TextureDefinitions>& list) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    const TextureFilter isDefined = OnlyNamesDefined(defined);
+    const TextureFilter isDrawable = OnlyDrawableNames(list);
+    const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
     SidedefsLump lump(*wad_);
+    rewriting_ = true;
     for (const LevelLump& level : levels) {
-      table.BuildSubstitutionTable(isDefined);
+      table.BuildSubstitutionTable(isDrawable, sizeOf);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
@@ -169,7 +207,17 @@ class RunDriver {
     // stays, and what kept the screen from showing it after it.
     ReportToStandardError(ReportText(fault));
     if (second) ReportToStandardError(*second);
+    ReportMissingNamesNote();
     return kExitFault;
+  }
+
+  // Said once the screen is gone, where it stays, and only where names were
+  // drawn: the run itself went well, so the error line stays empty.
+  void ReportMissingNamesNote() {
+    if (!rewriting_ || !mayDrawMissingNames_) return;
+    ReportToStandardError(
+        "note: the WAD has no TEXTURE1, so names that its game lacks may "
+        "have been drawn; --iwad FILE, naming the game, prevents it");
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -199,6 +247,10 @@ class RunDriver {
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
+  // No texture list was known for a WAD of MAPxx levels.
+  bool mayDrawMissingNames_ = false;
+  // Set once the first level is about to be rewritten.
+  bool rewriting_ = false;
 };
 
 }  // namespace

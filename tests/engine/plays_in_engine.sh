@@ -13,6 +13,7 @@ set -euo pipefail
 tool=$1
 shift
 tics=10  # enough for the level to load and run a moment
+engine_args=()  # more for the engine after the IWAD, such as -file PWAD
 
 skip() {
   echo "SKIPPED: $*" >&2
@@ -106,7 +107,8 @@ play() {  # WAD LEVEL DIR
     XDG_CONFIG_HOME="$3/home/.config" XDG_DATA_HOME="$3/home/.local/share" \
     XDG_CACHE_HOME="$3/home/.cache" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout -k 5 60 "$engine" -iwad "$1" -timedemo "$3/kvdemo.lmp" \
+    timeout -k 5 60 "$engine" -iwad "$1" "${engine_args[@]}" \
+    -timedemo "$3/kvdemo.lmp" \
     -nodraw -noblit -nosound -nomusic -nogui -window >out 2>err) ||
     status=$?
   echo "$status" >"$3/status"
@@ -135,6 +137,9 @@ check() {  # WAD TAG LEVEL...
   done
   return "$failed"
 }
+
+# Sourced by another engine check for the helpers above.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 failed=0
 for wad; do

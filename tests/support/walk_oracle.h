@@ -6,15 +6,26 @@
 
 namespace kv::testing {
 
+// What the options in front of the switches asked of the run.
+struct JobOptions {
+  // The bytes of the game given with --iwad.
+  std::optional<std::string> iwad;
+  bool sameSize = false;
+};
+
 // Compares a WAD before and after a run of the whole job with the given
 // command tail, and describes the first change that the job may not make:
 // a different length, a changed byte outside the texture fields that the
 // walk visits in the chosen levels' whole side definitions, a changed field
-// that held no table name, or one that now holds a name of another group.
-// Gives nothing when every change is a whole, proper substitution.
+// that held no table name, or one that now holds a name of another group;
+// where a texture list counts, a name it lacks, its first texture (number
+// 0, which the engines never draw), or with sameSize a name of another
+// width or height. Gives nothing when every change is a whole, proper
+// substitution.
 std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& after,
-                                      const std::string& commandTail);
+                                      const std::string& commandTail,
+                                      const JobOptions& options = {});
 
 }  // namespace kv::testing
 
