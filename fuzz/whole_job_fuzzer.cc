@@ -2,12 +2,13 @@
 // clock. In place, it checks after every run that the file can only have
 // gained whole substitutions: the same length, every changed byte inside a
 // texture field that the walk visits in a chosen level's SIDEDEFS, the field
-// having held a table name and now holding a name of the same group; and
-// after a fault, not one byte changed. Written out (-o), it checks that the
-// WAD is never changed, that a run that fails leaves the earlier output as
-// it was, and that the PWAD of a run that succeeds holds exactly the chosen
-// maps, whose SIDEDEFS lumps pass the same judgement; and that no temporary
-// file is left either way.
+// having held a table name and now holding a name of the same group, one the
+// WAD's texture list defines and never its first texture; and after a fault,
+// not one byte changed. Written out (-o), it checks that the WAD is never
+// changed, that a run that fails leaves the earlier output as it was, and
+// that the PWAD of a run that succeeds holds exactly the chosen maps, whose
+// SIDEDEFS lumps pass the same judgement; and that no temporary file is left
+// either way.
 //
 // The first input byte chooses the first level among the 81 of worlds 1 to
 // 9, the second how many after it and whether they are written out; the

@@ -38,6 +38,10 @@ std::string_view PathColumns(std::string_view commandTail) {
 
 }  // namespace
 
+std::string ShownPath(std::string_view path) {
+  return TrimTrailingBlanks(UpperCaseAscii(path.substr(0, kShownPathLength)));
+}
+
 int PlayOrder(const LevelSwitch& levelSwitch) {
   return kLevelsPerWorld * (levelSwitch.world - 1) + levelSwitch.level;
 }
@@ -62,8 +66,7 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
       commandTail.size() >= static_cast<std::size_t>(kPathSeparator) &&
       CharacterAt(commandTail, kPathSeparator) != ' ';
   const std::string_view path = PathColumns(commandTail);
-  commandLine.wadPath =
-      TrimTrailingBlanks(UpperCaseAscii(path.substr(0, kShownPathLength)));
+  commandLine.wadPath = ShownPath(path);
   // Linux file names are case-sensitive and long, and may end in a blank:
   // the file opened is the path as typed and whole, though the screen shows
   // the original's 30 upper-case characters without trailing blanks.

@@ -32,6 +32,10 @@ struct CommandLine {
   std::string openPath;
 };
 
+// A path as the screen shows it: upper-cased, at most 30 characters,
+// trailing blanks removed.
+std::string ShownPath(std::string_view path);
+
 // Reads the switch whose letters stand at the given 1-based column of
 // commandTail; letters that are not there leave the switch at zero.
 LevelSwitch ParseLevelSwitch(std::string_view commandTail,

@@ -39,6 +39,11 @@ Options, in front of the switches:
                     read FILE; OUT is replaced only once it is whole
   -h, --help        print this help and exit
       --version     print the version and exit
+      --iwad FILE   draw only textures of the game FILE (TEXTURE1, TEXTURE2)
+                    unless the WAD has its own: a map WAD given a name its
+                    game lacks stops the engine
+      --same-size   replace each name only by one of the same width and
+                    height: other sizes show wrongly and move some floors
       --            end the options
 
 Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:

@@ -7,6 +7,8 @@ constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
     {"version", '\0', &Options::version},
     {"output", 'o', &Options::output},
+    {"iwad", '\0', &Options::iwad},
+    {"same-size", '\0', &Options::sameSize},
 };
 
 }  // namespace

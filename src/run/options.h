@@ -18,6 +18,11 @@ struct Options {
   // The PWAD to write the chosen levels' maps to; without it the WAD is
   // rewritten in place.
   std::optional<std::string> output;
+  // The game the WAD is played over, whose texture list counts where the
+  // WAD has none of its own.
+  std::optional<std::string> iwad;
+  // Each name is replaced only by one of the same width and height.
+  bool sameSize = false;
 };
 
 // The words the shell hands over after the program name, taken apart.

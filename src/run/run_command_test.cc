@@ -117,9 +117,9 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
     EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... -LSxy -LExy FILE\n", 0),
               0u);
     for (const char* part :
-         {"--help", "--version", "-LSxy", "-LExy", "(1-9)", "MAPnn",
-          "-o, --output=OUT", "chocolate-doom -iwad freedoom1.wad -file",
-          "Exit status", "  2  "}) {
+         {"--help", "--version", "--iwad FILE", "--same-size", "-LSxy", "-LExy",
+          "(1-9)", "MAPnn", "-o, --output=OUT",
+          "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     // It fits the 80 columns of any terminal.
@@ -153,6 +153,8 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"-o"}, "option '-o' needs a value"},
       {{"--output"}, "option '--output' needs a value"},
       {{"--outputs=x.wad"}, "unknown option '--outputs'"},
+      {{"--iwad"}, "option '--iwad' needs a value"},
+      {{"--same-size=yes", "-LS11"}, "option '--same-size' takes no value"},
       // A control byte in the word reaches the terminal as a glyph.
       {{"--\x1b[2J"}, "unknown option '--\xe2\x86\x90[2J'"},
   };
@@ -202,6 +204,24 @@ TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
     EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
   }
   EXPECT_EQ(errors.str(), "");
+}
+
+// The options reach the run: each stops it here with its own fault.
+TEST_F(RunCommandTest, TextureOptionsReachTheRun) {
+  files.files.Add("GAME.WAD",
+                  testing::WadBuilder().AddLevel("MAP01", {}).Build());
+  const std::pair<Words, std::string> cases[] = {
+      {{"--iwad", "nosuch.wad", "-LS11", "-LE11", "GAME.WAD"},
+       "IWAD NOT FOUND NOSUCH.WAD"},
+      {{"--iwad=nosuch.wad", "-LS11", "-LE11", "GAME.WAD"},
+       "IWAD NOT FOUND NOSUCH.WAD"},
+      {{"--same-size", "-LS11", "-LE11", "GAME.WAD"},
+       "SAME SIZE NEEDS A TEXTURE1 OR AN IWAD"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(Run(arguments), 1) << message;
+    EXPECT_EQ(Line(11), message);
+  }
 }
 
 TEST_F(RunCommandTest, NoArgumentsPointToTheHelp) {

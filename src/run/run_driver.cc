@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/fault.h"
@@ -20,6 +19,7 @@
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
+#include "wad/iwad_textures.h"
 #include "wad/level_lookup.h"
 #include "wad/lump_copy.h"
 #include "wad/output_path.h"
@@ -36,17 +36,30 @@ namespace {
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
 
-// The table holds DOOM's names, and a DOOM II WAD lacks some of them: its
-// engine stops a level at a texture it does not define, so only the names
-// the WAD defines are drawn (the original drew them all). The list holds
-// only table names; it is put in a hash set once, since the filter is asked
-// about every slot of every level.
-TextureFilter OnlyNamesDefined(
-    const std::optional<std::set<std::string>>& defined) {
-  if (!defined) return nullptr;  // a WAD without a list: every name may go
-  return [names = std::unordered_set<std::string>(
-              defined->begin(), defined->end())](std::string_view name) {
-    return names.contains(std::string(name));
+// The table holds DOOM's names, and a DOOM II game lacks some of them: its
+// engine stops a level at a texture it does not define, so only names the
+// texture list that counts defines are drawn (the original drew them all).
+// Nor is the list's first texture: the engines take texture number 0 for
+// "no texture" and leave a wall given it undrawn, so the original's draws of
+// AASTINKY into DOOM's levels showed the hall of mirrors.
+TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list) {
+  if (!list) return nullptr;  // no list is known: every name may go
+  return [&list = *list](std::string_view name) {
+    return name != list.firstName && list.Defines(std::string(name));
+  };
+}
+
+// A substitute of another size shows wrongly in the original engines (they
+// read a texture's columns as 128 pixels high and repeat it at a power of
+// two) and moves floors that rise to the shortest lower texture: with
+// --same-size each name keeps its width and height.
+TextureSizeOf SizesIn(const std::optional<TextureDefinitions>& list,
+                      bool sameSize) {
+  if (!sameSize || !list) return nullptr;  // without a list the run stopped
+  return [&list = *list](std::string_view name) -> std::optional<TextureSize> {
+    const auto found = list.sizes.find(std::string(name));
+    if (found == list.sizes.end()) return std::nullopt;
+    return found->second;
   };
 }
 
@@ -114,8 +127,10 @@ class RunDriver {
       ExitSequence();
     } catch (const std::exception& fault) {
       ReportToStandardError(fault.what());  // the screen could not be shown
+      ReportMissingNamesNote();
       return kExitFault;
     }
+    ReportMissingNamesNote();
     return kExitSuccess;
   }
 
@@ -144,14 +159,14 @@ class RunDriver {
     // so that a WAD without them is left as it was.
     const std::vector<LevelLump> levels = FindChosenLevels(
         directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
-    // Only the table's names are looked for in the WAD's texture lists.
+    // Only the table's names are looked for in the texture lists.
     const std::set<std::string> tableNames(sourceNames_.begin(),
                                            sourceNames_.end());
-    const std::optional<std::set<std::string>> defined =
-        ReadDefinedTextures(*wad_, directory, tableNames);
+    const std::optional<TextureDefinitions> list =
+        ReadTexturesThatCount(directory, tableNames);
     if (!options_.output) {
       SidedefsLump lump(*wad_);
-      RewriteLevels(directory, levels, defined, lump, nullptr);
+      RewriteLevels(directory, levels, list, lump, nullptr);
       return;
     }
     // The output's checks come after all of the WAD's, and before anything
@@ -160,10 +175,34 @@ class RunDriver {
     RequireWholeMaps(directory, levels);
     RequireOutputIsNotWad(platform_.files, commandLine.openPath,
                           *options_.output);
+    if (options_.iwad) {
+      RequireOutputIsNotIwad(platform_.files, *options_.iwad, *options_.output);
+    }
     PwadWriter pwad(platform_.files, *options_.output);
     SidedefsLump lump(*wad_, pwad);
-    RewriteLevels(directory, levels, defined, lump, &pwad);
+    RewriteLevels(directory, levels, list, lump, &pwad);
     pwad.Commit();
+  }
+
+  // The list the game shows the WAD with: the WAD's own, or with --iwad the
+  // game's where the WAD has none. Read, like every check, before anything
+  // is written.
+  std::optional<TextureDefinitions> ReadTexturesThatCount(
+      const WadDirectory& directory, const std::set<std::string>& wanted) {
+    if (options_.iwad) {
+      return ReadTexturesOverIwad(*wad_, directory, platform_.files,
+                                  *options_.iwad, ShownPath(*options_.iwad),
+                                  wanted);
+    }
+    std::optional<TextureDefinitions> own =
+        ReadDefinedTextures(*wad_, directory, wanted);
+    if (!own && options_.sameSize) {
+      throw UserFault("SAME SIZE NEEDS A TEXTURE1 OR AN IWAD");
+    }
+    // A WAD of MAPxx levels without textures of its own is played over a
+    // DOOM II game, which lacks some of the table's names.
+    mayDrawMissingNames_ = !own && LevelName(directory, 1).starts_with("MAP");
+    return own;
   }
 
   // From the earliest chosen level in play order to the latest, each with a
@@ -172,14 +211,16 @@ class RunDriver {
   // walk leaves it.
   void RewriteLevels(const WadDirectory& directory,
                      const std::vector<LevelLump>& levels,
-                     const std::optional<std::set<std::string>>& defined,
+                     const std::optional<TextureDefinitions>& list,
                      SidedefsLump& lump, PwadWriter* pwad) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    const TextureFilter isDefined = OnlyNamesDefined(defined);
+    const TextureFilter isDrawable = OnlyDrawableNames(list);
+    const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
+    rewriting_ = true;
     for (const LevelLump& level : levels) {
-      table.BuildSubstitutionTable(isDefined);
+      table.BuildSubstitutionTable(isDrawable, sizeOf);
       const WholeMap map = pwad ? FindWholeMap(directory, level) : WholeMap{};
       CopyLumps(directory, map.beforeSidedefs, pwad);
       if (pwad) pwad->BeginLump(map.sidedefs->name);
@@ -217,7 +258,17 @@ class RunDriver {
     // stays, and what kept the screen from showing it after it.
     ReportToStandardError(ReportText(fault));
     if (second) ReportToStandardError(*second);
+    ReportMissingNamesNote();
     return kExitFault;
+  }
+
+  // Said once the screen is gone, where it stays, and only where names were
+  // drawn: the run itself went well, so the error line stays empty.
+  void ReportMissingNamesNote() {
+    if (!rewriting_ || !mayDrawMissingNames_) return;
+    ReportToStandardError(
+        "note: the WAD has no TEXTURE1, so names that its game lacks may "
+        "have been drawn; --iwad FILE, naming the game, prevents it");
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -247,6 +298,10 @@ class RunDriver {
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
+  // No texture list was known for a WAD of MAPxx levels.
+  bool mayDrawMissingNames_ = false;
+  // Set once the first level is about to be rewritten.
+  bool rewriting_ = false;
 };
 
 }  // namespace

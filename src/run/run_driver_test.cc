@@ -50,13 +50,13 @@ class StatusWatchingTerminal : public ScriptedTerminal {
 // One run of the program against files, a clock and a terminal in memory.
 class RunDriverTest : public ::testing::Test {
  protected:
-  int Run(const std::string& commandTail) {
+  int Run(const std::string& commandTail, const Options& options = {}) {
     Platform platform{help, errors, files, clock, [this] {
                         terminal = std::make_unique<StatusWatchingTerminal>(
                             emptyPollsBeforeKey);
                         return terminal->Lend();
                       }};
-    return RunProgram(commandTail, platform);
+    return RunProgram(commandTail, platform, options);
   }
   // Cells 23 onwards of a row of the screen as it was when the run waited.
   std::string Line(int row) const { return LineOf(*terminal->flushed, row); }
@@ -385,7 +385,7 @@ std::vector<std::string> UpperTexturesOfFirstRecords(const std::string& wad) {
 
 TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
   // Of group 6 the WAD defines two names, of group 9 none.
-  files.Add(kWadPath, WadWithTwoGroups({"STARTAN3", "STARG3", "MYOWN"}));
+  files.Add(kWadPath, WadWithTwoGroups({"MYOWN", "STARTAN3", "STARG3"}));
   clock.AdvanceEachReading(37);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const std::vector<std::string> fields =
@@ -401,7 +401,9 @@ TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
 }
 
 TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
-  std::vector<std::string> everyName(textureList.begin(), textureList.end());
+  // Its first texture, which is never drawn, is none of the table's.
+  std::vector<std::string> everyName = {"AASHITTY"};
+  everyName.insert(everyName.end(), textureList.begin(), textureList.end());
   files.Add(kWadPath, WadWithTwoGroups({}));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const auto withoutList =
@@ -409,6 +411,133 @@ TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
   files.Add(kWadPath, WadWithTwoGroups(everyName));
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   EXPECT_EQ(UpperTexturesOfFirstRecords(files.Contents(kWadPath)), withoutList);
+}
+
+// The engines take the list's first texture, number 0, for "no texture" and
+// never draw a wall given it: it is never drawn, though a field that holds
+// it is still replaced.
+TEST_F(RunDriverTest, NeverDrawsTheFirstTextureOfTheList) {
+  files.Add(kWadPath,
+            WadWithTwoGroups({"STARTAN3", "STARG3", "TEKWALL1", "BROWN1"}));
+  clock.AdvanceEachReading(37);
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  const std::vector<std::string> fields =
+      UpperTexturesOfFirstRecords(files.Contents(kWadPath));
+  ASSERT_EQ(fields.size(), 18u);
+  std::set<std::string> drawn;
+  for (std::size_t i = 0; i < fields.size(); i += 2) drawn.insert(fields[i]);
+  EXPECT_EQ(drawn, (std::set<std::string>{testing::TextureField("STARG3"),
+                                          testing::TextureField("TEKWALL1")}));
+}
+
+// A map WAD without textures of its own, as most are, over a game whose
+// list lacks names of the table.
+std::string MapsWithoutList() {
+  WadBuilder builder("PWAD");
+  for (int n = 1; n <= 9; ++n) {
+    builder.AddLevel(
+        "MAP0" + std::to_string(n),
+        {Sidedef{0, 0, "STARTAN3"}, Sidedef{}, Sidedef{0, 0, "BROWN1"}});
+  }
+  return builder.Build();
+}
+
+const char kGamePath[] = "doom2.wad";
+
+std::string GameLackingNames() {
+  return WadBuilder()
+      .AddTextureLump("TEXTURE1",
+                      {"AASHITTY", "STARTAN3", "STARG3", "BROWN1", "BROWN96"})
+      .Build();
+}
+
+TEST_F(RunDriverTest, DrawsOnlyTheGamesNamesIntoAWadWithoutList) {
+  files.Add(kWadPath, MapsWithoutList());
+  files.Add(kGamePath, GameLackingNames());
+  files.SetReadOnly(kGamePath);
+  clock.AdvanceEachReading(37);
+  Options options;
+  options.iwad = kGamePath;
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD", options), 0) << errors.str();
+  EXPECT_EQ(errors.str(), "");
+  std::set<std::string> drawn;
+  for (const std::string& field :
+       UpperTexturesOfFirstRecords(files.Contents(kWadPath))) {
+    drawn.insert(field);
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{testing::TextureField("STARTAN3"),
+                                          testing::TextureField("STARG3"),
+                                          testing::TextureField("BROWN1"),
+                                          testing::TextureField("BROWN96")}));
+  EXPECT_EQ(files.Contents(kGamePath), GameLackingNames());
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+// Without --iwad such a WAD is taken as it is, every name drawn; the run
+// goes well, and standard error says afterwards what may be wrong.
+TEST_F(RunDriverTest,
+       NotesAfterTheRunThatAMapWadWithoutListMayGetMissingNames) {
+  files.Add(kWadPath, MapsWithoutList());
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  EXPECT_EQ(Line(11), "");
+  EXPECT_EQ(errors.str(),
+            "kvellan6: note: the WAD has no TEXTURE1, so names that its game "
+            "lacks may have been drawn; --iwad FILE, naming the game, "
+            "prevents it\n");
+  // DOOM's own levels, ExMy, are played over a game with every name; and a
+  // run that stops before it writes has drawn nothing.
+  errors.str("");
+  files.Add(kWadPath, OneEpisodeWad());
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  files.Add(kWadPath, MapsWithoutList());
+  EXPECT_EQ(Run("-LS11 -LE21 GAME.WAD"), 1);
+  EXPECT_EQ(errors.str(), "kvellan6: NO LEVEL MAP10 IN WAD\n");
+}
+
+// Each fault stops the run before anything is written, with exit status 1.
+TEST_F(RunDriverTest, GameThatCannotGiveAListStopsTheRun) {
+  files.AddDirectory("games");
+  files.Add("notawad.wad", "just some bytes");
+  files.Add("nolist.wad", WadBuilder().AddLevel("MAP01", {}).Build());
+  struct Case {
+    const char* what;
+    Options options;
+    std::string message;
+    std::string report;
+  };
+  auto iwad = [](std::string path) {
+    Options options;
+    options.iwad = std::move(path);
+    return options;
+  };
+  Options sameSize;
+  sameSize.sameSize = true;
+  const Case cases[] = {
+      {"a missing file", iwad("/usr/share/games/doom/nosuch-game.wad"),
+       "IWAD NOT FOUND /USR/SHARE/GAMES/DOOM/NOSUCH-G",
+       "IWAD NOT FOUND /usr/share/games/doom/nosuch-game.wad"},
+      {"a directory", iwad("games"), "IWAD NOT FOUND GAMES",
+       "IWAD NOT FOUND games"},
+      {"no WAD", iwad("notawad.wad"), "IWAD IS NOT A WAD FILE",
+       "IWAD IS NOT A WAD FILE"},
+      {"no list", iwad("nolist.wad"), "NO TEXTURE1 IN IWAD",
+       "NO TEXTURE1 IN IWAD"},
+      {"sizes without a list", sameSize,
+       "SAME SIZE NEEDS A TEXTURE1 OR AN IWAD",
+       "SAME SIZE NEEDS A TEXTURE1 OR AN IWAD"},
+  };
+  const std::string wad = MapsWithoutList();
+  for (const Case& c : cases) {
+    files.Add(kWadPath, wad);
+    errors.str("");
+    EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD", c.options), 1) << c.what;
+    EXPECT_EQ(Line(11), c.message) << c.what;
+    EXPECT_LE(c.message.size(), 45u) << c.what;
+    EXPECT_EQ(errors.str(), "kvellan6: " + c.report + "\n") << c.what;
+    EXPECT_EQ(files.Contents(kWadPath), wad) << c.what;
+    EXPECT_EQ(files.openFiles(), 0) << c.what;
+  }
+  EXPECT_EQ(files.writeCalls(), 0);
 }
 
 TEST_F(RunDriverTest, TerminalThatWillNotOpenIsReportedOnStandardError) {

@@ -19,8 +19,9 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
   }
 }
 
-void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDefined) {
-  MarkDrawableNames(isDefined);
+void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDrawable,
+                                               const TextureSizeOf& sizeOf) {
+  MarkDrawableNames(isDrawable, sizeOf);
   for (const TextureGroup& group : textureGroups) {
     ShuffleGroup(group.first, group.last);
   }
@@ -30,43 +31,45 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
   if (first < 0 || first > last || last > kLastGroupedSlot) {
     throw Fault("texture group out of range");
   }
-  if (!GroupHasDrawableName(first, last)) {
-    // Every draw would be rejected; leaving the slots empty means that the
-    // walk writes nothing for them.
-    for (int slot = first; slot <= last; ++slot) {
+  for (int slot = first; slot <= last; ++slot) {
+    if (!HasChoice(first, last, slot)) {
+      // Every draw would be rejected; leaving the slot empty means that the
+      // walk writes nothing for it.
       substituteNames_[slot].clear();
       substitutes_[slot] = nullptr;
+      continue;
     }
-    return;
-  }
-  for (int slot = first; slot <= last; ++slot) {
     randomSource_.ReseedFromClock(clock_);
-    substituteNames_[slot] = sourceNames_[DrawSlot(first, last)];
+    substituteNames_[slot] = sourceNames_[DrawSlot(first, last, slot)];
     substitutes_[slot] = substituteNames_[slot].data();
   }
 }
 
-void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDefined) {
+void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDrawable,
+                                          const TextureSizeOf& sizeOf) {
+  sameSize_ = static_cast<bool>(sizeOf);
   for (int slot = 0; slot < kTextureCount; ++slot) {
-    drawable_[slot] = !isDefined || isDefined(sourceNames_[slot]);
+    drawable_[slot] = !isDrawable || isDrawable(sourceNames_[slot]);
+    sizes_[slot] = sizeOf ? sizeOf(sourceNames_[slot]) : std::nullopt;
   }
 }
 
-bool SubstitutionTable::GroupHasDrawableName(int first, int last) const {
-  for (int slot = first; slot <= last; ++slot) {
-    if (drawable_[slot]) return true;
+bool SubstitutionTable::HasChoice(int first, int last, int slot) const {
+  for (int r = first; r <= last; ++r) {
+    if (MayGive(slot, r)) return true;
   }
   return false;
 }
 
-int SubstitutionTable::DrawSlot(int first, int last) {
+int SubstitutionTable::DrawSlot(int first, int last, int slot) {
   // The original numbered the slots from 1, drew over 1 to last + 1 and
   // rejected what fell below the group, without re-seeding, 26.5 draws a
   // slot on average for the door stops; kept on purpose, since every later
-  // draw depends on how many this took.
+  // draw depends on how many this took. A name that may not be given is
+  // rejected in the same way.
   for (;;) {
     const int r = DrawnSlot(randomSource_.NextRandom(), last + 1) - 1;
-    if (r >= first && r <= last && drawable_[r]) return r;
+    if (r >= first && r <= last && MayGive(slot, r)) return r;
   }
 }
 

@@ -14,13 +14,21 @@
 #include "textures/first_slot_index.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
+#include "wad/texture_definitions.h"
 
 namespace kv {
 
-// Tells whether the WAD being rewritten defines a texture of the given name,
-// an 8-byte text filled with NUL characters. An empty filter means that the
-// WAD does not list its textures, so every table name may be drawn.
+// Tells whether a texture name, an 8-byte text filled with NUL characters,
+// may be drawn as a substitute: the texture list that counts defines it, and
+// it is not the list's first texture, which the engines never draw. An
+// empty filter means that no list is known, so every table name may be
+// drawn.
 using TextureFilter = std::function<bool(std::string_view name)>;
+
+// The width and height that the texture list that counts gives the texture
+// of a name; nothing where it defines none.
+using TextureSizeOf =
+    std::function<std::optional<TextureSize>(std::string_view name)>;
 
 // The texture names of the table and, for each slot, the substitute drawn for
 // the level being rewritten.
@@ -33,9 +41,11 @@ class SubstitutionTable {
                     Clock& clock);
 
   // Draws a fresh substitute for every slot of the ten groups. Names that the
-  // filter rejects are never drawn; a slot whose group holds none that it
-  // accepts gets no substitute.
-  void BuildSubstitutionTable(const TextureFilter& isDefined = nullptr);
+  // filter rejects are never drawn. Given sizeOf, a slot is given only a name
+  // of the size of its own, and a slot whose name has no size none. A slot
+  // for which its group holds no name it may be given gets no substitute.
+  void BuildSubstitutionTable(const TextureFilter& isDrawable = nullptr,
+                              const TextureSizeOf& sizeOf = nullptr);
 
   // Draws the substitutes of slots first to last, a range with
   // 0 <= first <= last <= 210, among the names of that range.
@@ -65,15 +75,24 @@ class SubstitutionTable {
   const TextureNames& substituteNames() const { return substituteNames_; }
 
  private:
-  void MarkDrawableNames(const TextureFilter& isDefined);
-  bool GroupHasDrawableName(int first, int last) const;
-  int DrawSlot(int first, int last);
+  void MarkDrawableNames(const TextureFilter& isDrawable,
+                         const TextureSizeOf& sizeOf);
+  bool MayGive(int slot, int substituteSlot) const {
+    return drawable_[substituteSlot] &&
+           (!sameSize_ ||
+            (sizes_[slot] && sizes_[substituteSlot] == sizes_[slot]));
+  }
+  bool HasChoice(int first, int last, int slot) const;
+  int DrawSlot(int first, int last, int slot);
 
   TextureNames sourceNames_;
   TextureNames substituteNames_;
   // Each slot's substitute in substituteNames_, or nullptr.
   std::array<const char*, kTextureCount> substitutes_{};
   std::array<bool, kTextureCount> drawable_;
+  // Each slot's name's size, for a draw that keeps it.
+  bool sameSize_ = false;
+  std::array<std::optional<TextureSize>, kTextureCount> sizes_{};
   FirstSlotIndex firstSlots_;
   RandomSource& randomSource_;
   Clock& clock_;

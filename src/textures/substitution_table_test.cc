@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,10 +65,11 @@ struct ToolRun {
 
   // The substitution tables of the first levels of the run.
   std::vector<TextureNames> Levels(int count,
-                                   const TextureFilter& isDefined = nullptr) {
+                                   const TextureFilter& isDefined = nullptr,
+                                   const TextureSizeOf& sizeOf = nullptr) {
     std::vector<TextureNames> levels;
     for (int level = 0; level < count; ++level) {
-      table.BuildSubstitutionTable(isDefined);
+      table.BuildSubstitutionTable(isDefined, sizeOf);
       levels.push_back(table.substituteNames());
     }
     return levels;
@@ -293,6 +295,72 @@ TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
       ASSERT_FALSE(missing.contains(level[slot]))
           << "slot " << slot << " got " << level[slot];
     }
+  }
+}
+
+// The doors of group 3 ("DOOR1" to "ICKDOOR1", slots 40 to 44) and the
+// steps of group 8 ("STEP1" to "STEPLAD1", slots 91 to 97) in three sizes
+// each, as Freedoom has them; "STEP4" is undefined and "STEP5" alone of its
+// size.
+std::optional<TextureSize> FixtureSizeOf(std::string_view name) {
+  static const std::map<std::string, TextureSize> sizes = {
+      {Filled("DOOR1"), {64, 72}},    {Filled("DOOR3"), {64, 72}},
+      {Filled("DOORHI"), {64, 128}},  {Filled("EXITDOOR"), {128, 72}},
+      {Filled("ICKDOOR1"), {64, 72}}, {Filled("STEP1"), {32, 8}},
+      {Filled("STEP2"), {32, 8}},     {Filled("STEP3"), {32, 16}},
+      {Filled("STEP5"), {64, 16}},    {Filled("STEP6"), {32, 16}},
+      {Filled("STEPLAD1"), {32, 8}},
+  };
+  const auto found = sizes.find(std::string(name));
+  if (found == sizes.end()) return std::nullopt;
+  return found->second;
+}
+
+TEST(BuildSubstitutionTable, KeepsEachSlotsSizeAndDrawsEveryNameOfIt) {
+  const TextureNames names = LoadTextureNames();
+  const auto definesFixture = [](std::string_view name) {
+    return FixtureSizeOf(name).has_value();
+  };
+  ToolRun run({7, 45, 0, 0});
+  run.clock.AdvanceEachReading(29);
+  std::map<int, std::set<std::string>> drawn;
+  for (const TextureNames& level :
+       run.Levels(60, definesFixture, FixtureSizeOf)) {
+    for (int slot : {40, 41, 42, 43, 44, 91, 92, 93, 94, 95, 96, 97}) {
+      if (!FixtureSizeOf(names[slot])) {
+        EXPECT_EQ(level[slot], "") << "undefined slot " << slot;
+        continue;
+      }
+      ASSERT_EQ(FixtureSizeOf(level[slot]), FixtureSizeOf(names[slot]))
+          << "slot " << slot << " got " << level[slot];
+      drawn[slot].insert(level[slot]);
+    }
+  }
+  const std::set<std::string> doors72 = {Filled("DOOR1"), Filled("DOOR3"),
+                                         Filled("ICKDOOR1")};
+  const std::set<std::string> steps8 = {Filled("STEP1"), Filled("STEP2"),
+                                        Filled("STEPLAD1")};
+  const std::set<std::string> steps16 = {Filled("STEP3"), Filled("STEP6")};
+  EXPECT_EQ(drawn[40], doors72);
+  EXPECT_EQ(drawn[44], doors72);
+  EXPECT_EQ(drawn[42], std::set<std::string>{Filled("DOORHI")});
+  EXPECT_EQ(drawn[91], steps8);
+  EXPECT_EQ(drawn[97], steps8);
+  EXPECT_EQ(drawn[93], steps16);
+  EXPECT_EQ(drawn[95], std::set<std::string>{Filled("STEP5")});
+}
+
+// A slot whose own name may not be drawn, as the list's first texture, and
+// which no other name of its group matches in size, is left alone.
+TEST(BuildSubstitutionTable, LeavesASlotWithoutANameOfItsSizeUnsubstituted) {
+  const auto allButDoorHi = [](std::string_view name) {
+    return FixtureSizeOf(name).has_value() && name != Filled("DOORHI");
+  };
+  ToolRun run(kNoon);
+  run.clock.AdvanceEachReading(3);
+  for (const TextureNames& level : run.Levels(5, allButDoorHi, FixtureSizeOf)) {
+    EXPECT_EQ(level[42], "");
+    EXPECT_EQ(FixtureSizeOf(level[40]), (TextureSize{64, 72}));
   }
 }
 

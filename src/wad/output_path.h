@@ -15,6 +15,11 @@ namespace kv {
 void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
                            const std::string& outputPath);
 
+// The same for the game the WAD is played over (--iwad), whose textures the
+// run reads: UserFault("OUTPUT FILE IS THE IWAD").
+void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
+                            const std::string& outputPath);
+
 }  // namespace kv
 
 #endif  // KVELLAN6_WAD_OUTPUT_PATH_H_

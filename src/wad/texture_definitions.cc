@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kNameWidth = 8;
 
-[[noreturn]] void Damaged() { throw UserFault("WAD FILE IS DAMAGED"); }
+[[noreturn]] void Damaged() { throw UserFault(std::string(kDamagedText)); }
 
 // The game compares texture names without regard to case and up to the
 // first NUL, so that is the form kept.
@@ -55,11 +55,24 @@ class LumpWindow {
   std::string bytes_;
 };
 
+// A texture's definition begins with its name (bytes 0 to 7), a flag
+// (8 to 11), its width (12 and 13) and its height (14 and 15).
+constexpr std::size_t kDefinitionHead = 16;
+constexpr std::size_t kWidthAt = 12;
+constexpr std::size_t kHeightAt = 14;
+
+std::int16_t DecodeLittleEndian16(std::string_view field) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(field[0]) |
+                                   static_cast<unsigned char>(field[1]) << 8);
+}
+
+}  // namespace
+
 // A texture lump: a count, an offset per texture from the lump's start, and
-// at each offset a texture whose first 8 bytes are its name.
-void AddNamesOf(WadFile& wad, const DirectoryEntry& lump,
-                std::int64_t wadLength, const std::set<std::string>& wanted,
-                std::set<std::string>& names) {
+// at each offset a texture's definition.
+void AddTextureLump(WadFile& wad, const DirectoryEntry& lump,
+                    std::int64_t wadLength, const std::set<std::string>& wanted,
+                    TextureDefinitions& list) {
   if (lump.filepos + lump.size > wadLength) Damaged();
   const auto size = static_cast<std::uint64_t>(lump.size);
   if (size < 4) Damaged();
@@ -69,26 +82,30 @@ void AddNamesOf(WadFile& wad, const DirectoryEntry& lump,
   if (count > (size - 4) / 4) Damaged();
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t offset = DecodeLittleEndian32(offsets.At(4 + 4 * i, 4));
-    if (offset > size || size - offset < kNameWidth) Damaged();
-    std::string name = Normalized(textures.At(offset, kNameWidth));
-    if (wanted.contains(name)) names.insert(std::move(name));
+    if (offset > size || size - offset < kDefinitionHead) Damaged();
+    const std::string_view head = textures.At(offset, kDefinitionHead);
+    std::string name = Normalized(head.substr(0, kNameWidth));
+    if (list.firstName.empty()) list.firstName = name;
+    if (!wanted.contains(name)) continue;
+    list.sizes.try_emplace(
+        std::move(name),
+        TextureSize{DecodeLittleEndian16(head.substr(kWidthAt, 2)),
+                    DecodeLittleEndian16(head.substr(kHeightAt, 2))});
   }
 }
 
-}  // namespace
-
-std::optional<std::set<std::string>> ReadDefinedTextures(
+std::optional<TextureDefinitions> ReadDefinedTextures(
     WadFile& wad, const WadDirectory& directory,
     const std::set<std::string>& wanted) {
   const DirectoryEntry* texture1 = FindLastEntryNamed(directory, "TEXTURE1");
   if (texture1 == nullptr) return std::nullopt;
-  std::set<std::string> names;
-  AddNamesOf(wad, *texture1, directory.wadLength, wanted, names);
+  TextureDefinitions list;
+  AddTextureLump(wad, *texture1, directory.wadLength, wanted, list);
   if (const DirectoryEntry* texture2 =
           FindLastEntryNamed(directory, "TEXTURE2")) {
-    AddNamesOf(wad, *texture2, directory.wadLength, wanted, names);
+    AddTextureLump(wad, *texture2, directory.wadLength, wanted, list);
   }
-  return names;
+  return list;
 }
 
 }  // namespace kv

@@ -9,17 +9,27 @@
 namespace kv {
 namespace {
 
+using testing::LittleEndian32;
+using testing::TextureDefinition;
 using testing::TextureField;
 using testing::WadBuilder;
 
 class TextureDefinitionsTest : public ::testing::Test {
  protected:
-  std::optional<std::set<std::string>> Read(const std::string& wad) {
+  std::optional<TextureDefinitions> ReadList(const std::string& wad) {
     files.Add("T.WAD", wad);
     WadFile channel = WadFile::Open(files, "T.WAD", FileAccess::kRead, "T.WAD");
     const WadDirectory directory = ScanDirectory(channel);
-    auto names = ReadDefinedTextures(channel, directory, wanted);
+    auto list = ReadDefinedTextures(channel, directory, wanted);
     channel.Close();
+    return list;
+  }
+  // The names the list defines.
+  std::optional<std::set<std::string>> Read(const std::string& wad) {
+    const std::optional<TextureDefinitions> list = ReadList(wad);
+    if (!list) return std::nullopt;
+    std::set<std::string> names;
+    for (const auto& [name, size] : list->sizes) names.insert(name);
     return names;
   }
   MemoryFileSystem files;
@@ -86,6 +96,63 @@ TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
   EXPECT_LE(files.readCalls(), 2 + 2 + 7);
 }
 
+// Texture number 0 is the first of TEXTURE1, or of TEXTURE2 when TEXTURE1
+// holds none, whether the table knows its name or not.
+TEST_F(TextureDefinitionsTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
+  struct Case {
+    std::string wad;
+    std::string firstName;
+  };
+  const Case cases[] = {
+      {WadBuilder()
+           .AddTextureLump("TEXTURE1", {"aashitty", "STARTAN3"})
+           .AddTextureLump("TEXTURE2", {"LITE3"})
+           .Build(),
+       TextureField("AASHITTY")},
+      {WadBuilder().AddTextureLump("TEXTURE1", {"BROWN1", "LITE3"}).Build(),
+       TextureField("BROWN1")},
+      {WadBuilder()
+           .AddTextureLump("TEXTURE1", std::vector<std::string>{})
+           .AddTextureLump("TEXTURE2", {"LITE3"})
+           .Build(),
+       TextureField("LITE3")},
+      {WadBuilder()
+           .AddTextureLump("TEXTURE1", std::vector<std::string>{})
+           .Build(),
+       ""},
+  };
+  for (const Case& c : cases) {
+    const auto list = ReadList(c.wad);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->firstName, c.firstName);
+  }
+}
+
+// The game's lookup stops at the first texture of a name, so its size is
+// the one that counts; widths and heights are signed.
+TEST_F(TextureDefinitionsTest, GivesEachNameTheSizeOfItsFirstDefinition) {
+  const auto list =
+      ReadList(WadBuilder()
+                   .AddTextureDefinitions("TEXTURE1",
+                                          std::vector<TextureDefinition>{
+                                              {"STARTAN3", 128, 128},
+                                              {"BROWN1", 96, 72},
+                                              {"startan3", 64, 64},
+                                          })
+                   .AddTextureDefinitions("TEXTURE2",
+                                          std::vector<TextureDefinition>{
+                                              {"BROWN1", 32, 32},
+                                              {"LITE3", -2, 300},
+                                          })
+                   .Build());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->sizes, (std::map<std::string, TextureSize>{
+                             {TextureField("STARTAN3"), {128, 128}},
+                             {TextureField("BROWN1"), {96, 72}},
+                             {TextureField("LITE3"), {-2, 300}},
+                         }));
+}
+
 TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {
   std::string tooMany = WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
   tooMany[12] = 9;  // the count: nine textures in a lump with one
@@ -96,8 +163,16 @@ TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {
       WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
   pastTheEnd[pastTheEnd.size() - 16 + 6] = 1;  // its size, 65536 bytes more
   std::string emptyLump = WadBuilder().AddLump("TEXTURE1", "").Build();
+  // A definition whose size lies past the lump's end: the lump holds the
+  // count, one offset and the first 14 bytes of the texture.
+  std::string sizeLump = LittleEndian32(1);
+  sizeLump.append(LittleEndian32(8))
+      .append(TextureField("STARTAN3"))
+      .append(4, '\0')       // masked
+      .append("\x40\0", 2);  // the width, 64; the height is cut off
+  std::string sizeOutside = WadBuilder().AddLump("TEXTURE1", sizeLump).Build();
   for (const std::string& wad :
-       {tooMany, offsetOutside, pastTheEnd, emptyLump}) {
+       {tooMany, offsetOutside, pastTheEnd, emptyLump, sizeOutside}) {
     try {
       Read(wad);
       ADD_FAILURE() << "accepted a damaged texture lump";

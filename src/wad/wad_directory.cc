@@ -13,7 +13,7 @@ struct WadHeader {
   std::int64_t directoryOffset;
 };
 
-[[noreturn]] void NotAWad() { throw UserFault("NOT A WAD FILE"); }
+[[noreturn]] void NotAWad() { throw UserFault(std::string(kNotAWadText)); }
 
 // The original never read the header and walked back from the end of the
 // file to PLAYPAL, which finds nothing in most WADs of today; the directory
@@ -96,7 +96,7 @@ WadDirectory ScanDirectory(WadFile& wad) {
       if (entry.name == kSidedefsName) ++directory.levelCount;
       if (!IsKept(entry.lumpName())) continue;
       if (directory.entries.size() == kMaxKeptEntries) {
-        throw UserFault("WAD FILE IS DAMAGED");
+        throw UserFault(std::string(kDamagedText));
       }
       directory.entries.push_back(std::move(entry));
     }

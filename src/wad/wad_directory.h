@@ -13,6 +13,8 @@ namespace kv {
 inline constexpr std::int64_t kWadHeaderSize = 12;
 inline constexpr std::int64_t kDirectoryEntrySize = 16;
 inline constexpr std::string_view kSidedefsName{"SIDEDEFS", 8};
+inline constexpr std::string_view kNotAWadText = "NOT A WAD FILE";
+inline constexpr std::string_view kDamagedText = "WAD FILE IS DAMAGED";
 
 // One entry of a WAD's lump directory.
 struct DirectoryEntry {

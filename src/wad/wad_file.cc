@@ -6,7 +6,6 @@
 namespace kv {
 namespace {
 
-constexpr char kReadError[] = "READ ERROR ON WAD FILE";
 constexpr char kWriteError[] = "WRITE ERROR ON WAD FILE";
 
 // The largest offset a file position holds; no file has bytes past it.
@@ -29,12 +28,14 @@ WadFile WadFile::Open(FileSystem& files, const std::string& path,
     file = files.Open(path, access);
   } catch (const FileOpenFault&) {
     if (access == FileAccess::kRead) {
-      throw UserFault("FILE NOT FOUND " + shownPath, "FILE NOT FOUND " + path);
+      throw UserFault(std::string(kFileNotFoundText) + shownPath,
+                      std::string(kFileNotFoundText) + path);
     }
     try {
       files.Open(path, FileAccess::kRead)->Close();
     } catch (const Fault&) {
-      throw UserFault("FILE NOT FOUND " + shownPath, "FILE NOT FOUND " + path);
+      throw UserFault(std::string(kFileNotFoundText) + shownPath,
+                      std::string(kFileNotFoundText) + path);
     }
     throw UserFault("CANNOT OPEN WAD FOR WRITING");
   }
@@ -42,7 +43,7 @@ WadFile WadFile::Open(FileSystem& files, const std::string& path,
   try {
     size = file->Size();
   } catch (const Fault&) {
-    throw UserFault(kReadError);
+    throw UserFault(std::string(kReadErrorText));
   }
   return WadFile(std::move(file), std::min(size, kMaxOffset));
 }
@@ -55,7 +56,7 @@ void WadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     try {
       got = file_->ReadAt(offset, out.first(wanted));
     } catch (const FileReadFault&) {
-      throw UserFault(kReadError);
+      throw UserFault(std::string(kReadErrorText));
     }
   }
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), 0);

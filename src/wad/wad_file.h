@@ -6,11 +6,17 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/fault.h"
 #include "platform/file_system.h"
 
 namespace kv {
+
+// The messages of the faults of the WAD's file, which other messages are
+// told apart from.
+inline constexpr std::string_view kFileNotFoundText = "FILE NOT FOUND ";
+inline constexpr std::string_view kReadErrorText = "READ ERROR ON WAD FILE";
 
 // A write to the WAD that failed: what() is the user's message, and the
 // bytes before bytesWritten() reached the file.

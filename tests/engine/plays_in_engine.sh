@@ -15,6 +15,7 @@ set -euo pipefail
 tool=$1
 shift
 tics=10  # enough for the level to load and run a moment
+engine_args=()  # more for the engine after the IWAD, such as -file PWAD
 
 skip() {
   echo "SKIPPED: $*" >&2
@@ -103,22 +104,20 @@ write_demo() {  # FILE LEVEL
 # only the "timed" line on stderr tells that the level loaded and ran. Each
 # run gets its own directory and home, so that no run sees another's config
 # and nothing is written outside the temporary directory. The demo lump is
-# named after its file, KVDEMO, which no level is called. A PWAD, when
-# given, is loaded over the WAD, as a player loads one.
-play() {  # WAD PWAD LEVEL DIR
-  local status=0 files=()
-  [ -z "$2" ] || files=(-file "$2")
-  mkdir -p "$4/home"
-  write_demo "$4/kvdemo.lmp" "$3"
-  (cd "$4" && env -i PATH="$PATH" HOME="$4/home" \
-    XDG_CONFIG_HOME="$4/home/.config" XDG_DATA_HOME="$4/home/.local/share" \
-    XDG_CACHE_HOME="$4/home/.cache" \
+# named after its file, KVDEMO, which no level is called.
+play() {  # WAD LEVEL DIR
+  local status=0
+  mkdir -p "$3/home"
+  write_demo "$3/kvdemo.lmp" "$2"
+  (cd "$3" && env -i PATH="$PATH" HOME="$3/home" \
+    XDG_CONFIG_HOME="$3/home/.config" XDG_DATA_HOME="$3/home/.local/share" \
+    XDG_CACHE_HOME="$3/home/.cache" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout -k 5 60 "$engine" -iwad "$1" "${files[@]}" \
-    -timedemo "$4/kvdemo.lmp" \
+    timeout -k 5 60 "$engine" -iwad "$1" "${engine_args[@]}" \
+    -timedemo "$3/kvdemo.lmp" \
     -nodraw -noblit -nosound -nomusic -nogui -window >out 2>err) ||
     status=$?
-  echo "$status" >"$4/status"
+  echo "$status" >"$3/status"
 }
 
 engine_error() {  # DIR
@@ -128,12 +127,12 @@ engine_error() {  # DIR
 
 # Loads the levels, several at once, prints every one that did not play
 # with the engine's error line, and fails if any did not.
-check() {  # WAD PWAD TAG LEVEL... (PWAD empty for none)
-  local wad=$1 pwad=$2 tag=$3 level failed=0
-  shift 3
+check() {  # WAD TAG LEVEL...
+  local wad=$1 tag=$2 level failed=0
+  shift 2
   for level; do
     while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n; done
-    play "$wad" "$pwad" "$level" "$work/$tag/$level" &
+    play "$wad" "$level" "$work/$tag/$level" &
   done
   wait
   for level; do
@@ -152,12 +151,16 @@ break_level() {  # WAD LEVEL
   printf NOSUCHTX | dd of="$1" bs=1 conv=notrunc status=none seek=$((pos + 4))
 }
 
-expect_broken() {  # WAD PWAD TAG LEVEL
-  if check "$1" "$2" "$3" "$4" 2>/dev/null ||
-    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$3/$4/err"; then
-    fail "$3 $4, broken, still plays: the harness is broken"
+# Fails unless the level, broken, stops the engine where it was broken.
+expect_broken() {  # WAD TAG LEVEL
+  if check "$1" "$2" "$3" 2>/dev/null ||
+    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$2/$3/err"; then
+    fail "$2 $3, broken, still plays: the harness is broken"
   fi
 }
+
+# Sourced by another engine check for the helpers above.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 failed=0
 for wad; do
@@ -169,7 +172,7 @@ for wad; do
     fail "$name holds ${#levels[@]} levels, fewer than 27"
   range="$(switch_of LS "${levels[0]}") $(switch_of LE "${levels[-1]}")"
 
-  check "$copy" "" "$name" "${levels[@]}" ||
+  check "$copy" "$name" "${levels[@]}" ||
     fail "the unmodified $name does not play: the harness is broken"
 
   # The harness must catch a broken level. The last one is broken, as the
@@ -179,7 +182,7 @@ for wad; do
   broken=$work/$name-broken.wad
   cp "$copy" "$broken"
   break_level "$broken" "$last"
-  expect_broken "$broken" "" "$name-broken" "$last"
+  expect_broken "$broken" "$name-broken" "$last"
 
   status=0
   # shellcheck disable=SC2086  # the range is two words
@@ -190,7 +193,7 @@ for wad; do
     fail "kvellan6 changed the length of $name"
   check_every_level_changed "$wad" "$copy" "$name ($range)" "${levels[@]}"
 
-  check "$copy" "" "$name-randomized" "${levels[@]}" || failed=1
+  check "$copy" "$name-randomized" "${levels[@]}" || failed=1
 
   # The same levels written out to a PWAD, read from the WAD itself, which
   # must not change, and played over it.
@@ -209,9 +212,12 @@ for wad; do
   broken=$work/$name-random-broken.wad
   cp "$pwad" "$broken"
   break_level "$broken" "$last"
-  expect_broken "$wad" "$broken" "$name-pwad-broken" "$last"
+  engine_args=(-file "$broken")
+  expect_broken "$wad" "$name-pwad-broken" "$last"
 
-  check "$wad" "$pwad" "$name-pwad" "${levels[@]}" || failed=1
+  engine_args=(-file "$pwad")
+  check "$wad" "$name-pwad" "${levels[@]}" || failed=1
+  engine_args=()
 done
 [ "$failed" -eq 0 ] || fail "a randomized WAD or PWAD does not play"
 echo "every level of every randomized WAD and PWAD plays"

@@ -53,17 +53,20 @@ class WholeJobTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(directory); }
 
-  // Copies the WAD, runs the job on the copy and checks every change.
-  JobResult RandomizeCopy(const fs::path& wad, const std::string& switches) {
+  // Copies the WAD, runs the job on the copy with the options in front and
+  // checks every change.
+  JobResult RandomizeCopy(const fs::path& wad, const std::string& switches,
+                          const std::string& options = "",
+                          const testing::JobOptions& judged = {}) {
     const fs::path copy = directory / "copy.wad";
     fs::copy_file(wad, copy, fs::copy_options::overwrite_existing);
     const std::string before = ReadFile(copy);
     const std::string commandTail = switches + " " + copy.string();
-    JobResult result = RunTool(commandTail);
+    JobResult result = RunTool(options + " " + commandTail);
     const std::string after = ReadFile(copy);
     EXPECT_EQ(result.status, 0) << result.screen;
     EXPECT_TRUE(after != before) << "nothing was rewritten";
-    const auto damage = testing::FindDamage(before, after, commandTail);
+    const auto damage = testing::FindDamage(before, after, commandTail, judged);
     EXPECT_FALSE(damage) << *damage;
     return result;
   }
@@ -115,6 +118,21 @@ TEST_P(FreedoomJobTest, EveryLevelChangesOnlyByWholeSubstitutions) {
   EXPECT_EQ(changes.changed, GetParam().levels);
 }
 
+// The oracle also holds every substitute to the WAD's list: defined, never
+// its first texture (AASTINKY in freedoom1.wad), and here of the size of
+// the name it replaced.
+TEST_P(FreedoomJobTest, SameSizeKeepsTheWidthAndHeightOfEveryField) {
+  const fs::path wad = fs::path("/usr/share/games/doom") / GetParam().wad;
+  if (!fs::exists(wad)) {
+    GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
+  }
+  RandomizeCopy(wad, GetParam().switches, "--same-size",
+                {.iwad = std::nullopt, .sameSize = true});
+  const LevelChanges changes =
+      CompareLevels(ReadFile(wad), ReadFile(directory / "copy.wad"));
+  EXPECT_EQ(changes.changed, GetParam().levels);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Freedoom, FreedoomJobTest,
     ::testing::Values(FreedoomJob{"freedoom1.wad", "-LS11 -LE49", 36},
@@ -127,6 +145,55 @@ TEST_F(WholeJobTest, DemoWadIsRandomizedLevelByLevel) {
   ASSERT_EQ(std::system(make.c_str()), 0);
   RandomizeCopy(demo, "-LS11 -LE39");
   RandomizeCopy(demo, "-LS23 -LE34");
+}
+
+// freedoom2.wad's maps alone, as a map PWAD carries them: no texture lumps.
+std::string MapsOf(const std::string& game) {
+  testing::WadBuilder maps("PWAD");
+  bool inLevel = false;
+  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(game)) {
+    const bool marker = lump.name.rfind("MAP", 0) == 0 && lump.name.size() == 5;
+    if (marker) inLevel = true;
+    if (!marker && inLevel && lump.name.rfind("TEXTURE", 0) == 0) break;
+    if (inLevel) maps.AddLump(lump.name, game.substr(lump.offset, lump.size));
+  }
+  return maps.Build();
+}
+
+class MapWadJobTest : public WholeJobTest {
+ protected:
+  void SetUp() override {
+    WholeJobTest::SetUp();
+    const fs::path game = "/usr/share/games/doom/freedoom2.wad";
+    if (!fs::exists(game)) {
+      GTEST_SKIP() << game << " is missing; install Debian's freedoom package";
+    }
+    gamePath = directory / "game.wad";
+    fs::copy_file(game, gamePath);
+    mapsPath = directory / "maps.wad";
+    std::ofstream(mapsPath, std::ios::binary) << MapsOf(ReadFile(gamePath));
+  }
+  fs::path gamePath;
+  fs::path mapsPath;
+};
+
+TEST_F(MapWadJobTest, DrawsOnlyTheGamesNamesWithIwad) {
+  const std::string game = ReadFile(gamePath);
+  for (const char* options : {"--iwad", "--same-size --iwad"}) {
+    const JobResult result = RandomizeCopy(
+        mapsPath, "-LS11 -LE45", std::string(options) + " " + gamePath.string(),
+        {.iwad = game, .sameSize = std::string(options) != "--iwad"});
+    EXPECT_EQ(result.screen.find("kvellan6: note:"), std::string::npos)
+        << result.screen;
+  }
+  EXPECT_EQ(ReadFile(gamePath), game);
+}
+
+TEST_F(MapWadJobTest, NotesWithoutIwadThatTheGameMayLackNames) {
+  const JobResult result = RandomizeCopy(mapsPath, "-LS11 -LE45");
+  EXPECT_NE(result.screen.find("kvellan6: note: the WAD has no TEXTURE1"),
+            std::string::npos)
+      << result.screen;
 }
 
 }  // namespace

@@ -80,15 +80,24 @@ WadBuilder& WadBuilder::AddLevel(std::string_view marker,
 // 8-byte name, flags, width, height, column directory and patch count.
 WadBuilder& WadBuilder::AddTextureLump(std::string_view lumpName,
                                        const std::vector<std::string>& names) {
+  std::vector<TextureDefinition> textures;
+  for (const std::string& name : names) textures.push_back({name});
+  return AddTextureDefinitions(lumpName, textures);
+}
+
+WadBuilder& WadBuilder::AddTextureDefinitions(
+    std::string_view lumpName, const std::vector<TextureDefinition>& textures) {
   constexpr std::uint32_t kTextureSize = 22;
-  const auto count = static_cast<std::uint32_t>(names.size());
+  const auto count = static_cast<std::uint32_t>(textures.size());
   std::string data = LittleEndian32(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     data += LittleEndian32(4 + 4 * count + i * kTextureSize);
   }
-  for (const std::string& name : names) {
-    data += TextureField(name) + LittleEndian32(0) + LittleEndian16(64) +
-            LittleEndian16(128) + LittleEndian32(0) + LittleEndian16(0);
+  for (const TextureDefinition& texture : textures) {
+    data += TextureField(texture.name) + LittleEndian32(0) +
+            LittleEndian16(static_cast<std::uint16_t>(texture.width)) +
+            LittleEndian16(static_cast<std::uint16_t>(texture.height)) +
+            LittleEndian32(0) + LittleEndian16(0);
   }
   return AddLump(lumpName, data);
 }

@@ -18,6 +18,13 @@ struct Sidedef {
   std::uint16_t sector = 0;
 };
 
+// A texture as a TEXTURE1 lump defines it (its patches left out).
+struct TextureDefinition {
+  std::string name;
+  std::int16_t width = 64;
+  std::int16_t height = 128;
+};
+
 // A texture name as an 8-byte field: NUL-filled, or cut at 8.
 std::string TextureField(std::string_view name);
 std::string SidedefBytes(const Sidedef& sidedef);
@@ -38,6 +45,10 @@ class WadBuilder {
   // A TEXTURE1 lump that defines the given names (no patches needed here).
   WadBuilder& AddTextureLump(std::string_view lumpName,
                              const std::vector<std::string>& names);
+  // One whose textures have the given sizes.
+  WadBuilder& AddTextureDefinitions(
+      std::string_view lumpName,
+      const std::vector<TextureDefinition>& textures);
 
   std::string Build() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -27,12 +28,19 @@ struct Entry {
   std::int64_t size = 0;
 };
 
+// A texture list as the game numbers it: each name with the width and
+// height of its first definition, and the first texture, number 0.
+struct TextureList {
+  std::string first;
+  std::map<std::string, std::pair<int, int>> sizes;
+};
+
 // What the run would rewrite at most: the levels it may walk, and the names
 // the WAD defines, if it lists them. Where the run would refuse the file the
 // oracle may still name levels: nothing changes then, which it accepts.
 struct Job {
   std::vector<LevelLump> levels;
-  std::optional<std::set<std::string>> defined;
+  std::optional<TextureList> list;
 };
 
 std::uint32_t Little32(const std::string& bytes, std::uint64_t at) {
@@ -102,40 +110,71 @@ std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
   return std::nullopt;
 }
 
-// The names of the last TEXTURE1 and TEXTURE2 lumps, as the game compares
-// them; nothing where there is no TEXTURE1 or a list does not hold together.
-std::optional<std::set<std::string>> DefinedTextures(
-    const std::string& wad, const std::vector<Entry>& entries) {
-  std::set<std::string> names;
+std::int16_t Little16(const std::string& bytes, std::uint64_t at) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                   static_cast<unsigned char>(bytes[at + 1])
+                                       << 8);
+}
+
+const Entry* LastEntryNamed(const std::vector<Entry>& entries,
+                            const std::string& name) {
+  const Entry* found = nullptr;
+  for (const Entry& entry : entries) {
+    if (entry.name == name) found = &entry;
+  }
+  return found;
+}
+
+// Adds the textures of one lump to the list, as the game compares names;
+// false where the lump does not hold together.
+bool AddTextures(const std::string& wad, const Entry& lump, TextureList& list) {
+  if (lump.filepos + lump.size > static_cast<std::int64_t>(wad.size()) ||
+      lump.size < 4) {
+    return false;
+  }
+  const std::string bytes = wad.substr(lump.filepos, lump.size);
+  const std::uint64_t count = Little32(bytes, 0);
+  if (count > (bytes.size() - 4) / 4) return false;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t at = Little32(bytes, 4 + 4 * i);
+    if (at > bytes.size() || bytes.size() - at < 16) return false;
+    std::string name = bytes.substr(at, 8);
+    name.erase(std::min(name.find('\0'), name.size()));
+    for (char& c : name) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    name.resize(8, '\0');
+    if (list.first.empty()) list.first = name;
+    list.sizes.try_emplace(name, Little16(bytes, at + 12),
+                           Little16(bytes, at + 14));
+  }
+  return true;
+}
+
+// The list the game shows the WAD with: its last TEXTURE1 and TEXTURE2, each
+// taken from the IWAD where the WAD has none and an IWAD is given; nothing
+// where there is no TEXTURE1 or a list does not hold together.
+std::optional<TextureList> ListThatCounts(
+    const std::string& wad, const std::vector<Entry>& entries,
+    const std::optional<std::string>& iwad) {
+  const std::vector<Entry> gameEntries =
+      iwad ? DirectoryOf(*iwad) : std::vector<Entry>{};
+  TextureList list;
   bool listed = false;
   for (const char* lumpName : {"TEXTURE1", "TEXTURE2"}) {
-    const Entry* lump = nullptr;
-    for (const Entry& entry : entries) {
-      if (entry.name == lumpName) lump = &entry;
+    bool added = true;
+    if (const Entry* own = LastEntryNamed(entries, lumpName)) {
+      added = AddTextures(wad, *own, list);
+    } else if (const Entry* game = LastEntryNamed(gameEntries, lumpName)) {
+      added = AddTextures(*iwad, *game, list);
+    } else {
+      continue;
     }
-    if (!lump) continue;
-    if (lump->filepos + lump->size > static_cast<std::int64_t>(wad.size()) ||
-        lump->size < 4) {
-      return std::nullopt;
-    }
-    const std::string bytes = wad.substr(lump->filepos, lump->size);
-    const std::uint64_t count = Little32(bytes, 0);
-    if (count > (bytes.size() - 4) / 4) return std::nullopt;
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint64_t at = Little32(bytes, 4 + 4 * i);
-      if (at > bytes.size() || bytes.size() - at < 8) return std::nullopt;
-      std::string name = bytes.substr(at, 8);
-      name.erase(std::min(name.find('\0'), name.size()));
-      for (char& c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      }
-      name.resize(8, '\0');
-      names.insert(name);
-    }
+    if (!added) return std::nullopt;
     listed = listed || std::string(lumpName) == "TEXTURE1";
   }
   if (!listed) return std::nullopt;
-  return names;
+  return list;
 }
 
 // The play-order numbers of "-LSwl -LEwl ...", read from their columns.
@@ -150,7 +189,8 @@ std::pair<int, int> ChosenRange(const std::string& commandTail) {
   return {number(3, 4), number(9, 10)};
 }
 
-Job ChosenJob(const std::string& wad, const std::string& commandTail) {
+Job ChosenJob(const std::string& wad, const std::string& commandTail,
+              const JobOptions& options) {
   const std::vector<Entry> entries = DirectoryOf(wad);
   const auto [start, end] = ChosenRange(commandTail);
   Job job;
@@ -165,7 +205,7 @@ Job ChosenJob(const std::string& wad, const std::string& commandTail) {
       job.levels.push_back(*lump);
     }
   }
-  job.defined = DefinedTextures(wad, entries);
+  job.list = ListThatCounts(wad, entries, options.iwad);
   return job;
 }
 
@@ -230,6 +270,31 @@ bool MaySubstitute(int slot, std::string_view substitute) {
   return false;
 }
 
+// A substitute must be one the game defines, never its texture number 0,
+// and with --same-size of the size of the name it replaced.
+std::optional<std::string> BreaksTheList(const Job& job,
+                                         const JobOptions& options,
+                                         std::int64_t start,
+                                         std::string_view from,
+                                         std::string_view to) {
+  if (!job.list) return std::nullopt;
+  const std::string field = "field at " + std::to_string(start);
+  const auto toSize = job.list->sizes.find(std::string(to));
+  if (toSize == job.list->sizes.end()) {
+    return field + " got " + std::string(to) + ", which the game lacks";
+  }
+  if (to == job.list->first) {
+    return field + " got " + std::string(to) + ", texture number 0";
+  }
+  const auto fromSize = job.list->sizes.find(std::string(from));
+  if (options.sameSize && (fromSize == job.list->sizes.end() ||
+                           fromSize->second != toSize->second)) {
+    return field + " turned " + std::string(from) + " into " + std::string(to) +
+           " of another size";
+  }
+  return std::nullopt;
+}
+
 bool OverlapsAnother(const std::set<std::int64_t>& fields, std::int64_t start) {
   const auto next = fields.upper_bound(start);
   const auto self = fields.find(start);
@@ -239,10 +304,11 @@ bool OverlapsAnother(const std::set<std::int64_t>& fields, std::int64_t start) {
 
 // The first change from before to after that is no whole, proper
 // substitution in one of the visited fields.
-std::optional<std::string> JudgeChanges(
-    const std::string& before, const std::string& after,
-    const std::set<std::int64_t>& fields,
-    const std::optional<std::set<std::string>>& defined) {
+std::optional<std::string> JudgeChanges(const std::string& before,
+                                        const std::string& after,
+                                        const std::set<std::int64_t>& fields,
+                                        const Job& job,
+                                        const JobOptions& options) {
   for (std::int64_t at = 0; at < static_cast<std::int64_t>(before.size());
        ++at) {
     if (before[at] == after[at]) continue;
@@ -279,9 +345,8 @@ std::optional<std::string> JudgeChanges(
       return "field at " + std::to_string(start) + " turned " +
              std::string(from) + " into " + std::string(to);
     }
-    if (defined && !defined->contains(std::string(to))) {
-      return "field at " + std::to_string(start) + " got " + std::string(to) +
-             ", which the WAD does not define";
+    if (auto damage = BreaksTheList(job, options, start, from, to)) {
+      return damage;
     }
     at = start + 7;
   }
@@ -319,19 +384,25 @@ std::string BytesOf(const std::string& file, const Entry& entry) {
 
 std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& after,
-                                      const std::string& commandTail) {
+                                      const std::string& commandTail,
+                                      const JobOptions& options) {
   if (before.size() != after.size()) return "the file changed its length";
-  const Job job = ChosenJob(before, commandTail);
+  const Job job = ChosenJob(before, commandTail, options);
+  // Sizes are kept only where a list gives them; without one the run stops.
+  if (options.sameSize && !job.list && before != after) {
+    return "the WAD changed without a list to take sizes from";
+  }
   std::set<std::int64_t> fields;
   for (const LevelLump& lump : job.levels) {
     AddVisitedFields(before, lump, fields);
   }
-  return JudgeChanges(before, after, fields, job.defined);
+  return JudgeChanges(before, after, fields, job, options);
 }
 
 std::optional<std::string> FindOutputDamage(const std::string& wad,
                                             const std::string& pwad,
-                                            const std::string& commandTail) {
+                                            const std::string& commandTail,
+                                            const JobOptions& options) {
   if (pwad.size() < 12 || pwad.compare(0, 4, "PWAD") != 0) {
     return "the output is no PWAD";
   }
@@ -341,8 +412,11 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
   }
   const std::vector<Entry> entries = DirectoryOf(wad);
   const auto [start, end] = ChosenRange(commandTail);
-  const std::optional<std::set<std::string>> defined =
-      DefinedTextures(wad, entries);
+  Job job;
+  job.list = ListThatCounts(wad, entries, options.iwad);
+  if (options.sameSize && !job.list) {
+    return "the output was written without a list to take sizes from";
+  }
   std::size_t next = 0;
   for (int n = start; n <= end; ++n) {
     const std::optional<std::size_t> marker = MarkerOf(entries, n);
@@ -369,7 +443,7 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
       if (to.size() != from.size()) return where + " changed its length";
       std::set<std::int64_t> fields;
       AddVisitedFields(from, {0, lump.size}, fields);
-      if (const auto damage = JudgeChanges(from, to, fields, defined)) {
+      if (const auto damage = JudgeChanges(from, to, fields, job, options)) {
         return where + ": " + *damage;
       }
     }

@@ -6,25 +6,37 @@
 
 namespace kv::testing {
 
+// What the options in front of the switches asked of the run.
+struct JobOptions {
+  // The bytes of the game given with --iwad.
+  std::optional<std::string> iwad;
+  bool sameSize = false;
+};
+
 // Compares a WAD before and after a run of the whole job with the given
 // command tail, and describes the first change that the job may not make:
 // a different length, a changed byte outside the texture fields that the
 // walk visits in the chosen levels' whole side definitions, a changed field
-// that held no table name, or one that now holds a name of another group.
-// Gives nothing when every change is a whole, proper substitution.
+// that held no table name, or one that now holds a name of another group;
+// where a texture list counts, a name it lacks, its first texture (number
+// 0, which the engines never draw), or with sameSize a name of another
+// width or height. Gives nothing when every change is a whole, proper
+// substitution.
 std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& after,
-                                      const std::string& commandTail);
+                                      const std::string& commandTail,
+                                      const JobOptions& options = {});
 
 // Compares the PWAD a run with the given command tail wrote (-o) with the
 // WAD it read, and describes the first way it is not what the job may
 // write: anything but, for each chosen level in play order, its marker and
 // the map lumps after it, byte for byte the WAD's, but for its SIDEDEFS,
-// which may differ only by whole, proper substitutions of the fields a walk
-// of that lump alone visits. Gives nothing when it is all that.
+// which may differ only as FindDamage allows, in the fields a walk of that
+// lump alone visits. Gives nothing when it is all that.
 std::optional<std::string> FindOutputDamage(const std::string& wad,
                                             const std::string& pwad,
-                                            const std::string& commandTail);
+                                            const std::string& commandTail,
+                                            const JobOptions& options = {});
 
 }  // namespace kv::testing
 
