@@ -283,6 +283,26 @@ TEST_F(OutputRunTest, TheWadItselfIsRefusedThroughEveryName) {
   }
 }
 
+// The game named with --iwad is only read, and never replaced either.
+TEST_F(OutputRunTest, TheGameGivenWithIwadIsRefusedAsTheOutput) {
+  const std::string game =
+      WadBuilder().AddTextureLump("TEXTURE1", {"AASTINKY", "STARTAN3"}).Build();
+  files.Add(kWad, WadBuilder().AddLevel("MAP01", kSides).Build());
+  files.Add("game.wad", game);
+  files.AddSymbolicLink("link.wad", "game.wad");
+  for (const std::string output : {"game.wad", "link.wad"}) {
+    SCOPED_TRACE(output);
+    Options options;
+    options.output = output;
+    options.iwad = "game.wad";
+    const RunResult run = Run(std::string("-LS11 -LE11 ") + kWad, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errorLine, "OUTPUT FILE IS THE IWAD");
+    EXPECT_EQ(files.outputCalls(), 0);
+    EXPECT_TRUE(files.Contents("game.wad") == game);
+  }
+}
+
 // However far the output gets before the system fails it (its creation,
 // any write, the flush, the rename), nothing of it is left and an earlier
 // output stays as it was; only a failed flush of the folder comes after
