@@ -24,19 +24,19 @@
 namespace kv::testing {
 namespace {
 
-// Levels 1 to 26 share one big SIDEDEFS lump, so that each takes a good
-// while to walk without the file growing large; level 27 has a small one of
-// its own, which stays as it was until the run has rewritten every other
-// level. The shared lump is larger than the channel reads ahead in one go
-// (8 MiB), so that its last part is written field by field and a signal
-// may well fall between two writes.
-constexpr int kSharedSidedefs = 400000;
+// Levels 1 to 80 share one big SIDEDEFS lump, so that the run takes a good
+// while without the file growing large; level 81 has a small one of its own,
+// which stays as it was until the run has rewritten every other level. The
+// shared lump spans many of the walk's windows, so that a signal may well
+// fall between two of their writes.
+constexpr int kLevels = 81;
+constexpr int kSharedSidedefs = 1000000;
 constexpr int kOwnSidedefs = 1000;
-constexpr int kSharingLevels = 26;
+constexpr int kSharingLevels = kLevels - 1;
 // With upper and lower empty the walk looks at every record's middle field.
 constexpr std::size_t kMiddleField = 20;
 constexpr std::size_t kRecordSize = 30;
-// Each level takes the best part of a second, several under the sanitizers.
+// The whole run takes under a second, a few under the sanitizers.
 constexpr std::chrono::seconds kLevelLimit{60};
 
 // A name from each group but the ninth. Its last slot, "COMPUTE3", is also
@@ -86,15 +86,15 @@ void ShareSidedefs(std::string& wad, int count) {
 
 std::string BuildSlowWad() {
   WadBuilder builder;
-  for (int levelNumber = 1; levelNumber <= 27; ++levelNumber) {
+  for (int levelNumber = 1; levelNumber <= kLevels; ++levelNumber) {
     // Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
     // overlapping copy and warns.
     std::string marker = "E?M?";
     marker[1] = static_cast<char>('1' + (levelNumber - 1) / 9);
     marker[3] = static_cast<char>('1' + (levelNumber - 1) % 9);
-    const int count = levelNumber == 1    ? kSharedSidedefs
-                      : levelNumber <= 26 ? 1
-                                          : kOwnSidedefs;
+    const int count = levelNumber == 1        ? kSharedSidedefs
+                      : levelNumber < kLevels ? 1
+                                              : kOwnSidedefs;
     builder.AddLevel(marker, MiddleTextures(count));
   }
   std::string wad = builder.Build();
@@ -178,7 +178,7 @@ WadChanges Compare(const std::string& before, const std::string& after) {
   return changes;
 }
 
-// The offsets of the lump that levels 1 to 26 share and of level 27's own.
+// The offsets of the lump that levels 1 to 80 share and of level 81's own.
 std::pair<std::uint32_t, std::uint32_t> SharedAndLastLump(
     const std::string& wad) {
   std::vector<std::uint32_t> offsets;
@@ -222,7 +222,7 @@ class SignalInTmux : public ::testing::TestWithParam<SignalCase> {
 
 TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
   const SignalCase& signalCase = GetParam();
-  TerminalRun run({"-LS11", "-LE39", "game.wad"}, {"NO_COLOR", "COLORTERM"});
+  TerminalRun run({"-LS11", "-LE99", "game.wad"}, {"NO_COLOR", "COLORTERM"});
   WriteFile(run.directory() / "game.wad", SlowWad());
   run.Start();
 
