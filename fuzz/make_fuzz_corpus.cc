@@ -1,5 +1,6 @@
 // Writes the fuzz target's seed corpus into a folder: WADs shaped like the
-// test fixtures, each behind the one byte that chooses the level range.
+// test fixtures, each behind the two bytes that choose the level range and
+// whether the levels are written out.
 
 #include <fstream>
 #include <iostream>
@@ -44,14 +45,22 @@ int main(int argc, char* argv[]) {
     std::cerr << "usage: make_fuzz_corpus FOLDER\n";
     return 2;
   }
+  // The first byte is the first level, 0-based in play order; the second
+  // twice the count of levels after it, plus 1 to write them out.
+  auto choice = [](int first, int more, bool out) {
+    return std::string{static_cast<char>(first),
+                       static_cast<char>(2 * more + (out ? 1 : 0))};
+  };
   const std::vector<std::pair<std::string, std::string>> seeds = {
-      {"three_worlds", std::string(1, '\x00') + GameWad(3, false)},
-      {"one_world", std::string(1, '\x05') + GameWad(1, false)},
-      {"map_names", std::string(1, '\x30') + GameWad(3, true)},
+      {"three_worlds", choice(0, 26, false) + GameWad(3, false)},
+      {"three_worlds_written_out", choice(0, 26, true) + GameWad(3, false)},
+      {"one_world", choice(5, 0, false) + GameWad(1, false)},
+      {"map_names", choice(21, 1, true) + GameWad(3, true)},
+      {"nine_worlds_written_out", choice(30, 50, true) + GameWad(9, false)},
       {"pwad_one_level",
-       std::string(1, '\x00') +
+       choice(0, 0, true) +
            WadBuilder("PWAD").AddLevel("E1M1", MixedSidedefs()).Build()},
-      {"empty", std::string(1, '\x00')},
+      {"empty", choice(0, 0, false)},
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);

@@ -31,6 +31,25 @@ class File {
   virtual void Close() = 0;
 };
 
+// A new file that takes a path's place only once it is whole. Its bytes go
+// into a temporary file beside the path; Commit flushes that file to disk,
+// renames it over the path and flushes the folder, so that the path holds
+// either what it held before or every byte written, whatever stops the run.
+// Destroyed without a successful Commit, or ended by a fatal signal, it
+// removes the temporary file and leaves the path as it was.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Writes all of data at offset, or throws FileWriteFault.
+  virtual void WriteAt(std::uint64_t offset,
+                       std::span<const std::uint8_t> data) = 0;
+  // Puts the file in place, or throws FileWriteFault. A fault before the
+  // rename leaves the path as it was; only a failed flush of the folder
+  // comes after it, when the path already holds the new file. Nothing may be
+  // called after Commit.
+  virtual void Commit() = 0;
+};
+
 // Opens files. Abstract so that tests can use files in memory and inject
 // faults; the program's only real one is PosixFileSystem.
 class FileSystem {
@@ -40,6 +59,16 @@ class FileSystem {
   // FileOpenFault, and so does a file without the asked-for access.
   virtual std::unique_ptr<File> Open(const std::string& path,
                                      FileAccess access) = 0;
+  // Starts the file that is to take path's place. Throws FileOpenFault when
+  // path's folder cannot take a new file, or path names something other
+  // than a regular file (a directory, a device), which a rename would
+  // replace or fail on.
+  virtual std::unique_ptr<OutputFile> CreateOutputFile(
+      const std::string& path) = 0;
+  // Whether both paths name one existing file, through any links: the same
+  // device and inode. False when either does not exist; throws
+  // FileOpenFault when the system cannot tell.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 };
 
 }  // namespace kv

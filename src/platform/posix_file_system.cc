@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "base/fault.h"
+#include "platform/posix_output_file.h"
 
 namespace kv {
 namespace {
@@ -147,6 +150,32 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path,
   if (descriptor < 0)
     ThrowSystemFault<FileOpenFault>("cannot open", path, errno);
   return AdoptRegularFile(descriptor, path);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::CreateOutputFile(
+    const std::string& path) {
+  return CreatePosixOutputFile(path);
+}
+
+namespace {
+
+// stat(2) follows every symbolic link, so any name of a file gives its
+// identity. Nothing for a path that names nothing.
+std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    return std::pair(status.st_dev, status.st_ino);
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+  ThrowSystemFault<FileOpenFault>("cannot examine", path, errno);
+}
+
+}  // namespace
+
+bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
+  const auto identityOfA = IdentityOf(a);
+  const auto identityOfB = IdentityOf(b);
+  return identityOfA && identityOfB && *identityOfA == *identityOfB;
 }
 
 }  // namespace kv

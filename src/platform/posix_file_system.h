@@ -16,6 +16,9 @@ class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<File> Open(const std::string& path,
                              FileAccess access) override;
+  std::unique_ptr<OutputFile> CreateOutputFile(
+      const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
 };
 
 }  // namespace kv

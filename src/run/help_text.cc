@@ -22,31 +22,33 @@ void ShowHelp(std::ostream& out) {
 constexpr std::string_view kUsageText =
     R"(Usage: kvellan6 [OPTION]... -LSxy -LExy FILE
        kvellan6 /H       (or /?: the original tool's help)
-Replace the wall textures of a range of levels of the DOOM WAD FILE, in place,
-each known name by a random one of its group, on an 80x25 text screen.
+Replace the wall textures of a range of levels of the DOOM WAD FILE, each
+known name by a random one of its group, on an 80x25 text screen: in place,
+or, with -o, into a new PWAD of the changed levels that leaves FILE as it is.
 
 The switches stand in fixed columns, as the DOS original read them: a dash,
 the letters, two digits, one blank, the second switch, one blank, the path.
   -LSxy  the first level to change
   -LExy  the last level to change, in play order
-  FILE   the WAD, changed in place (keep a copy), to the end of the line
+  FILE   the WAD, to the end of the line; without -o, changed in place
 x is the world (1-9) and y the level (1-9): world x level y is ExMy or, in a
 WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
 
 Options, in front of the switches:
-  -h, --help       print this help and exit
-      --version    print the version and exit
-      --iwad FILE  draw only textures of the game FILE (TEXTURE1, TEXTURE2)
-                   unless the WAD has its own: a map WAD given a name its
-                   game lacks stops the engine
-      --same-size  replace each name only by one of the same width and
-                   height: other sizes show wrongly and move some floors
-      --           end the options
+  -o, --output=OUT  write the changed levels' maps to the PWAD OUT and only
+                    read FILE; OUT is replaced only once it is whole
+  -h, --help        print this help and exit
+      --version     print the version and exit
+      --iwad FILE   draw only textures of the game FILE (TEXTURE1, TEXTURE2)
+                    unless the WAD has its own: a map WAD given a name its
+                    game lacks stops the engine
+      --same-size   replace each name only by one of the same width and
+                    height: other sizes show wrongly and move some floors
+      --            end the options
 
-Example: all 36 levels of a copy of Freedoom: Phase 1, then play it:
-  cp /usr/share/games/doom/freedoom1.wad .
-  kvellan6 -LS11 -LE49 freedoom1.wad
-  chocolate-doom -iwad ./freedoom1.wad
+Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
+  kvellan6 -o random.wad -LS11 -LE49 /usr/share/games/doom/freedoom1.wad
+  chocolate-doom -iwad freedoom1.wad -file random.wad
 
 Exit status:
   0  every chosen level was rewritten, or a help or version text was printed

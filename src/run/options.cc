@@ -6,6 +6,7 @@ namespace {
 constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
     {"version", '\0', &Options::version},
+    {"output", 'o', &Options::output},
     {"iwad", '\0', &Options::iwad},
     {"same-size", '\0', &Options::sameSize},
 };

@@ -15,6 +15,9 @@ namespace kv {
 struct Options {
   bool help = false;
   bool version = false;
+  // The PWAD to write the chosen levels' maps to; without it the WAD is
+  // rewritten in place.
+  std::optional<std::string> output;
   // The game the WAD is played over, whose texture list counts where the
   // WAD has none of its own.
   std::optional<std::string> iwad;

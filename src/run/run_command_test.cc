@@ -28,14 +28,23 @@ constexpr char kOriginalHelp[] =
     "File:   Location of WAD file\n"
     "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n";
 
-// Files in memory that count every open, so that a test can tell that
-// nothing was opened at all.
+// Files in memory that count every open and every look at a path, so that
+// a test can tell that nothing was opened at all.
 class CountingFileSystem : public FileSystem {
  public:
   std::unique_ptr<File> Open(const std::string& path,
                              FileAccess access) override {
     ++opens;
     return files.Open(path, access);
+  }
+  std::unique_ptr<OutputFile> CreateOutputFile(
+      const std::string& path) override {
+    ++opens;
+    return files.CreateOutputFile(path);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    ++opens;
+    return files.SameFile(a, b);
   }
   MemoryFileSystem files;
   int opens = 0;
@@ -109,8 +118,8 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
               0u);
     for (const char* part :
          {"--help", "--version", "--iwad FILE", "--same-size", "-LSxy", "-LExy",
-          "(1-9)", "MAPnn", "kvellan6 -LS11 -LE49 freedoom1.wad", "Exit status",
-          "  2  "}) {
+          "(1-9)", "MAPnn", "-o, --output=OUT",
+          "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     // It fits the 80 columns of any terminal.
@@ -141,6 +150,9 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--HELP"}, "unknown option '--HELP'"},
       {{"--help=yes"}, "option '--help' takes no value"},
       {{"--version="}, "option '--version' takes no value"},
+      {{"-o"}, "option '-o' needs a value"},
+      {{"--output"}, "option '--output' needs a value"},
+      {{"--outputs=x.wad"}, "unknown option '--outputs'"},
       {{"--iwad"}, "option '--iwad' needs a value"},
       {{"--same-size=yes", "-LS11"}, "option '--same-size' takes no value"},
       // A control byte in the word reaches the terminal as a glyph.
@@ -168,6 +180,28 @@ TEST_F(RunCommandTest, WordsAfterTheOptionsRunAsTheCommandTail) {
     files.files.Add("GAME.WAD", wad);
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_NE(files.files.Contents("GAME.WAD"), wad);
+  }
+  EXPECT_EQ(errors.str(), "");
+}
+
+// Every way of giving the output writes the PWAD there and leaves the WAD
+// as it was; the words after it are the command tail as without it.
+TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .Build();
+  files.files.Add("GAME.WAD", wad);
+  files.files.SetReadOnly("GAME.WAD");
+  for (const Words& arguments :
+       {Words{"-o", "out.wad", "-LS11", "-LE11", "GAME.WAD"},
+        Words{"--output", "out.wad", "-LS11", "-LE11", "GAME.WAD"},
+        Words{"--output=out.wad", "--", "-LS11", "-LE11", "GAME.WAD"},
+        Words{"-o", "-x.wad", "-LS11", "-LE11", "GAME.WAD"}}) {
+    const std::string output = arguments[0] == "-o" ? arguments[1] : "out.wad";
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    EXPECT_EQ(files.files.Contents(output).substr(0, 4), "PWAD") << output;
+    EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
   }
   EXPECT_EQ(errors.str(), "");
 }

@@ -1,6 +1,7 @@
 #include "run/run_driver.h"
 
 #include <chrono>
+#include <exception>
 #include <new>
 #include <optional>
 #include <set>
@@ -20,10 +21,14 @@
 #include "textures/texture_list.h"
 #include "wad/iwad_textures.h"
 #include "wad/level_lookup.h"
+#include "wad/lump_copy.h"
+#include "wad/output_path.h"
+#include "wad/pwad_writer.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
+#include "wad/whole_map.h"
 
 namespace kv {
 namespace {
@@ -78,13 +83,22 @@ std::string ErrorLineText(const std::exception& fault) {
   return "";
 }
 
-// What standard error says of it: the fuller report where there is one.
+// What standard error says of it: the fuller report where there is one,
+// and the system's reason where the fault carries it nested ("CANNOT WRITE
+// OUTPUT FILE: cannot create a file in /usr/share: Permission denied").
 std::string ReportText(const std::exception& fault) {
+  std::string text = fault.what();
   if (const auto* userFault = dynamic_cast<const UserFault*>(&fault)) {
-    return userFault->report();
+    text = userFault->report();
+  } else if (dynamic_cast<const std::bad_alloc*>(&fault)) {
+    text = kOutOfMemoryText;
   }
-  if (dynamic_cast<const std::bad_alloc*>(&fault)) return kOutOfMemoryText;
-  return fault.what();
+  try {
+    std::rethrow_if_nested(fault);
+  } catch (const std::exception& cause) {
+    text.append(": ").append(cause.what());
+  }
+  return text;
 }
 
 class RunDriver {
@@ -131,8 +145,12 @@ class RunDriver {
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     ValidateLevels(commandLine);
-    wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
-                               FileAccess::kReadWrite, commandLine.wadPath));
+    // Written out, the WAD is only read: a read-only one works, and no run
+    // can change it.
+    wad_.emplace(WadFile::Open(
+        platform_.files, commandLine.openPath,
+        options_.output ? FileAccess::kRead : FileAccess::kReadWrite,
+        commandLine.wadPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -144,7 +162,26 @@ class RunDriver {
     // Only the table's names are looked for in the texture lists.
     const std::set<std::string> tableNames(sourceNames_.begin(),
                                            sourceNames_.end());
-    RewriteLevels(levels, ReadTexturesThatCount(directory, tableNames));
+    const std::optional<TextureDefinitions> list =
+        ReadTexturesThatCount(directory, tableNames);
+    if (!options_.output) {
+      SidedefsLump lump(*wad_);
+      RewriteLevels(directory, levels, list, lump, nullptr);
+      return;
+    }
+    // The output's checks come after all of the WAD's, and before anything
+    // is written. The PWAD takes the output path's place only once it is
+    // whole; until then a fault or a signal removes it.
+    RequireWholeMaps(directory, levels);
+    RequireOutputIsNotWad(platform_.files, commandLine.openPath,
+                          *options_.output);
+    if (options_.iwad) {
+      RequireOutputIsNotIwad(platform_.files, *options_.iwad, *options_.output);
+    }
+    PwadWriter pwad(platform_.files, *options_.output);
+    SidedefsLump lump(*wad_, pwad);
+    RewriteLevels(directory, levels, list, lump, &pwad);
+    pwad.Commit();
   }
 
   // The list the game shows the WAD with: the WAD's own, or with --iwad the
@@ -169,22 +206,36 @@ class RunDriver {
   }
 
   // From the earliest chosen level in play order to the latest, each with a
-  // freshly drawn substitution table.
-  void RewriteLevels(const std::vector<LevelLump>& levels,
-                     const std::optional<TextureDefinitions>& list) {
+  // freshly drawn substitution table. Written out to a PWAD, each level is
+  // its whole map: its lumps in their order, with the SIDEDEFS lump as the
+  // walk leaves it.
+  void RewriteLevels(const WadDirectory& directory,
+                     const std::vector<LevelLump>& levels,
+                     const std::optional<TextureDefinitions>& list,
+                     SidedefsLump& lump, PwadWriter* pwad) {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     const TextureFilter isDrawable = OnlyDrawableNames(list);
     const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
-    SidedefsLump lump(*wad_);
     rewriting_ = true;
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDrawable, sizeOf);
+      const WholeMap map = pwad ? FindWholeMap(directory, level) : WholeMap{};
+      CopyLumps(directory, map.beforeSidedefs, pwad);
+      if (pwad) pwad->BeginLump(map.sidedefs->name);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
       RewriteSidedefs(lump, table, listener);
+      CopyLumps(directory, map.afterSidedefs, pwad);
+    }
+  }
+
+  void CopyLumps(const WadDirectory& directory,
+                 std::span<const DirectoryEntry> lumps, PwadWriter* pwad) {
+    for (const DirectoryEntry& entry : lumps) {
+      CopyLump(*wad_, directory, entry, *pwad);
     }
   }
 

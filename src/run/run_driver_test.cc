@@ -616,7 +616,7 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
 }
 
 TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {
-  class ExhaustedFiles : public FileSystem {
+  class ExhaustedFiles : public MemoryFileSystem {
    public:
     std::unique_ptr<File> Open(const std::string&, FileAccess) override {
       throw std::bad_alloc();

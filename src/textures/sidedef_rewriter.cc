@@ -82,7 +82,7 @@ void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
       step = walk.Step(step);
     }
   }
-  lump.WriteBack();
+  lump.Finish();
 }
 
 }  // namespace kv

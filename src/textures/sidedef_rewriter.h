@@ -20,7 +20,8 @@ class StepListener {
 
 // Walks one level's SIDEDEFS lump and writes, over every texture field it
 // looks up and finds in the table, the substitute of the slot where it found
-// it; the changes are in the file when it returns.
+// it; every byte of the lump is settled when it returns, in the WAD or in
+// the PWAD the lump writes out to.
 void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
                      StepListener& listener);
 

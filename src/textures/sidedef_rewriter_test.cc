@@ -11,6 +11,7 @@
 #include "support/wad_builder.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
+#include "wad/pwad_writer.h"
 
 namespace kv {
 namespace {
@@ -26,6 +27,8 @@ constexpr int kBrown1 = 98;
 constexpr int kSw1stone = 16;
 constexpr int kSw1vine = 19;
 constexpr int kMarble2 = 131;
+
+using Steps = std::vector<std::uint64_t>;
 
 // Hears of every step of the walk.
 class StepRecorder : public StepListener {
@@ -47,7 +50,8 @@ class SidedefRewriterTest : public ::testing::Test {
     table->BuildSubstitutionTable();
   }
 
-  // The lump as the walk left it; checks that nothing around it changed.
+  // The lump as the walk left it; checks that nothing around it changed,
+  // and that the walk written out to a PWAD gives the same bytes.
   std::string Walk(const std::string& lump) {
     const std::string before(100, '\xee');
     const std::string after(100, '\xdd');
@@ -56,13 +60,47 @@ class SidedefRewriterTest : public ::testing::Test {
         WadFile::Open(files, "W.WAD", FileAccess::kReadWrite, "W.WAD");
     SidedefsLump sidedefs(wad);
     sidedefs.Start(before.size(), lump.size());
+    const std::size_t stepsBefore = recorder.steps.size();
     RewriteSidedefs(sidedefs, *table, recorder);
     wad.Close();
     const std::string file = files.Contents("W.WAD");
     EXPECT_EQ(file.size(), before.size() + lump.size() + after.size());
     EXPECT_EQ(file.substr(0, before.size()), before);
     EXPECT_EQ(file.substr(before.size() + lump.size()), after);
-    return file.substr(before.size(), lump.size());
+    const std::string walked = file.substr(before.size(), lump.size());
+
+    const Steps inPlaceSteps(recorder.steps.begin() + stepsBefore,
+                             recorder.steps.end());
+    EXPECT_TRUE(WalkOut(before + lump + after, before.size(), lump.size(),
+                        inPlaceSteps) == walked)
+        << "written out, the lump differs";
+    return walked;
+  }
+
+  // The same walk from a read-only WAD, written out to a PWAD: the lump the
+  // PWAD holds. Checks that the WAD is unchanged and that the walk took the
+  // same steps.
+  std::string WalkOut(const std::string& wadBytes, std::uint64_t offset,
+                      std::uint64_t size, const Steps& inPlaceSteps) {
+    MemoryFileSystem own;
+    own.Add("W.WAD", wadBytes);
+    own.SetReadOnly("W.WAD");
+    WadFile wad = WadFile::Open(own, "W.WAD", FileAccess::kRead, "W.WAD");
+    StepRecorder steps;
+    PwadWriter pwad(own, "OUT.WAD");
+    pwad.BeginLump("SIDEDEFS");
+    SidedefsLump sidedefs(wad, pwad);
+    sidedefs.Start(offset, size);
+    RewriteSidedefs(sidedefs, *table, steps);
+    pwad.Commit();
+    wad.Close();
+    EXPECT_TRUE(own.Contents("W.WAD") == wadBytes) << "the WAD changed";
+    EXPECT_EQ(steps.steps, inPlaceSteps);
+    const std::string out = own.Contents("OUT.WAD");
+    const auto lumps = testing::ReadDirectoryOf(out);
+    EXPECT_EQ(lumps.size(), 1u);
+    if (lumps.empty()) return "";
+    return out.substr(lumps[0].offset, lumps[0].size);
   }
 
   // The substitute of a slot; the cases need one that differs from the
@@ -83,8 +121,6 @@ class SidedefRewriterTest : public ::testing::Test {
   MemoryFileSystem files;
   StepRecorder recorder;
 };
-
-using Steps = std::vector<std::uint64_t>;
 
 constexpr int kUpper = 4;
 constexpr int kLower = 12;

@@ -152,7 +152,7 @@ LevelLump FindLevelAmong(const WadDirectory& directory,
       !LiesClearOfHeaderAndDirectory(entry, directory)) {
     throw UserFault("WAD FILE IS DAMAGED");
   }
-  return {levelNumber, entry.filepos, entry.size};
+  return {levelNumber, entry.filepos, entry.size, *marker, *sidedefs};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #ifndef KVELLAN6_WAD_LEVEL_LOOKUP_H_
 #define KVELLAN6_WAD_LEVEL_LOOKUP_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct LevelLump {
   // The lump's 0-based offset in the file and its size in bytes.
   std::int64_t offset = 0;
   std::int64_t lumpSize = 0;
+  // Where the level's marker and the SIDEDEFS entry stand among the
+  // directory's entries.
+  std::size_t marker = 0;
+  std::size_t sidedefs = 0;
 };
 
 // The level as the player knows it: "MAP05" in a WAD that has MAPxx markers

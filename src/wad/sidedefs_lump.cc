@@ -4,26 +4,47 @@
 
 namespace kv {
 
-SidedefsLump::SidedefsLump(WadFile& wad)
+SidedefsLump::SidedefsLump(WadFile& wad) : SidedefsLump(wad, nullptr) {}
+
+SidedefsLump::SidedefsLump(WadFile& wad, PwadWriter& output)
+    : SidedefsLump(wad, &output) {}
+
+SidedefsLump::SidedefsLump(WadFile& wad, PwadWriter* output)
     : wad_(wad),
+      output_(output),
       buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize +
                                                              kReadPastLump)) {}
 
 void SidedefsLump::Start(std::uint64_t offset, std::uint64_t size) {
-  WriteBack();
+  Finish();
   offset_ = offset;
   size_ = size;
+  windowStart_ = 0;
+  settled_ = 0;
   Load(0);
 }
 
 void SidedefsLump::Load(std::uint64_t from) {
-  WriteBack();
+  Settle(from);
   windowStart_ = from;
   stepsEnd_ = std::min<std::uint64_t>(from + kWindowSize, size_);
   const std::size_t length =
       static_cast<std::size_t>(stepsEnd_ - std::min(from, stepsEnd_)) +
       kReadPastLump;
   wad_.ReadAt(offset_ + from, {buffer_.get(), length});
+}
+
+void SidedefsLump::Finish() { Settle(size_); }
+
+void SidedefsLump::Settle(std::uint64_t end) {
+  end = std::min(end, size_);
+  if (output_ == nullptr) {
+    WriteBack();
+  } else {
+    PassOn(end);
+  }
+  changed_.clear();
+  settled_ = std::max(settled_, end);
 }
 
 void SidedefsLump::WriteBack() {
@@ -40,7 +61,25 @@ void SidedefsLump::WriteBack() {
     changed_.clear();
     throw;
   }
-  changed_.clear();
+}
+
+// The window's bytes as the walk left them, then any that lie between its
+// end and end: a step of 60 bytes may begin up to 28 bytes past what the
+// window read, and no step changes those.
+void SidedefsLump::PassOn(std::uint64_t end) {
+  std::uint64_t from = settled_;
+  const std::uint64_t held =
+      std::min(end, stepsEnd_ + std::uint64_t{kReadPastLump});
+  if (held > from) {
+    output_->AddToLump(
+        {reinterpret_cast<const char*>(buffer_.get()) + (from - windowStart_),
+         static_cast<std::size_t>(held - from)});
+    from = held;
+  }
+  if (end > from) {
+    output_->AddToLump(
+        wad_.ReadAt(offset_ + from, static_cast<std::size_t>(end - from)));
+  }
 }
 
 // A file system that must find room to overwrite (a hole in a sparse file,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/memory_file_system.h"
+#include "support/wad_builder.h"
 
 namespace kv {
 namespace {
@@ -44,13 +45,13 @@ TEST_F(SidedefsLumpTest, ChangedFieldsReachTheFileInOneWrite) {
   lump.WriteField(4, "AAAAAAAA");
   lump.WriteField(42, "BBBBBBBB");
   EXPECT_EQ(files.Contents(kPath), file);  // held until written back
-  lump.WriteBack();
+  lump.Finish();
   std::string expected = file;
   expected.replace(14, 8, "AAAAAAAA");
   expected.replace(52, 8, "BBBBBBBB");
   EXPECT_EQ(files.Contents(kPath), expected);
   EXPECT_EQ(files.writeCalls(), 1);
-  lump.WriteBack();  // nothing more to write
+  lump.Finish();  // nothing more to write
   EXPECT_EQ(files.writeCalls(), 1);
 }
 
@@ -97,9 +98,9 @@ TEST_F(SidedefsLumpTest, WriteCutShortLeavesEveryFieldWhole) {
     for (std::uint64_t field : fields) lump.WriteField(field, "NEWNAME1");
     ownFiles.CutWritesAfterBytes(static_cast<long long>(cut));
     if (cut < 38) {
-      EXPECT_THROW(lump.WriteBack(), WadWriteFault);
+      EXPECT_THROW(lump.Finish(), WadWriteFault);
     } else {
-      lump.WriteBack();
+      lump.Finish();
     }
     ownFiles.CutWritesAfterBytes(-1);
     const std::string after = ownFiles.Contents(kPath);
@@ -112,6 +113,49 @@ TEST_F(SidedefsLumpTest, WriteCutShortLeavesEveryFieldWhole) {
     EXPECT_EQ(after.substr(4, 8) == "NEWNAME1", cut >= 8);
     EXPECT_EQ(after.substr(34, 8) == "NEWNAME1", cut >= 38);
   }
+}
+
+// Written out, every byte of the lump reaches the PWAD once, in order, as
+// the walk left it: the bytes a window held, those between a window's end
+// and the next window that none held, and the rest at Finish; the WAD is
+// only read.
+TEST_F(SidedefsLumpTest, WrittenOutEveryByteOfTheLumpReachesThePwadInOrder) {
+  constexpr std::size_t kWindow = SidedefsLump::kWindowSize;
+  const std::uint64_t size = 2 * kWindow + 100;
+  std::string file(16 + size + 40, '\0');
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    file[i] = static_cast<char>('a' + i % 23);
+  }
+  files.Add(kPath, file);
+  files.SetReadOnly(kPath);
+  WadFile input = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  PwadWriter pwad(files, "OUT.WAD");
+  pwad.BeginLump("SIDEDEFS");
+  SidedefsLump lump(input, pwad);
+  lump.Start(16, size);
+  std::string expected = file.substr(16, size);
+  auto write = [&](std::uint64_t at, const char* name) {
+    lump.WriteField(at, name);
+    expected.replace(at, 8, name);
+  };
+  write(4, "FIRSTONE");
+  write(kWindow - 4, "ACROSS!!");  // into the bytes read past the window
+  // The next step begins 59 bytes past the window's steps, 27 past what it
+  // read.
+  lump.Load(kWindow + 59);
+  write(kWindow + 59, "NEXTWNDW");
+  lump.Load(2 * kWindow + 59);
+  write(2 * kWindow + 80, "LASTONE!");
+  lump.Finish();
+  lump.Finish();  // nothing more to add
+  pwad.Commit();
+  input.Close();
+  EXPECT_TRUE(files.Contents(kPath) == file) << "the WAD changed";
+  const std::string out = files.Contents("OUT.WAD");
+  const auto lumps = testing::ReadDirectoryOf(out);
+  ASSERT_EQ(lumps.size(), 1u);
+  EXPECT_EQ(lumps[0].size, size);
+  EXPECT_TRUE(out.substr(lumps[0].offset, lumps[0].size) == expected);
 }
 
 }  // namespace

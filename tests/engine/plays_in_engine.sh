@@ -2,7 +2,9 @@
 # Randomizes every level of copies of real WADs with kvellan6, checks that
 # each one changed, then loads every level of each copy in chocolate-doom,
 # headless, and fails on any engine error, naming the level and the engine's
-# error line.
+# error line. Then writes every level of each WAD to a PWAD with -o, checks
+# that the WAD is unchanged and each level changed, and loads every level
+# of the PWAD over the untouched WAD (-iwad WAD -file PWAD).
 #
 #   plays_in_engine.sh TOOL WAD...
 #
@@ -63,13 +65,17 @@ switch_of() {  # LETTERS LEVEL
   esac
 }
 
-# Fails unless the SIDEDEFS of every level holds other bytes in the copy.
+# Fails unless the SIDEDEFS of every level holds other bytes in the copy,
+# which is the WAD rewritten in place or a PWAD of its maps.
 check_every_level_changed() {  # ORIGINAL COPY NAME LEVEL...
-  local original=$1 copy=$2 name=$3 level pos size
+  local original=$1 copy=$2 name=$3 level pos size copy_pos copy_size
   shift 3
   for level; do
     read -r pos size < <(sidedefs_of "$original" "$level")
-    ! cmp -s -i "$pos:$pos" -n "$size" "$original" "$copy" ||
+    read -r copy_pos copy_size < <(sidedefs_of "$copy" "$level")
+    [ "$copy_size" -eq "$size" ] ||
+      fail "kvellan6 changed the size of $name $level"
+    ! cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy" ||
       fail "kvellan6 left $name $level unchanged"
   done
 }
@@ -138,6 +144,21 @@ check() {  # WAD TAG LEVEL...
   return "$failed"
 }
 
+# Puts a name no WAD defines into the first side definition of the level.
+break_level() {  # WAD LEVEL
+  local pos
+  read -r pos _ < <(sidedefs_of "$1" "$2")
+  printf NOSUCHTX | dd of="$1" bs=1 conv=notrunc status=none seek=$((pos + 4))
+}
+
+# Fails unless the level, broken, stops the engine where it was broken.
+expect_broken() {  # WAD TAG LEVEL
+  if check "$1" "$2" "$3" 2>/dev/null ||
+    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$2/$3/err"; then
+    fail "$2 $3, broken, still plays: the harness is broken"
+  fi
+}
+
 # Sourced by another engine check for the helpers above.
 [ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
@@ -160,14 +181,8 @@ for wad; do
   last=${levels[-1]}
   broken=$work/$name-broken.wad
   cp "$copy" "$broken"
-  read -r pos _ < <(sidedefs_of "$broken" "$last")
-  printf NOSUCHTX | dd of="$broken" bs=1 conv=notrunc status=none \
-    seek=$((pos + 4))
-  if check "$broken" "$name-broken" "$last" 2>/dev/null ||
-    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$name-broken/$last/err"
-  then
-    fail "$name $last, broken, still plays: the harness is broken"
-  fi
+  break_level "$broken" "$last"
+  expect_broken "$broken" "$name-broken" "$last"
 
   status=0
   # shellcheck disable=SC2086  # the range is two words
@@ -179,6 +194,30 @@ for wad; do
   check_every_level_changed "$wad" "$copy" "$name ($range)" "${levels[@]}"
 
   check "$copy" "$name-randomized" "${levels[@]}" || failed=1
+
+  # The same levels written out to a PWAD, read from the WAD itself, which
+  # must not change, and played over it.
+  pwad=$work/$name-random.wad
+  before=$(sha256sum <"$wad")
+  status=0
+  # shellcheck disable=SC2086  # the range is two words
+  timeout -k 5 120 "$tool" -o "$pwad" $range "$wad" </dev/null \
+    >"$work/$name-pwad.screen" || status=$?
+  [ "$status" -eq 0 ] || fail "kvellan6 -o ended with status $status on $name"
+  [ "$(sha256sum <"$wad")" = "$before" ] || fail "kvellan6 -o changed $wad"
+  check_every_level_changed "$wad" "$pwad" "$name ($range, -o)" "${levels[@]}"
+
+  # The engine must play the PWAD's maps, not the WAD's: a PWAD whose last
+  # map is broken fails there.
+  broken=$work/$name-random-broken.wad
+  cp "$pwad" "$broken"
+  break_level "$broken" "$last"
+  engine_args=(-file "$broken")
+  expect_broken "$wad" "$name-pwad-broken" "$last"
+
+  engine_args=(-file "$pwad")
+  check "$wad" "$name-pwad" "${levels[@]}" || failed=1
+  engine_args=()
 done
-[ "$failed" -eq 0 ] || fail "a randomized WAD does not play"
-echo "every level of every randomized WAD plays"
+[ "$failed" -eq 0 ] || fail "a randomized WAD or PWAD does not play"
+echo "every level of every randomized WAD and PWAD plays"

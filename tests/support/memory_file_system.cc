@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "base/fault.h"
+#include "platform/posix_output_file.h"
 
 namespace kv {
 
@@ -14,6 +16,10 @@ struct MemoryFileSystem::State {
     std::string bytes;
     bool readOnly = false;
     bool directory = false;
+    // A link names another path, as given to Add: set for a symbolic link
+    // or for a second name of a file, which have the same effect here.
+    std::string symbolicLinkTo;
+    std::string hardLinkTo;
   };
   // Entries are never erased, so an open file's reference to one stays good.
   std::map<std::string, Entry> entries;
@@ -25,6 +31,18 @@ struct MemoryFileSystem::State {
   int writesLeft = -1;
   // Bytes that writes may still put; negative means no limit.
   long long bytesLeft = -1;
+  // The bytes of output files not yet put in place, by temporary path.
+  std::map<std::string, std::string> temporaries;
+  int temporariesMade = 0;
+  int outputCalls = 0;
+  int outputLeft = -1;
+
+  // The path of the entry that path finally names, through every link;
+  // nothing when it names nothing.
+  std::optional<std::string> Resolve(std::string path) const;
+  // Spends one output step, or throws FaultType saying what failed.
+  template <typename FaultType>
+  void SpendOutputStep(const std::string& doing, const std::string& path);
 };
 
 namespace {
@@ -38,6 +56,34 @@ bool Allowed(int& left) {
 }
 
 }  // namespace
+
+std::optional<std::string> MemoryFileSystem::State::Resolve(
+    std::string path) const {
+  // Linux gives up after 40 links; a test needs far fewer.
+  for (int hop = 0; hop < 40; ++hop) {
+    const auto found = entries.find(path);
+    if (found == entries.end()) return std::nullopt;
+    const Entry& entry = found->second;
+    if (!entry.symbolicLinkTo.empty()) {
+      path = entry.symbolicLinkTo;
+    } else if (!entry.hardLinkTo.empty()) {
+      path = entry.hardLinkTo;
+    } else {
+      return path;
+    }
+  }
+  throw FileOpenFault("cannot open " + path +
+                      ": too many levels of symbolic links");
+}
+
+template <typename FaultType>
+void MemoryFileSystem::State::SpendOutputStep(const std::string& doing,
+                                              const std::string& path) {
+  ++outputCalls;
+  if (!Allowed(outputLeft)) {
+    throw FaultType(doing + " " + path + ": injected fault");
+  }
+}
 
 class MemoryFileSystem::OpenFile : public File {
  public:
@@ -118,6 +164,58 @@ class MemoryFileSystem::OpenFile : public File {
   bool open_ = true;
 };
 
+class MemoryFileSystem::MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(std::shared_ptr<State> state, std::string path,
+                   std::string temporary)
+      : state_(std::move(state)),
+        path_(std::move(path)),
+        temporary_(std::move(temporary)) {}
+
+  ~MemoryOutputFile() override { state_->temporaries.erase(temporary_); }
+
+  void WriteAt(std::uint64_t offset,
+               std::span<const std::uint8_t> data) override {
+    RequireNotCommitted();
+    state_->SpendOutputStep<FileWriteFault>("cannot write", path_);
+    std::string& bytes = state_->temporaries.at(temporary_);
+    if (data.empty()) return;
+    if (bytes.size() < offset + data.size()) {
+      bytes.resize(offset + data.size(), '\0');
+    }
+    std::memcpy(bytes.data() + offset, data.data(), data.size());
+  }
+
+  void Commit() override {
+    RequireNotCommitted();
+    committed_ = true;
+    state_->SpendOutputStep<FileWriteFault>("cannot write", path_);
+    state_->SpendOutputStep<FileWriteFault>("cannot put in place", path_);
+    // The rename replaces the name, a link included, not what it links to.
+    // Files open under the old name see the new bytes, unlike on a disk.
+    Add(path_, std::move(state_->temporaries.at(temporary_)));
+    state_->temporaries.erase(temporary_);
+    state_->SpendOutputStep<FileWriteFault>("cannot flush the folder of",
+                                            path_);
+  }
+
+ private:
+  void Add(const std::string& path, std::string bytes) {
+    State::Entry file;
+    file.bytes = std::move(bytes);
+    state_->entries[path] = std::move(file);
+  }
+
+  void RequireNotCommitted() const {
+    if (committed_) throw Fault("output file " + path_ + " is closed");
+  }
+
+  std::shared_ptr<State> state_;
+  std::string path_;
+  std::string temporary_;
+  bool committed_ = false;
+};
+
 MemoryFileSystem::MemoryFileSystem() : state_(std::make_shared<State>()) {}
 
 void MemoryFileSystem::Add(const std::string& path, std::string bytes) {
@@ -127,7 +225,9 @@ void MemoryFileSystem::Add(const std::string& path, std::string bytes) {
 }
 
 std::string MemoryFileSystem::Contents(const std::string& path) const {
-  const State::Entry& entry = state_->entries.at(path);
+  const std::optional<std::string> file = state_->Resolve(path);
+  if (!file) throw std::out_of_range(path + " names no file");
+  const State::Entry& entry = state_->entries.at(*file);
   if (entry.directory) throw std::out_of_range(path + " is a directory");
   return entry.bytes;
 }
@@ -141,6 +241,39 @@ void MemoryFileSystem::AddDirectory(const std::string& path) {
   directory.directory = true;
   state_->entries[path] = std::move(directory);
 }
+
+void MemoryFileSystem::AddSymbolicLink(const std::string& path,
+                                       const std::string& target) {
+  State::Entry link;
+  link.symbolicLinkTo = target;
+  state_->entries[path] = std::move(link);
+}
+
+void MemoryFileSystem::AddHardLink(const std::string& existing,
+                                   const std::string& path) {
+  if (!state_->Resolve(existing)) {
+    throw std::out_of_range(existing + " names no file");
+  }
+  State::Entry link;
+  link.hardLinkTo = existing;
+  state_->entries[path] = std::move(link);
+}
+
+std::vector<std::string> MemoryFileSystem::Paths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : state_->entries) {
+    if (!entry.directory) paths.push_back(path);
+  }
+  for (const auto& [path, bytes] : state_->temporaries) paths.push_back(path);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+void MemoryFileSystem::FailOutputAfter(int calls) {
+  state_->outputLeft = calls;
+}
+
+int MemoryFileSystem::outputCalls() const { return state_->outputCalls; }
 
 void MemoryFileSystem::FailReadsAfter(int calls) { state_->readsLeft = calls; }
 
@@ -160,7 +293,8 @@ int MemoryFileSystem::openFiles() const { return state_->openFiles; }
 
 std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path,
                                              FileAccess access) {
-  auto found = state_->entries.find(path);
+  const std::optional<std::string> file = state_->Resolve(path);
+  auto found = file ? state_->entries.find(*file) : state_->entries.end();
   if (found == state_->entries.end()) {
     throw FileOpenFault("cannot open " + path + ": no such file");
   }
@@ -173,6 +307,38 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path,
   }
   return std::make_unique<OpenFile>(state_, entry, path,
                                     access == FileAccess::kReadWrite);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::CreateOutputFile(
+    const std::string& path) {
+  state_->SpendOutputStep<FileOpenFault>("cannot write", path);
+  const std::size_t slash = path.rfind('/');
+  const std::string prefix =
+      slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(prefix.size());
+  if (!prefix.empty()) {
+    const auto folder = state_->entries.find(path.substr(0, slash));
+    if (folder != state_->entries.end() && !folder->second.directory) {
+      throw FileOpenFault("cannot write " + path + ": not a directory");
+    }
+    if (folder != state_->entries.end() && folder->second.readOnly) {
+      throw FileOpenFault("cannot write " + path + ": permission denied");
+    }
+  }
+  const std::optional<std::string> file = state_->Resolve(path);
+  if (name.empty() || (file && state_->entries.at(*file).directory)) {
+    throw FileOpenFault("cannot write " + path + ": is a directory");
+  }
+  const std::string temporary = prefix + TemporaryNamePrefix(name) +
+                                std::to_string(++state_->temporariesMade);
+  state_->temporaries[temporary] = "";
+  return std::make_unique<MemoryOutputFile>(state_, path, temporary);
+}
+
+bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
+  const std::optional<std::string> fileA = state_->Resolve(a);
+  const std::optional<std::string> fileB = state_->Resolve(b);
+  return fileA && fileB && *fileA == *fileB;
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -23,8 +24,19 @@ class MemoryFileSystem : public FileSystem {
   std::string Contents(const std::string& path) const;
   // Opening it for writing then fails, as for a file without write access.
   void SetReadOnly(const std::string& path);
-  // A path that exists but is not a regular file: every open fails.
+  // A path that exists but is not a regular file: every open fails. A
+  // folder needs no entry to hold files; one added and made read-only with
+  // SetReadOnly takes no new file, as a folder without write access.
   void AddDirectory(const std::string& path);
+  // A symbolic link: opening path, or asking its identity, goes on to
+  // target, a path as given to Add. Replacing path replaces the link.
+  void AddSymbolicLink(const std::string& path, const std::string& target);
+  // A second name for the file at existing, as link(2) makes: both names
+  // open the same bytes, as long as existing keeps naming that file.
+  void AddHardLink(const std::string& existing, const std::string& path);
+  // Every path that names a file or a link, the temporary files of output
+  // files not yet put in place included, in sorted order.
+  std::vector<std::string> Paths() const;
 
   // The first `calls` ReadAt calls from now on succeed; every one after
   // them throws FileReadFault, as a failing disk would.
@@ -40,6 +52,15 @@ class MemoryFileSystem : public FileSystem {
   // needs no new storage. A negative count lifts it at once.
   void CutWritesAfterBytes(long long bytes);
 
+  // The first `calls` steps of output files from now on succeed; every one
+  // after them throws and changes nothing: creating an output file
+  // (FileOpenFault), and each WriteAt, flush of the file, rename over the
+  // path and flush of the folder (FileWriteFault), in that order. Negative
+  // lifts the limit. Output steps spend no read or write calls.
+  void FailOutputAfter(int calls);
+  // Output steps tried so far, failed ones included.
+  int outputCalls() const;
+
   // ReadAt and WriteAt calls made on all its files so far.
   int readCalls() const;
   int writeCalls() const;
@@ -48,10 +69,15 @@ class MemoryFileSystem : public FileSystem {
 
   std::unique_ptr<File> Open(const std::string& path,
                              FileAccess access) override;
+  // The temporary file is .NAME.kvellan6-N beside the path, N counting up.
+  std::unique_ptr<OutputFile> CreateOutputFile(
+      const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
 
  private:
   struct State;
   class OpenFile;
+  class MemoryOutputFile;
   std::shared_ptr<State> state_;
 };
 

@@ -75,10 +75,9 @@ bool IsMarkerName(const std::string& name) {
           digit(name[3], '0') && digit(name[4], '0'));
 }
 
-// Level n in play order: its last ExMy marker, or failing that its last
-// MAPnn, then the first SIDEDEFS before the next marker.
-std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
-                                       int n) {
+// The place of level n's marker: its last ExMy marker, or failing that its
+// last MAPnn.
+std::optional<std::size_t> MarkerOf(const std::vector<Entry>& entries, int n) {
   // Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
   // overlapping copy and warns.
   std::string episode = "E?M?";
@@ -86,13 +85,21 @@ std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
   episode[3] = static_cast<char>('1' + (n - 1) % 9);
   const std::string map = std::string("MAP") + static_cast<char>('0' + n / 10) +
                           static_cast<char>('0' + n % 10);
-  std::optional<std::size_t> marker;
   for (const std::string& name : {episode, map}) {
+    std::optional<std::size_t> marker;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].name == name) marker = i;
     }
-    if (marker) break;
+    if (marker) return marker;
   }
+  return std::nullopt;
+}
+
+// Level n in play order: the first SIDEDEFS after its marker and before the
+// next marker.
+std::optional<LevelLump> FindLevelLump(const std::vector<Entry>& entries,
+                                       int n) {
+  const std::optional<std::size_t> marker = MarkerOf(entries, n);
   if (!marker) return std::nullopt;
   for (std::size_t i = *marker + 1; i < entries.size(); ++i) {
     if (IsMarkerName(entries[i].name)) break;
@@ -295,22 +302,13 @@ bool OverlapsAnother(const std::set<std::int64_t>& fields, std::int64_t start) {
          (self != fields.begin() && *std::prev(self) + 8 > start);
 }
 
-}  // namespace
-
-std::optional<std::string> FindDamage(const std::string& before,
-                                      const std::string& after,
-                                      const std::string& commandTail,
-                                      const JobOptions& options) {
-  if (before.size() != after.size()) return "the file changed its length";
-  const Job job = ChosenJob(before, commandTail, options);
-  // Sizes are kept only where a list gives them; without one the run stops.
-  if (options.sameSize && !job.list && before != after) {
-    return "the WAD changed without a list to take sizes from";
-  }
-  std::set<std::int64_t> fields;
-  for (const LevelLump& lump : job.levels) {
-    AddVisitedFields(before, lump, fields);
-  }
+// The first change from before to after that is no whole, proper
+// substitution in one of the visited fields.
+std::optional<std::string> JudgeChanges(const std::string& before,
+                                        const std::string& after,
+                                        const std::set<std::int64_t>& fields,
+                                        const Job& job,
+                                        const JobOptions& options) {
   for (std::int64_t at = 0; at < static_cast<std::int64_t>(before.size());
        ++at) {
     if (before[at] == after[at]) continue;
@@ -352,6 +350,106 @@ std::optional<std::string> FindDamage(const std::string& before,
     }
     at = start + 7;
   }
+  return std::nullopt;
+}
+
+// The lumps of a map, as the engines find them by their place after the
+// marker: every lump after it that a map may hold, up to the first other.
+std::vector<Entry> MapLumpsAt(const std::vector<Entry>& entries,
+                              std::size_t marker) {
+  static const std::set<std::string> kMapNames = {
+      "THINGS",  "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
+      "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS",
+      "GL_VERT", "GL_SEGS",  "GL_SSECT", "GL_NODES", "GL_PVS"};
+  const std::string glMarker = ("GL_" + entries[marker].name).substr(0, 8);
+  std::size_t end = marker + 1;
+  while (end < entries.size() && (kMapNames.contains(entries[end].name) ||
+                                  entries[end].name == glMarker)) {
+    ++end;
+  }
+  return {entries.begin() + marker, entries.begin() + end};
+}
+
+bool InsideFile(const Entry& entry, const std::string& file) {
+  const auto size = static_cast<std::int64_t>(file.size());
+  return entry.filepos <= size && entry.size <= size - entry.filepos;
+}
+
+std::string BytesOf(const std::string& file, const Entry& entry) {
+  return file.substr(static_cast<std::size_t>(entry.filepos),
+                     static_cast<std::size_t>(entry.size));
+}
+
+}  // namespace
+
+std::optional<std::string> FindDamage(const std::string& before,
+                                      const std::string& after,
+                                      const std::string& commandTail,
+                                      const JobOptions& options) {
+  if (before.size() != after.size()) return "the file changed its length";
+  const Job job = ChosenJob(before, commandTail, options);
+  // Sizes are kept only where a list gives them; without one the run stops.
+  if (options.sameSize && !job.list && before != after) {
+    return "the WAD changed without a list to take sizes from";
+  }
+  std::set<std::int64_t> fields;
+  for (const LevelLump& lump : job.levels) {
+    AddVisitedFields(before, lump, fields);
+  }
+  return JudgeChanges(before, after, fields, job, options);
+}
+
+std::optional<std::string> FindOutputDamage(const std::string& wad,
+                                            const std::string& pwad,
+                                            const std::string& commandTail,
+                                            const JobOptions& options) {
+  if (pwad.size() < 12 || pwad.compare(0, 4, "PWAD") != 0) {
+    return "the output is no PWAD";
+  }
+  const std::vector<Entry> written = DirectoryOf(pwad);
+  if (written.size() != Little32(pwad, 4)) {
+    return "the output's directory lies outside it";
+  }
+  const std::vector<Entry> entries = DirectoryOf(wad);
+  const auto [start, end] = ChosenRange(commandTail);
+  Job job;
+  job.list = ListThatCounts(wad, entries, options.iwad);
+  if (options.sameSize && !job.list) {
+    return "the output was written without a list to take sizes from";
+  }
+  std::size_t next = 0;
+  for (int n = start; n <= end; ++n) {
+    const std::optional<std::size_t> marker = MarkerOf(entries, n);
+    if (!marker) return "level " + std::to_string(n) + " is not in the WAD";
+    bool sidedefsSeen = false;
+    for (const Entry& lump : MapLumpsAt(entries, *marker)) {
+      if (next == written.size()) return "the output ends before " + lump.name;
+      const Entry& out = written[next++];
+      const std::string where = "output lump " + std::to_string(next - 1);
+      if (out.name != lump.name) {
+        return where + " is " + out.name + " where " + lump.name + " belongs";
+      }
+      if (!InsideFile(out, pwad) || !InsideFile(lump, wad)) {
+        return where + " lies outside its file";
+      }
+      const std::string from = BytesOf(wad, lump);
+      const std::string to = BytesOf(pwad, out);
+      if (lump.name != "SIDEDEFS" || sidedefsSeen) {
+        if (to != from) return where + " differs from the WAD's " + lump.name;
+        continue;
+      }
+      // Walked once from the WAD's bytes, on its own.
+      sidedefsSeen = true;
+      if (to.size() != from.size()) return where + " changed its length";
+      std::set<std::int64_t> fields;
+      AddVisitedFields(from, {0, lump.size}, fields);
+      if (const auto damage = JudgeChanges(from, to, fields, job, options)) {
+        return where + ": " + *damage;
+      }
+    }
+    if (!sidedefsSeen) return "level " + std::to_string(n) + " has no SIDEDEFS";
+  }
+  if (next != written.size()) return "the output holds lumps of no chosen map";
   return std::nullopt;
 }
 

@@ -27,6 +27,17 @@ std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& commandTail,
                                       const JobOptions& options = {});
 
+// Compares the PWAD a run with the given command tail wrote (-o) with the
+// WAD it read, and describes the first way it is not what the job may
+// write: anything but, for each chosen level in play order, its marker and
+// the map lumps after it, byte for byte the WAD's, but for its SIDEDEFS,
+// which may differ only as FindDamage allows, in the fields a walk of that
+// lump alone visits. Gives nothing when it is all that.
+std::optional<std::string> FindOutputDamage(const std::string& wad,
+                                            const std::string& pwad,
+                                            const std::string& commandTail,
+                                            const JobOptions& options = {});
+
 }  // namespace kv::testing
 
 #endif  // KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_

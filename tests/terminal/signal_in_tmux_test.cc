@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -293,6 +294,56 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"ProfilingTimer", SIGPROF, nullptr, 1},
                       SignalCase{"CpuTimeLimit", SIGXCPU, nullptr, 1},
                       SignalCase{"FileSizeLimit", SIGXFSZ, nullptr, 1}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// Written out, a signal mid-run leaves the WAD and an earlier output as they
+// were, and no temporary file beside the output.
+class SignalWrittenOutInTmux : public SignalInTmux {};
+
+TEST_P(SignalWrittenOutInTmux, LeavesTheWadAndAnEarlierOutputAsTheyWere) {
+  const SignalCase& signalCase = GetParam();
+  constexpr char kEarlierOutput[] = "the PWAD of an earlier run";
+  TerminalRun run({"-o", "random.wad", "-LS11", "-LE39", "game.wad"},
+                  {"NO_COLOR", "COLORTERM"});
+  WriteFile(run.directory() / "game.wad", SlowWad());
+  WriteFile(run.directory() / "random.wad", kEarlierOutput);
+  run.Start();
+
+  bool ended = false;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const CapturedScreen screen = run.pane().Screen();
+        ended = screen.Text(10, 23, 43) == "PRESS ANY KEY TO EXIT";
+        return ended || ShownLevel(screen) >= signalCase.fromLevel;
+      },
+      kLevelLimit))
+      << "the run never reached level " << signalCase.fromLevel;
+  ASSERT_FALSE(ended) << "the run ended before the signal could be sent";
+  if (signalCase.typedKeys != nullptr) {
+    run.pane().SendKeys(signalCase.typedKeys);
+  } else {
+    ASSERT_EQ(kill(run.ToolPid(), signalCase.signal), 0);
+  }
+  ASSERT_TRUE(run.WaitForEnd()) << "the signal did not end the run";
+
+  EXPECT_EQ(run.ExitStatus(), 128 + signalCase.signal);
+  EXPECT_TRUE(ReadFile(run.directory() / "game.wad") == SlowWad())
+      << "the WAD changed";
+  EXPECT_EQ(ReadFile(run.directory() / "random.wad"), kEarlierOutput);
+  for (const auto& entry :
+       std::filesystem::directory_iterator(run.directory().path())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".random.wad.", 0), 0u)
+        << "left behind: " << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalWrittenOutInTmux,
+    ::testing::Values(SignalCase{"TypedInterrupt", SIGINT, "C-c", 2},
+                      SignalCase{"TerminateMidRun", SIGTERM, nullptr, 2},
+                      SignalCase{"HangUpMidRun", SIGHUP, nullptr, 2}),
     [](const ::testing::TestParamInfo<SignalCase>& info) {
       return std::string(info.param.name);
     });

@@ -1,0 +1,269 @@
+#include "platform/posix_output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "base/fault.h"
+#include "platform/fatal_signals.h"
+
+namespace kv {
+namespace {
+
+constexpr std::uint64_t kMaxOffset = std::numeric_limits<off_t>::max();
+constexpr char kTemporaryTag[] = ".kvellan6-";
+constexpr int kRandomLetters = 6;
+// Another process's file of the same name is the only reason to try again,
+// and with 62^6 names it is seldom met twice.
+constexpr int kNameAttempts = 100;
+
+template <typename FaultType>
+[[noreturn]] void ThrowSystemFault(const std::string& doing,
+                                   const std::string& path, int error) {
+  throw FaultType(doing + " " + path + ": " +
+                  std::error_code(error, std::generic_category()).message());
+}
+
+// Where a new file of path's goes: the folder as open(2) takes it, the
+// prefix that makes a path in it, and the file's own name.
+struct PathParts {
+  std::string folder;
+  std::string prefix;
+  std::string name;
+};
+
+PathParts SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", "", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(0, slash + 1),
+          path.substr(slash + 1)};
+}
+
+// A rename puts a file in place of a file; over a directory, a device or a
+// FIFO it would fail late or, with the rights to, replace /dev/null itself.
+void RequireRegularFileOrNothing(const std::string& path,
+                                 const std::string& name) {
+  if (path.empty())
+    ThrowSystemFault<FileOpenFault>("cannot write", path, ENOENT);
+  if (name.empty() || name == "." || name == "..") {
+    ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
+  }
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return;
+    ThrowSystemFault<FileOpenFault>("cannot write", path, errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw FileOpenFault("cannot write " + path + ": not a regular file");
+  }
+}
+
+// Letters that no other run is likely to draw: O_EXCL, not the draw, is what
+// keeps another file from being taken over.
+std::string RandomLetters() {
+  static std::uint64_t counter = 0;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t state = static_cast<std::uint64_t>(now.tv_nsec) ^
+                        static_cast<std::uint64_t>(now.tv_sec) << 30 ^
+                        static_cast<std::uint64_t>(::getpid()) << 40 ^
+                        ++counter * 0x9e3779b97f4a7c15u;
+  // splitmix64's finaliser, so that close seeds give unlike names.
+  state = (state ^ (state >> 30)) * 0xbf58476d1ce4e5b9u;
+  state = (state ^ (state >> 27)) * 0x94d049bb133111ebu;
+  state ^= state >> 31;
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string letters;
+  for (int i = 0; i < kRandomLetters; ++i) {
+    letters += kLetters[state % (sizeof kLetters - 1)];
+    state /= sizeof kLetters - 1;
+  }
+  return letters;
+}
+
+// Blocks every signal that can be blocked for the life of a scope, so that a
+// fatal signal's undo never sees the temporary file half made or half gone.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+class PosixOutputFile : public OutputFile {
+ public:
+  explicit PosixOutputFile(const std::string& path)
+      : path_(path), parts_(SplitPath(path)) {
+    RequireRegularFileOrNothing(path_, parts_.name);
+    CreateTemporary();
+  }
+
+  ~PosixOutputFile() override {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    SignalsBlocked blocked;
+    RemoveTemporary(this);
+  }
+
+  void WriteAt(std::uint64_t offset,
+               std::span<const std::uint8_t> data) override {
+    RequireNotCommitted();
+    if (offset > kMaxOffset || data.size() > kMaxOffset - offset) {
+      ThrowSystemFault<FileWriteFault>("cannot write", path_, EFBIG);
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+      ssize_t put =
+          ::pwrite(descriptor_, data.data() + done, data.size() - done,
+                   static_cast<off_t>(offset + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
+      }
+      // A write that makes no progress would loop for ever; the system only
+      // does it when the device can take no more.
+      if (put == 0)
+        ThrowSystemFault<FileWriteFault>("cannot write", path_, ENOSPC);
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  void Commit() override {
+    RequireNotCommitted();
+    committed_ = true;
+    // Flushed before the rename: otherwise a crash soon after could leave
+    // the new name on a file whose bytes never reached the disk.
+    while (::fsync(descriptor_) != 0) {
+      if (errno != EINTR)
+        ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
+    }
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    // As for any file: on Linux the descriptor is gone even when close
+    // fails, and EINTR reports no lost data.
+    if (::close(descriptor) != 0 && errno != EINTR) {
+      ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
+    }
+    Rename();
+    SyncFolder();
+  }
+
+ private:
+  // Runs inside a signal handler too: only async-signal-safe calls.
+  static void RemoveTemporary(void* context) {
+    auto* file = static_cast<PosixOutputFile*>(context);
+    if (file->temporaryExists_) ::unlink(file->temporaryPath_);
+    file->temporaryExists_ = 0;
+  }
+
+  void CreateTemporary() {
+    const std::string start = parts_.prefix + TemporaryNamePrefix(parts_.name);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      const std::string temporary = start + RandomLetters();
+      if (temporary.size() >= sizeof temporaryPath_) {
+        ThrowSystemFault<FileOpenFault>("cannot write", path_, ENAMETOOLONG);
+      }
+      std::memcpy(temporaryPath_, temporary.c_str(), temporary.size() + 1);
+      {
+        SignalsBlocked blocked;
+        // 0666, so that the file gets what the umask gives a new file, as
+        // every file a shell redirection makes does.
+        descriptor_ =
+            ::open(temporaryPath_,
+                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (descriptor_ >= 0) temporaryExists_ = 1;
+      }
+      if (descriptor_ >= 0) return;
+      if (errno != EEXIST && errno != EINTR) {
+        ThrowSystemFault<FileOpenFault>("cannot create a file in",
+                                        parts_.folder, errno);
+      }
+    }
+    ThrowSystemFault<FileOpenFault>("cannot create a file in", parts_.folder,
+                                    EEXIST);
+  }
+
+  void Rename() {
+    SignalsBlocked blocked;
+    if (::rename(temporaryPath_, path_.c_str()) != 0) {
+      ThrowSystemFault<FileWriteFault>("cannot put in place", path_, errno);
+    }
+    temporaryExists_ = 0;
+  }
+
+  // The rename lives in the folder: flushed, it survives a crash too.
+  void SyncFolder() {
+    int folder;
+    do {
+      folder = ::open(parts_.folder.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    } while (folder < 0 && errno == EINTR);
+    if (folder < 0) {
+      ThrowSystemFault<FileWriteFault>("cannot flush", parts_.folder, errno);
+    }
+    int result;
+    do {
+      result = ::fsync(folder);
+    } while (result != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(folder);
+    // EINVAL: a file system that cannot flush folders, where there is
+    // nothing more to do.
+    if (result != 0 && error != EINVAL) {
+      ThrowSystemFault<FileWriteFault>("cannot flush", parts_.folder, error);
+    }
+  }
+
+  void RequireNotCommitted() const {
+    if (committed_) throw Fault("output file " + path_ + " is closed");
+  }
+
+  std::string path_;
+  PathParts parts_;
+  int descriptor_ = -1;
+  bool committed_ = false;
+  // Kept where the signal handler can read it without allocating.
+  char temporaryPath_[PATH_MAX] = {};
+  volatile sig_atomic_t temporaryExists_ = 0;
+  // Made before the temporary file exists, and gone only once it is gone
+  // (the destructor's body runs before the members go).
+  UndoOnFatalSignal undo_{&PosixOutputFile::RemoveTemporary, this};
+};
+
+}  // namespace
+
+std::string TemporaryNamePrefix(const std::string& name) {
+  // Cut so that the temporary name stays within the longest a folder
+  // takes, however long the file's own name.
+  const std::size_t room =
+      NAME_MAX - 1 - (sizeof kTemporaryTag - 1) - kRandomLetters;
+  // Appended piece by piece: GCC 12 at -O3 takes "." + std::string for an
+  // overlapping copy and warns.
+  std::string prefix = ".";
+  prefix.append(name, 0, room).append(kTemporaryTag);
+  return prefix;
+}
+
+std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path) {
+  return std::make_unique<PosixOutputFile>(path);
+}
+
+}  // namespace kv

@@ -1,0 +1,301 @@
+#include "platform/posix_output_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/fault.h"
+#include "platform/posix_file_system.h"
+
+namespace kv {
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Real files in a fresh folder of their own, removed afterwards.
+class PosixOutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+        "/kv_output_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+
+  void TearDown() override {
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::string PathOf(const std::string& name) const {
+    return folder_ + "/" + name;
+  }
+
+  std::string Create(const std::string& name, const std::string& bytes) {
+    std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static std::optional<std::string> Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Every name in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::vector<std::string> TemporaryFiles(const std::string& name) const {
+    std::vector<std::string> temporaries;
+    for (const std::string& found : Names()) {
+      if (found.starts_with(TemporaryNamePrefix(name))) {
+        temporaries.push_back(PathOf(found));
+      }
+    }
+    return temporaries;
+  }
+
+  std::string folder_;
+  PosixFileSystem files;
+};
+
+TEST_F(PosixOutputFileTest, CommitReplacesTheFileWithEveryByteWritten) {
+  const std::string path = Create("out.wad", "an earlier output");
+  auto output = files.CreateOutputFile(path);
+  output->WriteAt(4, Bytes("tail"));
+  output->WriteAt(0, Bytes("head"));
+  EXPECT_EQ(Contents(path), "an earlier output");
+  ASSERT_EQ(TemporaryFiles("out.wad").size(), 1u);
+  EXPECT_EQ(Contents(TemporaryFiles("out.wad")[0]), "headtail");
+
+  output->Commit();
+  EXPECT_EQ(Contents(path), "headtail");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
+}
+
+TEST_F(PosixOutputFileTest, CommitCreatesAFileThatWasNotThere) {
+  auto output = files.CreateOutputFile(PathOf("new.wad"));
+  output->WriteAt(0, Bytes("PWAD"));
+  output->Commit();
+  EXPECT_EQ(Contents(PathOf("new.wad")), "PWAD");
+  EXPECT_EQ(Names(), std::vector<std::string>{"new.wad"});
+}
+
+TEST_F(PosixOutputFileTest, WithoutCommitNothingIsLeftAndTheFileIsAsItWas) {
+  const std::string path = Create("out.wad", "an earlier output");
+  {
+    auto output = files.CreateOutputFile(path);
+    output->WriteAt(0, Bytes("half a PWAD"));
+    auto missing = files.CreateOutputFile(PathOf("missing.wad"));
+    missing->WriteAt(0, Bytes("half a PWAD"));
+  }
+  EXPECT_EQ(Contents(path), "an earlier output");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
+}
+
+TEST_F(PosixOutputFileTest, NothingMayBeCalledAfterCommit) {
+  auto output = files.CreateOutputFile(PathOf("out.wad"));
+  output->Commit();
+  EXPECT_THROW(output->WriteAt(0, Bytes("late")), Fault);
+  EXPECT_THROW(output->Commit(), Fault);
+  EXPECT_EQ(Contents(PathOf("out.wad")), "");
+}
+
+TEST_F(PosixOutputFileTest, TemporaryFilesOfOneNameDoNotClash) {
+  auto first = files.CreateOutputFile(PathOf("out.wad"));
+  auto second = files.CreateOutputFile(PathOf("out.wad"));
+  first->WriteAt(0, Bytes("first"));
+  second->WriteAt(0, Bytes("second"));
+  EXPECT_EQ(TemporaryFiles("out.wad").size(), 2u);
+  second->Commit();
+  first.reset();
+  EXPECT_EQ(Contents(PathOf("out.wad")), "second");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
+}
+
+// A file made by kvellan6 is like one a shell redirection makes, not a
+// private 0600 one, so that a PWAD can be shared as the user shares files.
+TEST_F(PosixOutputFileTest, FilesGetThePermissionsTheUmaskGivesNewFiles) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  for (const Case& c :
+       {Case{022, 0644}, Case{077, 0600}, Case{002, 0664}, Case{0, 0666}}) {
+    SCOPED_TRACE(c.umask);
+    const mode_t previous = ::umask(c.umask);
+    const std::string path = PathOf("out.wad");
+    auto output = files.CreateOutputFile(path);
+    ::umask(previous);
+    ASSERT_EQ(TemporaryFiles("out.wad").size(), 1u);
+    struct stat status {};
+    ASSERT_EQ(::stat(TemporaryFiles("out.wad")[0].c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+    output->Commit();
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+  }
+}
+
+TEST_F(PosixOutputFileTest, AFolderThatCannotTakeAFileIsAFaultAtCreation) {
+  std::filesystem::create_directory(PathOf("locked"));
+  std::filesystem::permissions(
+      PathOf("locked"),
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool lockedForUs = ::access(PathOf("locked").c_str(), W_OK) != 0;
+  for (const std::string& path :
+       {PathOf("no such folder/out.wad"), PathOf("locked/out.wad")}) {
+    if (path == PathOf("locked/out.wad") && !lockedForUs) continue;  // root
+    SCOPED_TRACE(path);
+    try {
+      files.CreateOutputFile(path);
+      ADD_FAILURE() << "created a file in the folder of " << path;
+    } catch (const FileOpenFault& fault) {
+      EXPECT_NE(std::string(fault.what()).find(folder_), std::string::npos)
+          << fault.what();
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(PathOf("locked")));
+}
+
+// A rename over these would fail late or, with the rights to, replace a
+// device; none of them is touched.
+TEST_F(PosixOutputFileTest, OnlyARegularFileOrNothingIsReplaced) {
+  std::filesystem::create_directory(PathOf("folder.wad"));
+  for (const std::string& path :
+       {std::string(), PathOf("folder.wad"), folder_ + "/", PathOf("."),
+        PathOf(".."), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(files.CreateOutputFile(path), FileOpenFault);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"folder.wad"});
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.wad")));
+}
+
+// As with mv, the rename replaces the link itself; the file it linked to
+// keeps its bytes.
+TEST_F(PosixOutputFileTest, ASymbolicLinkIsReplacedNotWrittenThrough) {
+  const std::string target = Create("target.wad", "kept");
+  std::filesystem::create_symlink(target, PathOf("link.wad"));
+  auto output = files.CreateOutputFile(PathOf("link.wad"));
+  output->WriteAt(0, Bytes("new"));
+  output->Commit();
+  EXPECT_EQ(Contents(target), "kept");
+  EXPECT_FALSE(std::filesystem::is_symlink(PathOf("link.wad")));
+  EXPECT_EQ(Contents(PathOf("link.wad")), "new");
+}
+
+TEST_F(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {
+  const std::string name(250, 'n');
+  auto output = files.CreateOutputFile(PathOf(name));
+  output->WriteAt(0, Bytes("long"));
+  output->Commit();
+  EXPECT_EQ(Contents(PathOf(name)), "long");
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
+}
+
+// Runs in a child: the file size limit makes the system refuse the write,
+// and ends with the child.
+[[noreturn]] void WritePastTheSizeLimit(FileSystem& files,
+                                        const std::string& path) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  const struct rlimit limit = {1024, 1024};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    auto output = files.CreateOutputFile(path);
+    output->WriteAt(0, Bytes(std::string(4096, 'x')));
+  } catch (const FileWriteFault& fault) {
+    std::fputs(fault.what(), stderr);
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+TEST_F(PosixOutputFileTest, AWriteTheSystemRefusesLeavesNothingBehind) {
+  const std::string path = Create("out.wad", "an earlier output");
+  EXPECT_EXIT(WritePastTheSizeLimit(files, path), ::testing::ExitedWithCode(0),
+              "cannot write .*out.wad: File too large");
+  EXPECT_EQ(Contents(path), "an earlier output");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
+}
+
+bool IgnoredAtStart(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler == SIG_IGN;
+}
+
+// The signal arrives while the temporary file holds half a PWAD: the child
+// dies by that signal, as its parent must see, and the file is gone.
+TEST_F(PosixOutputFileTest, AFatalSignalRemovesTheTemporaryFile) {
+  const std::string path = Create("out.wad", "an earlier output");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    // nohup and the like: such a signal kills nothing, by design.
+    if (IgnoredAtStart(signal)) continue;
+    EXPECT_EXIT(
+        {
+          auto output = files.CreateOutputFile(path);
+          output->WriteAt(0, Bytes("half a PWAD"));
+          if (TemporaryFiles("out.wad").size() == 1) {
+            std::fputs("temporary file made\n", stderr);
+          }
+          ::kill(::getpid(), signal);
+          output->Commit();
+        },
+        ::testing::KilledBySignal(signal), "temporary file made");
+    EXPECT_EQ(Contents(path), "an earlier output");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
+  }
+}
+
+TEST_F(PosixOutputFileTest, SameFileKnowsAFileByAnyOfItsNames) {
+  const std::string wad = Create("game.wad", "IWAD");
+  const std::string twin = Create("twin.wad", "IWAD");
+  std::filesystem::create_directory(PathOf("sub"));
+  std::filesystem::create_hard_link(wad, PathOf("hard.wad"));
+  std::filesystem::create_symlink(wad, PathOf("soft.wad"));
+  std::filesystem::create_symlink(PathOf("gone.wad"), PathOf("dangling.wad"));
+  struct Case {
+    std::string output;
+    bool same;
+  };
+  for (const Case& c :
+       {Case{wad, true}, Case{PathOf("sub/../game.wad"), true},
+        Case{PathOf("./game.wad"), true}, Case{PathOf("hard.wad"), true},
+        Case{PathOf("soft.wad"), true}, Case{twin, false},
+        Case{PathOf("new.wad"), false}, Case{PathOf("dangling.wad"), false},
+        Case{PathOf("game.wad/out.wad"), false}}) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(files.SameFile(wad, c.output), c.same);
+    EXPECT_EQ(files.SameFile(c.output, wad), c.same);
+  }
+}
+
+}  // namespace
+}  // namespace kv

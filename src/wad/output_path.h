@@ -1,0 +1,25 @@
+#ifndef KVELLAN6_WAD_OUTPUT_PATH_H_
+#define KVELLAN6_WAD_OUTPUT_PATH_H_
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kv {
+
+// Refuses an output path that names the WAD itself, through any path, hard
+// link or symbolic link: UserFault("OUTPUT FILE IS THE WAD ITSELF"). An
+// output that does not exist yet is not the WAD. A path the system cannot
+// examine is UserFault("CANNOT WRITE OUTPUT FILE"), the system's fault
+// nested in it. Only looks; nothing is opened or written.
+void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
+                           const std::string& outputPath);
+
+// The same for the game the WAD is played over (--iwad), whose textures the
+// run reads: UserFault("OUTPUT FILE IS THE IWAD").
+void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
+                            const std::string& outputPath);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_OUTPUT_PATH_H_

@@ -1,0 +1,118 @@
+#include "wad/output_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/fault.h"
+#include "platform/posix_file_system.h"
+#include "support/memory_file_system.h"
+
+namespace kv {
+namespace {
+
+// What RequireOutputIsNotWad says of an output path: "" when it lets it be.
+std::string Verdict(FileSystem& files, const std::string& wad,
+                    const std::string& output) {
+  try {
+    RequireOutputIsNotWad(files, wad, output);
+    return "";
+  } catch (const UserFault& fault) {
+    return fault.what();
+  }
+}
+
+constexpr char kIsTheWad[] = "OUTPUT FILE IS THE WAD ITSELF";
+
+TEST(RequireOutputIsNotWadTest, KnowsTheWadByAnyNameInMemory) {
+  MemoryFileSystem files;
+  files.Add("doom/game.wad", "IWAD");
+  files.Add("doom/copy.wad", "IWAD");
+  files.AddHardLink("doom/game.wad", "hard.wad");
+  files.AddSymbolicLink("soft.wad", "doom/game.wad");
+  files.AddSymbolicLink("chain.wad", "soft.wad");
+  files.AddSymbolicLink("dangling.wad", "doom/gone.wad");
+  struct Case {
+    std::string output;
+    std::string verdict;
+  };
+  for (const Case& c :
+       {Case{"doom/game.wad", kIsTheWad}, Case{"hard.wad", kIsTheWad},
+        Case{"soft.wad", kIsTheWad}, Case{"chain.wad", kIsTheWad},
+        Case{"doom/copy.wad", ""}, Case{"random.wad", ""},
+        Case{"dangling.wad", ""}}) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(Verdict(files, "doom/game.wad", c.output), c.verdict);
+    // The WAD named through a link is the same WAD.
+    EXPECT_EQ(Verdict(files, "soft.wad", c.output), c.verdict);
+  }
+  EXPECT_EQ(files.Contents("doom/game.wad"), "IWAD");
+}
+
+class RequireOutputIsNotWadOnDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+        "/kv_output_path_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::filesystem::permissions(folder_ + "/shut",
+                                 std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::string PathOf(const std::string& name) const {
+    return folder_ + "/" + name;
+  }
+
+  std::string folder_;
+  std::error_code ignored_;
+  PosixFileSystem files;
+};
+
+TEST_F(RequireOutputIsNotWadOnDiskTest, KnowsTheWadByAnyNameOnDisk) {
+  const std::string wad = PathOf("game.wad");
+  std::ofstream(wad) << "IWAD";
+  std::ofstream(PathOf("copy.wad")) << "IWAD";
+  std::filesystem::create_directory(PathOf("sub"));
+  std::filesystem::create_hard_link(wad, PathOf("hard.wad"));
+  std::filesystem::create_symlink("game.wad", PathOf("soft.wad"));
+  struct Case {
+    std::string output;
+    std::string verdict;
+  };
+  for (const Case& c :
+       {Case{wad, kIsTheWad}, Case{PathOf("sub/../game.wad"), kIsTheWad},
+        Case{PathOf("hard.wad"), kIsTheWad},
+        Case{PathOf("soft.wad"), kIsTheWad}, Case{PathOf("copy.wad"), ""},
+        Case{PathOf("random.wad"), ""}}) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(Verdict(files, wad, c.output), c.verdict);
+  }
+}
+
+TEST_F(RequireOutputIsNotWadOnDiskTest, AnOutputThatCannotBeExaminedIsRefused) {
+  const std::string wad = PathOf("game.wad");
+  std::ofstream(wad) << "IWAD";
+  std::filesystem::create_directory(PathOf("shut"));
+  std::filesystem::permissions(PathOf("shut"), std::filesystem::perms::none);
+  if (::access(PathOf("shut").c_str(), X_OK) == 0) {
+    GTEST_SKIP() << "the folder stays open to this user (root)";
+  }
+  EXPECT_EQ(Verdict(files, wad, PathOf("shut/random.wad")),
+            "CANNOT WRITE OUTPUT FILE");
+}
+
+}  // namespace
+}  // namespace kv

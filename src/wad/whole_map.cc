@@ -1,0 +1,33 @@
+#include "wad/whole_map.h"
+
+#include <string>
+
+#include "base/fault.h"
+#include "wad/lump_copy.h"
+#include "wad/map_lumps.h"
+
+namespace kv {
+
+// The engines find a map's lumps by their place after the marker; in place,
+// the level is rewritten wherever its SIDEDEFS stands before the next
+// marker, but a PWAD of its map lumps alone would hand the engine a map
+// whose SIDEDEFS is missing.
+WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level) {
+  const std::span<const DirectoryEntry> lumps =
+      MapLumps(directory, level.marker);
+  RequireLumpsInsideWad(directory, lumps);
+  const std::size_t sidedefs = level.sidedefs - level.marker;
+  if (level.sidedefs < level.marker || sidedefs >= lumps.size()) {
+    std::string message = "FOREIGN LUMP IN LEVEL ";
+    message.append(directory.entries[level.marker].lumpName());
+    throw UserFault(message);
+  }
+  return {lumps.first(sidedefs), &lumps[sidedefs], lumps.subspan(sidedefs + 1)};
+}
+
+void RequireWholeMaps(const WadDirectory& directory,
+                      std::span<const LevelLump> levels) {
+  for (const LevelLump& level : levels) FindWholeMap(directory, level);
+}
+
+}  // namespace kv

@@ -1,0 +1,33 @@
+#ifndef KVELLAN6_WAD_WHOLE_MAP_H_
+#define KVELLAN6_WAD_WHOLE_MAP_H_
+
+#include <span>
+
+#include "wad/level_lookup.h"
+#include "wad/wad_directory.h"
+
+namespace kv {
+
+// A chosen level's map as a PWAD takes it: the lumps from its marker up to
+// its SIDEDEFS, the SIDEDEFS entry, and the lumps after it (MapLumps).
+struct WholeMap {
+  std::span<const DirectoryEntry> beforeSidedefs;
+  const DirectoryEntry* sidedefs = nullptr;
+  std::span<const DirectoryEntry> afterSidedefs;
+};
+
+// The map of a level that FindLevel found. Throws UserFault("FOREIGN LUMP IN
+// LEVEL E1M1"), naming the marker as the WAD has it, when a lump of no map
+// stands between the marker and the SIDEDEFS the level was found by, and
+// UserFault("WAD FILE IS DAMAGED") when one of its lumps reaches past the
+// end of the file. Only looks at the directory.
+WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level);
+
+// Checks every chosen level's map as FindWholeMap does, before anything is
+// written, so that a WAD it refuses leaves no output behind.
+void RequireWholeMaps(const WadDirectory& directory,
+                      std::span<const LevelLump> levels);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_WHOLE_MAP_H_
