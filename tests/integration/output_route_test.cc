@@ -3,10 +3,7 @@
 // refused under every name a folder can give it, a read-only WAD in a
 // read-only folder.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,26 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "spawned_tool.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
-
-extern char** environ;
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-struct ToolResult {
-  int status = -1;  // the exit status, or -1 if it did not exit
-  std::string output;
-  std::string errors;
-};
 
 class OutputRouteTest : public ::testing::Test {
  protected:
@@ -56,32 +41,8 @@ class OutputRouteTest : public ::testing::Test {
   // name, standard input from /dev/null; its standard streams are kept
   // outside that folder.
   ToolResult Run(std::vector<std::string> words) {
-    words.insert(words.begin(), KV_BINARY);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const fs::path outputPath = scratch / "stdout";
-    const fs::path errorPath = scratch / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, wads.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ToolResult result;
-    const int spawned =
-        posix_spawn(&pid, KV_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    result.output = ReadFile(outputPath);
-    result.errors = ReadFile(errorPath);
-    return result;
+    return SpawnTool(std::move(words), wads, scratch / "stdout",
+                     scratch / "stderr");
   }
 
   std::set<std::string> NamesInWads() const {

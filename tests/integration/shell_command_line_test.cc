@@ -2,10 +2,7 @@
 // shell joins or cuts (a carriage return, a trailing blank), the standard
 // streams as files, and standard output on a full disk.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,29 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "spawned_tool.h"
 #include "support/wad_builder.h"
-
-extern char** environ;
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
-
-struct ToolResult {
-  int status = -1;  // the exit status, or -1 if it did not exit
-  std::string output;
-  std::string errors;
-};
 
 class ShellCommandLineTest : public ::testing::Test {
  protected:
@@ -54,33 +39,9 @@ class ShellCommandLineTest : public ::testing::Test {
   // `output` (a file, or /dev/full).
   ToolResult Run(std::vector<std::string> words,
                  const fs::path& output = "stdout") {
-    words.insert(words.begin(), KV_BINARY);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const fs::path outputPath =
-        output.is_absolute() ? output : directory / output;
-    const fs::path errorPath = directory / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ToolResult result;
-    const int spawned =
-        posix_spawn(&pid, KV_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    if (!output.is_absolute()) result.output = ReadFile(outputPath);
-    result.errors = ReadFile(errorPath);
-    return result;
+    return SpawnTool(std::move(words), directory,
+                     output.is_absolute() ? output : directory / output,
+                     directory / "stderr");
   }
 
   fs::path directory;
