@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/fault.h"
@@ -41,11 +42,18 @@ constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
 // texture list that counts defines are drawn (the original drew them all).
 // Nor is the list's first texture: the engines take texture number 0 for
 // "no texture" and leave a wall given it undrawn, so the original's draws of
-// AASTINKY into DOOM's levels showed the hall of mirrors.
-TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list) {
+// AASTINKY into DOOM's levels showed the hall of mirrors. The table's names
+// are looked up in the list once, since the filter is asked about every
+// slot of every level.
+TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list,
+                                const TextureNames& tableNames) {
   if (!list) return nullptr;  // no list is known: every name may go
-  return [&list = *list](std::string_view name) {
-    return name != list.firstName && list.Defines(std::string(name));
+  std::unordered_set<std::string> drawable;
+  for (const std::string& name : tableNames) {
+    if (name != list->firstName && list->Defines(name)) drawable.insert(name);
+  }
+  return [drawable = std::move(drawable)](std::string_view name) {
+    return drawable.contains(std::string(name));
   };
 }
 
@@ -216,7 +224,7 @@ class RunDriver {
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    const TextureFilter isDrawable = OnlyDrawableNames(list);
+    const TextureFilter isDrawable = OnlyDrawableNames(list, sourceNames_);
     const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
     rewriting_ = true;
     for (const LevelLump& level : levels) {

@@ -90,10 +90,15 @@ TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
 
 // Both files exist: only the one whose name was typed may change.
 TEST_F(ShellCommandLineTest, RewritesOnlyTheFileWhoseNameWasTyped) {
-  const std::string wad =
-      testing::WadBuilder()
-          .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
-          .Build();
+  // A name may be drawn as its own substitute: with six names of large
+  // groups, a run that leaves all of them as they were is not to be met.
+  std::vector<testing::Sidedef> sides;
+  for (const char* name :
+       {"STARTAN3", "BROWN1", "COMPBLUE", "TEKWALL1", "GRAY1", "CRATE1"}) {
+    sides.push_back({0, 0, name});
+    sides.push_back({});  // passed over by the walk
+  }
+  const std::string wad = testing::WadBuilder().AddLevel("E1M1", sides).Build();
   const std::pair<std::string, std::string> cases[] = {
       {"v.wad\rold", "v.wad"}, {"trail.wad ", "trail.wad"}};
   for (const auto& [typed, other] : cases) {
