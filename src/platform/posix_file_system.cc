@@ -6,30 +6,15 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "base/fault.h"
+#include "platform/posix_io.h"
 #include "platform/posix_output_file.h"
 
 namespace kv {
 namespace {
-
-static_assert(sizeof(off_t) == 8, "file offsets must be 64 bits wide");
-
-constexpr std::uint64_t kMaxOffset = std::numeric_limits<off_t>::max();
-
-std::string Reason(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
-template <typename FaultType>
-[[noreturn]] void ThrowSystemFault(const std::string& doing,
-                                   const std::string& path, int error) {
-  throw FaultType(doing + " " + path + ": " + Reason(error));
-}
 
 class PosixFile : public File {
  public:
@@ -54,9 +39,9 @@ class PosixFile : public File {
                      std::span<std::uint8_t> out) override {
     // No file has bytes past the largest offset, and asking the system for
     // them is an error rather than an end of file.
-    if (offset >= kMaxOffset) return 0;
+    if (offset >= kMaxFileOffset) return 0;
     std::size_t wanted = out.size();
-    if (wanted > kMaxOffset - offset) wanted = kMaxOffset - offset;
+    if (wanted > kMaxFileOffset - offset) wanted = kMaxFileOffset - offset;
     std::size_t done = 0;
     while (done < wanted) {
       ssize_t got = ::pread(descriptor_, out.data() + done, wanted - done,
@@ -73,27 +58,7 @@ class PosixFile : public File {
 
   void WriteAt(std::uint64_t offset,
                std::span<const std::uint8_t> data) override {
-    if (offset > kMaxOffset || data.size() > kMaxOffset - offset) {
-      ThrowSystemFault<FileWriteFault>("cannot write", path_, EFBIG);
-    }
-    std::size_t done = 0;
-    while (done < data.size()) {
-      ssize_t put =
-          ::pwrite(descriptor_, data.data() + done, data.size() - done,
-                   static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw FileWriteFault("cannot write " + path_ + ": " + Reason(errno),
-                             done);
-      }
-      // A write that makes no progress would loop for ever; the system only
-      // does it when the device can take no more.
-      if (put == 0) {
-        throw FileWriteFault("cannot write " + path_ + ": " + Reason(ENOSPC),
-                             done);
-      }
-      done += static_cast<std::size_t>(put);
-    }
+    WriteAllAt(descriptor_, path_, offset, data);
   }
 
   void Close() override {

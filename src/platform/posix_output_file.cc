@@ -10,28 +10,19 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
-#include <system_error>
 
 #include "base/fault.h"
 #include "platform/fatal_signals.h"
+#include "platform/posix_io.h"
 
 namespace kv {
 namespace {
 
-constexpr std::uint64_t kMaxOffset = std::numeric_limits<off_t>::max();
 constexpr char kTemporaryTag[] = ".kvellan6-";
 constexpr int kRandomLetters = 6;
 // Another process's file of the same name is the only reason to try again,
 // and with 62^6 names it is seldom met twice.
 constexpr int kNameAttempts = 100;
-
-template <typename FaultType>
-[[noreturn]] void ThrowSystemFault(const std::string& doing,
-                                   const std::string& path, int error) {
-  throw FaultType(doing + " " + path + ": " +
-                  std::error_code(error, std::generic_category()).message());
-}
 
 // Where a new file of path's goes: the folder as open(2) takes it, the
 // prefix that makes a path in it, and the file's own name.
@@ -126,24 +117,7 @@ class PosixOutputFile : public OutputFile {
   void WriteAt(std::uint64_t offset,
                std::span<const std::uint8_t> data) override {
     RequireNotCommitted();
-    if (offset > kMaxOffset || data.size() > kMaxOffset - offset) {
-      ThrowSystemFault<FileWriteFault>("cannot write", path_, EFBIG);
-    }
-    std::size_t done = 0;
-    while (done < data.size()) {
-      ssize_t put =
-          ::pwrite(descriptor_, data.data() + done, data.size() - done,
-                   static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
-      }
-      // A write that makes no progress would loop for ever; the system only
-      // does it when the device can take no more.
-      if (put == 0)
-        ThrowSystemFault<FileWriteFault>("cannot write", path_, ENOSPC);
-      done += static_cast<std::size_t>(put);
-    }
+    WriteAllAt(descriptor_, path_, offset, data);
   }
 
   void Commit() override {
