@@ -71,18 +71,14 @@ TtySession::TtySession(int outputFd, int inputFd)
     resizes_.emplace(kResizeSignal, OnResize, SignalSet(kResizeSignal));
     SetUp();
   } catch (...) {
-    Restore(kRestore, sizeof kRestore - 1);
-    resizes_.reset();
-    undoWhileStopped_.reset();
-    undoOnSignal_.reset();
-    close(eventPipe_[0]);
-    close(eventPipe_[1]);
-    openSession = nullptr;
+    Release();
     throw;
   }
 }
 
-TtySession::~TtySession() {
+TtySession::~TtySession() { Release(); }
+
+void TtySession::Release() {
   Restore(kRestore, sizeof kRestore - 1);
   // The handlers go before the pipe they write to.
   resizes_.reset();

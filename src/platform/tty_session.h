@@ -47,6 +47,8 @@ class TtySession {
 
  private:
   void SetUp();
+  // Puts the terminal back and drops the handlers and their pipe.
+  void Release();
   void DrainEventPipe();
   // Uses only async-signal-safe calls.
   void Restore(const char* sequence, std::size_t length);
