@@ -153,17 +153,10 @@ class WadWriter {
   }
 
   void AddLevel(std::string_view marker, std::string_view sidedefs) {
-    AddLump(marker, "");
-    AddLump("THINGS", std::string(10, '\0'));
-    AddLump("LINEDEFS", std::string(14, '\0'));
-    AddLump("SIDEDEFS", sidedefs);
-    AddLump("VERTEXES", std::string(8, '\0'));
-    AddLump("SEGS", "");
-    AddLump("SSECTORS", "");
-    AddLump("NODES", "");
-    AddLump("SECTORS", std::string(26, '\0'));
-    AddLump("REJECT", "");
-    AddLump("BLOCKMAP", "");
+    kv::testing::ForEachLevelLump(
+        marker, sidedefs, [this](std::string_view name, std::string_view data) {
+          AddLump(name, data);
+        });
   }
 
   void Finish() {

@@ -62,17 +62,10 @@ WadBuilder& WadBuilder::AddLump(std::string_view name, std::string data) {
 
 WadBuilder& WadBuilder::AddLevel(std::string_view marker,
                                  const std::vector<Sidedef>& sidedefs) {
-  AddLump(marker, "");
-  AddLump("THINGS", std::string(10, '\0'));
-  AddLump("LINEDEFS", std::string(14, '\0'));
-  AddLump("SIDEDEFS", SidedefsLump(sidedefs));
-  AddLump("VERTEXES", std::string(8, '\0'));
-  AddLump("SEGS", "");
-  AddLump("SSECTORS", "");
-  AddLump("NODES", "");
-  AddLump("SECTORS", std::string(26, '\0'));
-  AddLump("REJECT", "");
-  AddLump("BLOCKMAP", "");
+  ForEachLevelLump(marker, SidedefsLump(sidedefs),
+                   [this](std::string_view name, std::string_view data) {
+                     AddLump(name, std::string(data));
+                   });
   return *this;
 }
 

@@ -31,6 +31,26 @@ std::string SidedefBytes(const Sidedef& sidedef);
 std::string SidedefsLump(const std::vector<Sidedef>& sidedefs);
 std::string LittleEndian32(std::uint32_t value);
 
+// Hands add(name, data), in the game's order, each lump of a level as the
+// builder lays it out: the marker, then THINGS to BLOCKMAP, small and
+// empty but for the given SIDEDEFS bytes. For writers that stream a WAD
+// too large to build in memory.
+template <typename AddLump>
+void ForEachLevelLump(std::string_view marker, std::string_view sidedefs,
+                      AddLump add) {
+  add(marker, std::string_view());
+  add("THINGS", std::string(10, '\0'));
+  add("LINEDEFS", std::string(14, '\0'));
+  add("SIDEDEFS", sidedefs);
+  add("VERTEXES", std::string(8, '\0'));
+  add("SEGS", std::string_view());
+  add("SSECTORS", std::string_view());
+  add("NODES", std::string_view());
+  add("SECTORS", std::string(26, '\0'));
+  add("REJECT", std::string_view());
+  add("BLOCKMAP", std::string_view());
+}
+
 // Builds WAD files byte by byte: the 12-byte header, the lumps in the order
 // added, then the directory, as the game's own WADs are laid out.
 class WadBuilder {
