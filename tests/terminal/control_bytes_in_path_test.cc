@@ -10,6 +10,7 @@
 
 #include "screen/status_lines.h"
 #include "support/vt_emulator.h"
+#include "terminal/emulated_screen.h"
 #include "terminal/expected_screen.h"
 #include "terminal/pty_process.h"
 #include "terminal/terminal_run.h"
@@ -58,21 +59,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string EmulatedText(const VtEmulator& terminal, int row, int first,
-                         int last) {
-  std::string text;
-  for (int column = first; column <= last; ++column) {
-    text += EncodeUtf8(terminal.At(row, column).glyph);
-  }
-  return text;
-}
-
-bool ShowsPrompt(std::string_view output) {
-  VtEmulator terminal;
-  terminal.Feed(output);
-  return EmulatedText(terminal, 10, 23, 43) == kExitPromptText;
-}
-
 TEST(ControlBytesInPath, ShowAsPicturesInATmuxPane) {
   if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
   TerminalRun run(kArguments, {"NO_COLOR", "COLORTERM"});
@@ -101,7 +87,8 @@ TEST(ControlBytesInPath, ShowAsPicturesInATmuxPane) {
 TEST(ControlBytesInPath, NeverReachAPseudoTerminalAsControls) {
   PtyProcess tool({ToolPath().string(), kArguments[0], kArguments[1], kPath},
                   {"TERM=xterm", "NO_COLOR", "COLORTERM"});
-  ASSERT_TRUE(tool.ReadUntil(ShowsPrompt, kLimit)) << "the prompt never showed";
+  ASSERT_TRUE(tool.ReadUntil(ShowsExitPrompt, kLimit))
+      << "the prompt never showed";
   VtEmulator atPrompt;
   atPrompt.Feed(tool.output());
   EXPECT_EQ(EmulatedText(atPrompt, 9, 25, 40), kPathGlyphs);

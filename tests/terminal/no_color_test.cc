@@ -12,6 +12,7 @@
 #include "screen/status_lines.h"
 #include "support/vt_emulator.h"
 #include "support/wad_builder.h"
+#include "terminal/emulated_screen.h"
 #include "terminal/pty_process.h"
 #include "terminal/scratch_directory.h"
 #include "terminal/terminal_run.h"
@@ -28,20 +29,6 @@ std::string OneLevelWad() {
   std::vector<Sidedef> sidedefs(600);
   for (Sidedef& sidedef : sidedefs) sidedef.middle = "STARTAN3";
   return WadBuilder().AddLevel("E1M1", sidedefs).Build();
-}
-
-std::string Text(const VtEmulator& terminal, int row, int first, int last) {
-  std::string text;
-  for (int column = first; column <= last; ++column) {
-    text += EncodeUtf8(terminal.At(row, column).glyph);
-  }
-  return text;
-}
-
-bool ShowsPrompt(std::string_view output) {
-  VtEmulator terminal;
-  terminal.Feed(output);
-  return Text(terminal, 10, 23, 43) == kExitPromptText;
 }
 
 // Every SGR sequence's parameters, as sent: "0;94;41" for ESC [0;94;41m.
@@ -99,7 +86,7 @@ ScreenAtPrompt RunToThePrompt(const ScratchDirectory& directory,
                    (directory / "level.wad").string()},
                   changes);
   ScreenAtPrompt result;
-  if (!tool.ReadUntil(ShowsPrompt, kLimit)) {
+  if (!tool.ReadUntil(ShowsExitPrompt, kLimit)) {
     ADD_FAILURE() << "the prompt never showed";
     return result;
   }
