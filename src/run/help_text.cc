@@ -37,14 +37,17 @@ WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
 Options, in front of the switches:
   -o, --output=OUT  write the changed levels' maps to the PWAD OUT and only
                     read FILE; OUT is replaced only once it is whole
-  -h, --help        print this help and exit
-      --version     print the version and exit
       --iwad FILE   draw only textures of the game FILE (TEXTURE1, TEXTURE2)
                     unless the WAD has its own: a map WAD given a name its
                     game lacks stops the engine
       --same-size   replace each name only by one of the same width and
                     height: other sizes show wrongly and move some floors
+  -h, --help        print this help and exit
+      --version     print the version and exit
       --            end the options
+
+Environment: NO_COLOR (not empty) draws the screen in the terminal's own
+colours; COLORTERM=truecolor draws the PC's colours exactly.
 
 Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
   kvellan6 -o random.wad -LS11 -LE49 /usr/share/games/doom/freedoom1.wad
