@@ -72,9 +72,13 @@ class SidedefsLump {
   // before, as the walk's fields do.
   void WriteField(std::uint64_t offset, const char* name) {
     const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
-    ChangedField& changed = changed_.emplace_back();
-    changed.at = at;
-    std::memcpy(changed.old.data(), buffer_.get() + at, kTextureNameWidth);
+    // Only a write back into the WAD needs to know what changed, and what
+    // stood there before, in case the write is cut short.
+    if (output_ == nullptr) {
+      ChangedField& changed = changed_.emplace_back();
+      changed.at = at;
+      std::memcpy(changed.old.data(), buffer_.get() + at, kTextureNameWidth);
+    }
     std::memcpy(buffer_.get() + at, name, kTextureNameWidth);
   }
 
