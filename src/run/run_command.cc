@@ -5,19 +5,12 @@
 #include "run/command_tail.h"
 #include "run/help_text.h"
 #include "run/options.h"
-#include "textscreen/cp437.h"
+#include "run/standard_error.h"
 
 namespace kv {
 namespace {
 
 constexpr char kHelpHint[] = "try 'kvellan6 --help'";
-
-// Standard error is often a terminal: a word typed by the user reaches it
-// as code page 437 glyphs, never as control bytes.
-void Complain(std::ostream& errors, std::string_view message) {
-  errors << "kvellan6: " << Cp437Text(message) << '\n';
-  errors.flush();
-}
 
 // A text that never reaches standard output (a full disk) is a failure,
 // not a success with nothing printed.

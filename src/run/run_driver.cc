@@ -11,10 +11,10 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/standard_error.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
-#include "textscreen/cp437.h"
 #include "textscreen/text_console.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
@@ -119,7 +119,8 @@ class RunDriver {
     try {
       terminal_ = platform_.openTerminal();
     } catch (const std::exception& fault) {
-      ReportToStandardError(fault.what());  // there is no screen to show it on
+      Complain(platform_.errorOutput,
+               fault.what());  // there is no screen to show it on
       return kExitFault;
     }
     console_.SetObserver(terminal_.get());
@@ -134,7 +135,8 @@ class RunDriver {
     try {
       ExitSequence();
     } catch (const std::exception& fault) {
-      ReportToStandardError(fault.what());  // the screen could not be shown
+      Complain(platform_.errorOutput,
+               fault.what());  // the screen could not be shown
       ReportMissingNamesNote();
       return kExitFault;
     }
@@ -264,8 +266,8 @@ class RunDriver {
     }
     // The screen has been cleared, or could not be shown: say it where it
     // stays, and what kept the screen from showing it after it.
-    ReportToStandardError(ReportText(fault));
-    if (second) ReportToStandardError(*second);
+    Complain(platform_.errorOutput, ReportText(fault));
+    if (second) Complain(platform_.errorOutput, *second);
     ReportMissingNamesNote();
     return kExitFault;
   }
@@ -274,9 +276,9 @@ class RunDriver {
   // drawn: the run itself went well, so the error line stays empty.
   void ReportMissingNamesNote() {
     if (!rewriting_ || !mayDrawMissingNames_) return;
-    ReportToStandardError(
-        "note: the WAD has no TEXTURE1, so names that its game lacks may "
-        "have been drawn; --iwad FILE, naming the game, prevents it");
+    Complain(platform_.errorOutput,
+             "note: the WAD has no TEXTURE1, so names that its game lacks may "
+             "have been drawn; --iwad FILE, naming the game, prevents it");
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -286,13 +288,6 @@ class RunDriver {
     terminal_->Flush(console_);
     while (!terminal_->PollKey()) terminal_->AwaitInput(kKeyPollInterval);
     terminal_->ClearScreen();
-  }
-
-  // Standard error is often a terminal: the message goes there as the
-  // screen showed it, so that a path's control bytes stay harmless glyphs.
-  void ReportToStandardError(const std::string& message) {
-    platform_.errorOutput << "kvellan6: " << Cp437Text(message) << '\n';
-    platform_.errorOutput.flush();
   }
 
   const std::string commandTail_;
