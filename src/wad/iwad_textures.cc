@@ -6,27 +6,6 @@
 #include "base/fault.h"
 
 namespace kv {
-namespace {
-
-constexpr std::string_view kIwadNotFoundText = "IWAD NOT FOUND ";
-
-// The WAD code names what it reads "the WAD"; its faults while it reads the
-// game's file are told as the IWAD's, so that the user knows which file to
-// mend.
-UserFault AsIwadFault(const UserFault& fault, const std::string& iwadPath,
-                      const std::string& shownIwadPath) {
-  const std::string_view text = fault.what();
-  if (text.starts_with(kFileNotFoundText)) {
-    return UserFault(std::string(kIwadNotFoundText) + shownIwadPath,
-                     std::string(kIwadNotFoundText) + iwadPath);
-  }
-  if (text == kNotAWadText) return UserFault("IWAD IS NOT A WAD FILE");
-  if (text == kReadErrorText) return UserFault("READ ERROR ON IWAD FILE");
-  if (text == kDamagedText) return UserFault("IWAD FILE IS DAMAGED");
-  return fault;
-}
-
-}  // namespace
 
 TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
                                         const WadDirectory& directory,
@@ -34,19 +13,11 @@ TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
                                         const std::string& iwadPath,
                                         const std::string& shownIwadPath,
                                         const std::set<std::string>& wanted) {
-  // Runs one step of reading the IWAD, its faults told as the IWAD's.
-  auto onIwad = [&](auto step) {
-    try {
-      return step();
-    } catch (const UserFault& fault) {
-      throw AsIwadFault(fault, iwadPath, shownIwadPath);
-    }
-  };
-  WadFile iwad = onIwad([&] {
-    return WadFile::Open(files, iwadPath, FileAccess::kRead, shownIwadPath);
-  });
-  const WadDirectory iwadDirectory =
-      onIwad([&] { return ScanDirectory(iwad); });
+  // The game's file names itself in every fault it meets, so that the user
+  // knows which file to mend.
+  WadFile iwad = WadFile::Open(files, iwadPath, FileAccess::kRead,
+                               shownIwadPath, kIwadFaultTexts);
+  const WadDirectory iwadDirectory = ScanDirectory(iwad);
   if (FindLastEntryNamed(iwadDirectory, "TEXTURE1") == nullptr) {
     throw UserFault("NO TEXTURE1 IN IWAD");
   }
@@ -57,12 +28,10 @@ TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
       AddTextureLump(wad, *own, directory.wadLength, wanted, list);
     } else if (const DirectoryEntry* game =
                    FindLastEntryNamed(iwadDirectory, lumpName)) {
-      onIwad([&] {
-        AddTextureLump(iwad, *game, iwadDirectory.wadLength, wanted, list);
-      });
+      AddTextureLump(iwad, *game, iwadDirectory.wadLength, wanted, list);
     }
   }
-  onIwad([&] { iwad.Close(); });
+  iwad.Close();
   return list;
 }
 

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t kNameWidth = 8;
 
-[[noreturn]] void Damaged() { throw UserFault(std::string(kDamagedText)); }
+[[noreturn]] void Damaged(const WadFile& wad) {
+  throw UserFault(std::string(wad.faultTexts().damaged));
+}
 
 // The game compares texture names without regard to case and up to the
 // first NUL, so that is the form kept.
@@ -73,16 +75,16 @@ std::int16_t DecodeLittleEndian16(std::string_view field) {
 void AddTextureLump(WadFile& wad, const DirectoryEntry& lump,
                     std::int64_t wadLength, const std::set<std::string>& wanted,
                     TextureDefinitions& list) {
-  if (lump.filepos + lump.size > wadLength) Damaged();
+  if (lump.filepos + lump.size > wadLength) Damaged(wad);
   const auto size = static_cast<std::uint64_t>(lump.size);
-  if (size < 4) Damaged();
+  if (size < 4) Damaged(wad);
   LumpWindow offsets(wad, lump);
   LumpWindow textures(wad, lump);
   const std::uint64_t count = DecodeLittleEndian32(offsets.At(0, 4));
-  if (count > (size - 4) / 4) Damaged();
+  if (count > (size - 4) / 4) Damaged(wad);
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t offset = DecodeLittleEndian32(offsets.At(4 + 4 * i, 4));
-    if (offset > size || size - offset < kDefinitionHead) Damaged();
+    if (offset > size || size - offset < kDefinitionHead) Damaged(wad);
     const std::string_view head = textures.At(offset, kDefinitionHead);
     std::string name = Normalized(head.substr(0, kNameWidth));
     if (list.firstName.empty()) list.firstName = name;

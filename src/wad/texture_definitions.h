@@ -35,8 +35,9 @@ struct TextureDefinitions {
 
 // Adds the textures of one texture lump (TEXTURE1 or TEXTURE2) of wad at the
 // end of list, keeping only wanted names, so memory stays small whatever
-// size the lump claims. Throws UserFault("WAD FILE IS DAMAGED") for a lump
-// that reaches past the file or whose counts or offsets point outside it.
+// size the lump claims. Throws a UserFault of the file's damaged text ("WAD
+// FILE IS DAMAGED") for a lump that reaches past the file or whose counts or
+// offsets point outside it.
 void AddTextureLump(WadFile& wad, const DirectoryEntry& lump,
                     std::int64_t wadLength, const std::set<std::string>& wanted,
                     TextureDefinitions& list);

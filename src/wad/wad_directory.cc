@@ -13,29 +13,31 @@ struct WadHeader {
   std::int64_t directoryOffset;
 };
 
-[[noreturn]] void NotAWad() { throw UserFault(std::string(kNotAWadText)); }
+[[noreturn]] void NotAWad(const WadFile& wad) {
+  throw UserFault(std::string(wad.faultTexts().notAWad));
+}
 
 // The original never read the header and walked back from the end of the
 // file to PLAYPAL, which finds nothing in most WADs of today; the directory
 // is now found where the header says it is, as every WAD reader finds it.
 WadHeader ReadHeader(WadFile& wad, std::int64_t wadLength) {
-  if (wadLength < kWadHeaderSize) NotAWad();
+  if (wadLength < kWadHeaderSize) NotAWad(wad);
   const std::string header = wad.ReadAt(0, kWadHeaderSize);
   const std::string_view kind = std::string_view(header).substr(0, 4);
-  if (kind != "IWAD" && kind != "PWAD") NotAWad();
+  if (kind != "IWAD" && kind != "PWAD") NotAWad(wad);
   return {DecodeLittleEndian32(std::string_view(header).substr(4, 4)),
           DecodeLittleEndian32(std::string_view(header).substr(8, 4))};
 }
 
 // Checked before anything is read, so that a damaged count cannot send the
 // scan past the file.
-void RequireDirectoryInsideFile(const WadHeader& header,
+void RequireDirectoryInsideFile(const WadFile& wad, const WadHeader& header,
                                 std::int64_t wadLength) {
   if (header.directoryOffset < kWadHeaderSize ||
       header.directoryOffset > wadLength ||
       header.lumpCount >
           (wadLength - header.directoryOffset) / kDirectoryEntrySize) {
-    NotAWad();
+    NotAWad(wad);
   }
 }
 
@@ -73,7 +75,7 @@ WadDirectory ScanDirectory(WadFile& wad) {
   WadDirectory directory;
   directory.wadLength = static_cast<std::int64_t>(wad.size());
   const WadHeader header = ReadHeader(wad, directory.wadLength);
-  RequireDirectoryInsideFile(header, directory.wadLength);
+  RequireDirectoryInsideFile(wad, header, directory.wadLength);
   directory.directoryOffset = header.directoryOffset;
   directory.directorySize = header.lumpCount * kDirectoryEntrySize;
 
@@ -96,7 +98,7 @@ WadDirectory ScanDirectory(WadFile& wad) {
       if (entry.name == kSidedefsName) ++directory.levelCount;
       if (!IsKept(entry.lumpName())) continue;
       if (directory.entries.size() == kMaxKeptEntries) {
-        throw UserFault(std::string(kDamagedText));
+        throw UserFault(std::string(wad.faultTexts().damaged));
       }
       directory.entries.push_back(std::move(entry));
     }

@@ -13,8 +13,6 @@ namespace kv {
 inline constexpr std::int64_t kWadHeaderSize = 12;
 inline constexpr std::int64_t kDirectoryEntrySize = 16;
 inline constexpr std::string_view kSidedefsName{"SIDEDEFS", 8};
-inline constexpr std::string_view kNotAWadText = "NOT A WAD FILE";
-inline constexpr std::string_view kDamagedText = "WAD FILE IS DAMAGED";
 
 // One entry of a WAD's lump directory.
 struct DirectoryEntry {
@@ -59,10 +57,11 @@ const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
 inline constexpr std::size_t kMaxKeptEntries = 1 << 16;
 
 // Reads the header and the directory of the WAD, a window at a time. Only
-// reads. Throws UserFault("NOT A WAD FILE") unless the file begins with the
-// kind "IWAD" or "PWAD", a lump count and a directory offset whose directory
-// lies wholly after the header and inside the file, and UserFault("WAD FILE
-// IS DAMAGED") for a directory that would keep more than kMaxKeptEntries.
+// reads. Throws a UserFault of the file's notAWad text ("NOT A WAD FILE")
+// unless the file begins with the kind "IWAD" or "PWAD", a lump count and a
+// directory offset whose directory lies wholly after the header and inside
+// the file, and of its damaged text ("WAD FILE IS DAMAGED") for a directory
+// that would keep more than kMaxKeptEntries.
 WadDirectory ScanDirectory(WadFile& wad);
 
 }  // namespace kv

@@ -22,20 +22,21 @@ WadWriteFault::WadWriteFault(std::size_t bytesWritten)
 // One open gives the same answers: a file that will not open read-write is
 // tried read-only only to tell the two messages apart.
 WadFile WadFile::Open(FileSystem& files, const std::string& path,
-                      FileAccess access, const std::string& shownPath) {
+                      FileAccess access, const std::string& shownPath,
+                      const WadFaultTexts& texts) {
+  const auto notFound = [&] {
+    return UserFault(std::string(texts.notFound) + shownPath,
+                     std::string(texts.notFound) + path);
+  };
   std::unique_ptr<File> file;
   try {
     file = files.Open(path, access);
   } catch (const FileOpenFault&) {
-    if (access == FileAccess::kRead) {
-      throw UserFault(std::string(kFileNotFoundText) + shownPath,
-                      std::string(kFileNotFoundText) + path);
-    }
+    if (access == FileAccess::kRead) throw notFound();
     try {
       files.Open(path, FileAccess::kRead)->Close();
     } catch (const Fault&) {
-      throw UserFault(std::string(kFileNotFoundText) + shownPath,
-                      std::string(kFileNotFoundText) + path);
+      throw notFound();
     }
     throw UserFault("CANNOT OPEN WAD FOR WRITING");
   }
@@ -43,9 +44,9 @@ WadFile WadFile::Open(FileSystem& files, const std::string& path,
   try {
     size = file->Size();
   } catch (const Fault&) {
-    throw UserFault(std::string(kReadErrorText));
+    throw UserFault(std::string(texts.readError));
   }
-  return WadFile(std::move(file), std::min(size, kMaxOffset));
+  return WadFile(std::move(file), std::min(size, kMaxOffset), texts);
 }
 
 void WadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
@@ -56,7 +57,7 @@ void WadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     try {
       got = file_->ReadAt(offset, out.first(wanted));
     } catch (const FileReadFault&) {
-      throw UserFault(std::string(kReadErrorText));
+      throw UserFault(std::string(texts_->readError));
     }
   }
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), 0);

@@ -13,10 +13,22 @@
 
 namespace kv {
 
-// The messages of the faults of the WAD's file, which other messages are
-// told apart from.
-inline constexpr std::string_view kFileNotFoundText = "FILE NOT FOUND ";
-inline constexpr std::string_view kReadErrorText = "READ ERROR ON WAD FILE";
+// What the faults of reading a WAD say to the user. The WAD being
+// randomized and the game given with --iwad are read by the same code, and
+// each fault names the file the user must mend.
+struct WadFaultTexts {
+  std::string_view notFound;  // followed by the path
+  std::string_view notAWad;
+  std::string_view readError;
+  std::string_view damaged;
+};
+
+inline constexpr WadFaultTexts kWadFaultTexts{
+    "FILE NOT FOUND ", "NOT A WAD FILE", "READ ERROR ON WAD FILE",
+    "WAD FILE IS DAMAGED"};
+inline constexpr WadFaultTexts kIwadFaultTexts{
+    "IWAD NOT FOUND ", "IWAD IS NOT A WAD FILE", "READ ERROR ON IWAD FILE",
+    "IWAD FILE IS DAMAGED"};
 
 // A write to the WAD that failed: what() is the user's message, and the
 // bytes before bytesWritten() reached the file.
@@ -31,15 +43,21 @@ class WadWriteFault : public UserFault {
 
 // The WAD being worked on, opened once for the whole run, read and written
 // at exact 0-based offsets. Every failure is a UserFault that names itself:
-// "READ ERROR ON WAD FILE", "WRITE ERROR ON WAD FILE".
+// its texts' readError ("READ ERROR ON WAD FILE"), "WRITE ERROR ON WAD
+// FILE".
 class WadFile {
  public:
   // Opens the WAD at path with the given access. A file that cannot be
-  // opened for reading is "FILE NOT FOUND " and shownPath (the screen's copy
+  // opened for reading is texts.notFound and shownPath (the screen's copy
   // of the path; standard error gets path itself); one that can be read but
   // not written is "CANNOT OPEN WAD FOR WRITING".
   static WadFile Open(FileSystem& files, const std::string& path,
-                      FileAccess access, const std::string& shownPath);
+                      FileAccess access, const std::string& shownPath,
+                      const WadFaultTexts& texts = kWadFaultTexts);
+
+  // What a fault met in reading this file says, here and where its
+  // directory and texture lists are read.
+  const WadFaultTexts& faultTexts() const { return *texts_; }
 
   // Taken from the open file, once.
   std::uint64_t size() const { return size_; }
@@ -58,11 +76,13 @@ class WadFile {
   void Close();
 
  private:
-  WadFile(std::unique_ptr<File> file, std::uint64_t size)
-      : file_(std::move(file)), size_(size) {}
+  WadFile(std::unique_ptr<File> file, std::uint64_t size,
+          const WadFaultTexts& texts)
+      : file_(std::move(file)), size_(size), texts_(&texts) {}
 
   std::unique_ptr<File> file_;
   std::uint64_t size_;
+  const WadFaultTexts* texts_;
 };
 
 }  // namespace kv
