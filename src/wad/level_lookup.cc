@@ -108,10 +108,6 @@ std::optional<std::size_t> SidedefsAfter(const WadDirectory& directory,
   return std::nullopt;
 }
 
-bool LiesInsideFile(const DirectoryEntry& entry, std::int64_t wadLength) {
-  return entry.filepos <= wadLength && entry.size <= wadLength - entry.filepos;
-}
-
 // Whether the lump shares a byte with the part of the file at [start, start
 // + size); an empty lump shares none.
 bool Overlaps(const DirectoryEntry& entry, std::int64_t start,
@@ -148,7 +144,7 @@ LevelLump FindLevelAmong(const WadDirectory& directory,
   const std::optional<std::size_t> sidedefs = SidedefsAfter(directory, *marker);
   if (!sidedefs) ThrowNoLevel(markerName);
   const DirectoryEntry& entry = directory.entries[*sidedefs];
-  if (!LiesInsideFile(entry, directory.wadLength) ||
+  if (!entry.LiesInside(directory.wadLength) ||
       !LiesClearOfHeaderAndDirectory(entry, directory)) {
     throw UserFault("WAD FILE IS DAMAGED");
   }

@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::int64_t kPieceSize = 64 * 1024;
 
-bool LiesInsideWad(const DirectoryEntry& entry, std::int64_t wadLength) {
-  return entry.filepos <= wadLength && entry.size <= wadLength - entry.filepos;
-}
-
 }  // namespace
 
 void RequireLumpsInsideWad(const WadDirectory& directory,
@@ -22,7 +18,7 @@ void RequireLumpsInsideWad(const WadDirectory& directory,
   for (const DirectoryEntry& entry : lumps) {
     // The WAD reads NUL bytes past the end of the file, which would pass
     // into the PWAD unseen.
-    if (!LiesInsideWad(entry, directory.wadLength)) {
+    if (!entry.LiesInside(directory.wadLength)) {
       throw UserFault("WAD FILE IS DAMAGED");
     }
   }

@@ -75,7 +75,7 @@ std::int16_t DecodeLittleEndian16(std::string_view field) {
 void AddTextureLump(WadFile& wad, const DirectoryEntry& lump,
                     std::int64_t wadLength, const std::set<std::string>& wanted,
                     TextureDefinitions& list) {
-  if (lump.filepos + lump.size > wadLength) Damaged(wad);
+  if (!lump.LiesInside(wadLength)) Damaged(wad);
   const auto size = static_cast<std::uint64_t>(lump.size);
   if (size < 4) Damaged(wad);
   LumpWindow offsets(wad, lump);

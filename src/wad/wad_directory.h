@@ -29,6 +29,12 @@ struct DirectoryEntry {
   std::string_view lumpName() const {
     return std::string_view(name).substr(0, name.find('\0'));
   }
+
+  // Whether the lump lies wholly inside a file of length bytes; worked so
+  // that no claimed size can overflow it.
+  bool LiesInside(std::int64_t length) const {
+    return filepos <= length && size <= length - filepos;
+  }
 };
 
 // What the run needs of a WAD's directory.
