@@ -1,9 +1,10 @@
+#include "platform/system_clock.h"
+
 #include <sys/time.h>
 
 #include <ctime>
 
 #include "base/fault.h"
-#include "platform/clock.h"
 
 namespace kv {
 

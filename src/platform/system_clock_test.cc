@@ -1,9 +1,9 @@
+#include "platform/system_clock.h"
+
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
 #include <ctime>
-
-#include "platform/clock.h"
 
 namespace kv {
 namespace {

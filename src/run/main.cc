@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/posix_file_system.h"
+#include "platform/system_clock.h"
 #include "platform/terminal_choice.h"
 #include "run/run_command.h"
 

@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/file_system.h"
 #include "run/options.h"
 #include "textscreen/terminal.h"
+#include "textures/clock.h"
+#include "wad/file_system.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "textures/clock.h"
 
 namespace kv {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
 #include "support/fixed_clock.h"
+#include "textures/clock.h"
 
 namespace kv {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
+#include "textures/clock.h"
 #include "textures/first_slot_index.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "platform/clock.h"
 #include "support/fixed_clock.h"
+#include "textures/clock.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 

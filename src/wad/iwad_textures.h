@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/file_system.h"
+#include "wad/file_system.h"
 #include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/fault.h"
-#include "platform/file_system.h"
+#include "wad/file_system.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_FIXED_CLOCK_H_
 #define KVELLAN6_TESTS_SUPPORT_FIXED_CLOCK_H_
 
-#include "platform/clock.h"
+#include "textures/clock.h"
 
 namespace kv {
 

@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_PLATFORM_FILE_SYSTEM_H_
-#define KVELLAN6_PLATFORM_FILE_SYSTEM_H_
+#ifndef KVELLAN6_WAD_FILE_SYSTEM_H_
+#define KVELLAN6_WAD_FILE_SYSTEM_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace kv {
 enum class FileAccess { kRead, kReadWrite };
 
 // An open regular file, read and written at 0-based offsets. Every failure
-// throws a Fault (platform/fault.h); nothing returns an error code.
+// throws a Fault (base/fault.h); nothing returns an error code.
 class File {
  public:
   virtual ~File() = default;
@@ -51,7 +51,9 @@ class OutputFile {
 };
 
 // Opens files. Abstract so that tests can use files in memory and inject
-// faults; the program's only real one is PosixFileSystem.
+// faults, and so that the code that reads WADs and writes PWADs needs none of
+// the system's; the program's only real one is PosixFileSystem
+// (platform/posix_file_system.h).
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -73,4 +75,4 @@ class FileSystem {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_FILE_SYSTEM_H_
+#endif  // KVELLAN6_WAD_FILE_SYSTEM_H_
