@@ -11,6 +11,7 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/route_choice.h"
 #include "run/standard_error.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
@@ -22,14 +23,11 @@
 #include "textures/texture_list.h"
 #include "wad/iwad_textures.h"
 #include "wad/level_lookup.h"
-#include "wad/lump_copy.h"
-#include "wad/output_path.h"
-#include "wad/pwad_writer.h"
+#include "wad/level_route.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
-#include "wad/whole_map.h"
 
 namespace kv {
 namespace {
@@ -155,12 +153,10 @@ class RunDriver {
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     ValidateLevels(commandLine);
-    // Written out, the WAD is only read: a read-only one works, and no run
-    // can change it.
-    wad_.emplace(WadFile::Open(
-        platform_.files, commandLine.openPath,
-        options_.output ? FileAccess::kRead : FileAccess::kReadWrite,
-        commandLine.wadPath));
+    const RouteChoice route =
+        ChooseRoute(options_, platform_.files, commandLine.openPath);
+    wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
+                               route.wadAccess, commandLine.wadPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -174,24 +170,11 @@ class RunDriver {
                                            sourceNames_.end());
     const std::optional<TextureDefinitions> list =
         ReadTexturesThatCount(directory, tableNames);
-    if (!options_.output) {
-      SidedefsLump lump(*wad_);
-      RewriteLevels(directory, levels, list, lump, nullptr);
-      return;
-    }
-    // The output's checks come after all of the WAD's, and before anything
-    // is written. The PWAD takes the output path's place only once it is
-    // whole; until then a fault or a signal removes it.
-    RequireWholeMaps(directory, levels);
-    RequireOutputIsNotWad(platform_.files, commandLine.openPath,
-                          *options_.output);
-    if (options_.iwad) {
-      RequireOutputIsNotIwad(platform_.files, *options_.iwad, *options_.output);
-    }
-    PwadWriter pwad(platform_.files, *options_.output);
-    SidedefsLump lump(*wad_, pwad);
-    RewriteLevels(directory, levels, list, lump, &pwad);
-    pwad.Commit();
+    // The route's own checks come after all of the WAD's, and before
+    // anything is written.
+    const std::unique_ptr<LevelRoute> levelRoute =
+        route.open(*wad_, directory, levels);
+    RewriteLevels(levels, list, *levelRoute);
   }
 
   // The list the game shows the WAD with: the WAD's own, or with --iwad the
@@ -216,13 +199,12 @@ class RunDriver {
   }
 
   // From the earliest chosen level in play order to the latest, each with a
-  // freshly drawn substitution table. Written out to a PWAD, each level is
-  // its whole map: its lumps in their order, with the SIDEDEFS lump as the
-  // walk leaves it.
-  void RewriteLevels(const WadDirectory& directory,
-                     const std::vector<LevelLump>& levels,
+  // freshly drawn substitution table, its walked bytes going where the
+  // route sends them.
+  void RewriteLevels(const std::vector<LevelLump>& levels,
                      const std::optional<TextureDefinitions>& list,
-                     SidedefsLump& lump, PwadWriter* pwad) {
+                     LevelRoute& route) {
+    SidedefsLump lump(*wad_, route);
     SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
@@ -231,22 +213,14 @@ class RunDriver {
     rewriting_ = true;
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDrawable, sizeOf);
-      const WholeMap map = pwad ? FindWholeMap(directory, level) : WholeMap{};
-      CopyLumps(directory, map.beforeSidedefs, pwad);
-      if (pwad) pwad->BeginLump(map.sidedefs->name);
+      route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
       RewriteSidedefs(lump, table, listener);
-      CopyLumps(directory, map.afterSidedefs, pwad);
+      route.FinishMap(level);
     }
-  }
-
-  void CopyLumps(const WadDirectory& directory,
-                 std::span<const DirectoryEntry> lumps, PwadWriter* pwad) {
-    for (const DirectoryEntry& entry : lumps) {
-      CopyLump(*wad_, directory, entry, *pwad);
-    }
+    route.Finish();
   }
 
   void CloseWad() {

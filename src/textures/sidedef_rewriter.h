@@ -20,8 +20,7 @@ class StepListener {
 
 // Walks one level's SIDEDEFS lump and writes, over every texture field it
 // looks up and finds in the table, the substitute of the slot where it found
-// it; every byte of the lump is settled when it returns, in the WAD or in
-// the PWAD the lump writes out to.
+// it; when it returns, the lump's route has taken every byte of it.
 void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
                      StepListener& listener);
 

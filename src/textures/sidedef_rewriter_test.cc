@@ -6,12 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "support/collecting_route.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
-#include "wad/pwad_writer.h"
+#include "wad/in_place_route.h"
 
 namespace kv {
 namespace {
@@ -51,14 +52,16 @@ class SidedefRewriterTest : public ::testing::Test {
   }
 
   // The lump as the walk left it; checks that nothing around it changed,
-  // and that the walk written out to a PWAD gives the same bytes.
+  // and that the walk handed on from a read-only WAD, as to a PWAD, gives
+  // the same bytes.
   std::string Walk(const std::string& lump) {
     const std::string before(100, '\xee');
     const std::string after(100, '\xdd');
     files.Add("W.WAD", before + lump + after);
     WadFile wad =
         WadFile::Open(files, "W.WAD", FileAccess::kReadWrite, "W.WAD");
-    SidedefsLump sidedefs(wad);
+    InPlaceRoute inPlace(wad);
+    SidedefsLump sidedefs(wad, inPlace);
     sidedefs.Start(before.size(), lump.size());
     const std::size_t stepsBefore = recorder.steps.size();
     RewriteSidedefs(sidedefs, *table, recorder);
@@ -73,13 +76,13 @@ class SidedefRewriterTest : public ::testing::Test {
                              recorder.steps.end());
     EXPECT_TRUE(WalkOut(before + lump + after, before.size(), lump.size(),
                         inPlaceSteps) == walked)
-        << "written out, the lump differs";
+        << "handed on, the lump differs";
     return walked;
   }
 
-  // The same walk from a read-only WAD, written out to a PWAD: the lump the
-  // PWAD holds. Checks that the WAD is unchanged and that the walk took the
-  // same steps.
+  // The same walk from a read-only WAD, every byte handed on: the lump as
+  // it was handed. Checks that the WAD is unchanged and that the walk took
+  // the same steps.
   std::string WalkOut(const std::string& wadBytes, std::uint64_t offset,
                       std::uint64_t size, const Steps& inPlaceSteps) {
     MemoryFileSystem own;
@@ -87,20 +90,14 @@ class SidedefRewriterTest : public ::testing::Test {
     own.SetReadOnly("W.WAD");
     WadFile wad = WadFile::Open(own, "W.WAD", FileAccess::kRead, "W.WAD");
     StepRecorder steps;
-    PwadWriter pwad(own, "OUT.WAD");
-    pwad.BeginLump("SIDEDEFS");
-    SidedefsLump sidedefs(wad, pwad);
+    testing::CollectingRoute out;
+    SidedefsLump sidedefs(wad, out);
     sidedefs.Start(offset, size);
     RewriteSidedefs(sidedefs, *table, steps);
-    pwad.Commit();
     wad.Close();
     EXPECT_TRUE(own.Contents("W.WAD") == wadBytes) << "the WAD changed";
     EXPECT_EQ(steps.steps, inPlaceSteps);
-    const std::string out = own.Contents("OUT.WAD");
-    const auto lumps = testing::ReadDirectoryOf(out);
-    EXPECT_EQ(lumps.size(), 1u);
-    if (lumps.empty()) return "";
-    return out.substr(lumps[0].offset, lumps[0].size);
+    return out.walked;
   }
 
   // The substitute of a slot; the cases need one that differs from the
@@ -218,7 +215,8 @@ TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
   files.Add("END.WAD", lump);
   WadFile wad =
       WadFile::Open(files, "END.WAD", FileAccess::kReadWrite, "END.WAD");
-  SidedefsLump sidedefs(wad);
+  InPlaceRoute inPlace(wad);
+  SidedefsLump sidedefs(wad, inPlace);
   sidedefs.Start(0, lump.size());
   RewriteSidedefs(sidedefs, *table, recorder);
   wad.Close();
@@ -243,7 +241,8 @@ TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
   for (int i = 0; i < 20; ++i) lump += SidedefBytes({});
   files.Add("S.WAD", lump);
   WadFile wad = WadFile::Open(files, "S.WAD", FileAccess::kReadWrite, "S");
-  SidedefsLump sidedefs(wad);
+  InPlaceRoute inPlace(wad);
+  SidedefsLump sidedefs(wad, inPlace);
   sidedefs.Start(0, lump.size());
   RewriteSidedefs(sidedefs, *table, sparse);
   // Steps 30 bytes apart from 4: 4, 124 (not 104), 244, ...

@@ -2,21 +2,20 @@
 
 #include <algorithm>
 
+#include "base/fault.h"
+
 namespace kv {
 
-SidedefsLump::SidedefsLump(WadFile& wad) : SidedefsLump(wad, nullptr) {}
-
-SidedefsLump::SidedefsLump(WadFile& wad, PwadWriter& output)
-    : SidedefsLump(wad, &output) {}
-
-SidedefsLump::SidedefsLump(WadFile& wad, PwadWriter* output)
+SidedefsLump::SidedefsLump(WadFile& wad, LevelRoute& route)
     : wad_(wad),
-      output_(output),
+      route_(route),
       buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize +
                                                              kReadPastLump)) {}
 
 void SidedefsLump::Start(std::uint64_t offset, std::uint64_t size) {
-  Finish();
+  // The route begins each level's map before its lump is read, so bytes of
+  // the last lump must not reach it after that.
+  if (settled_ < size_) throw Fault("a SIDEDEFS lump left unfinished");
   offset_ = offset;
   size_ = size;
   windowStart_ = 0;
@@ -38,63 +37,31 @@ void SidedefsLump::Finish() { Settle(size_); }
 
 void SidedefsLump::Settle(std::uint64_t end) {
   end = std::min(end, size_);
-  if (output_ == nullptr) {
-    WriteBack();
-  } else {
-    PassOn(end);
+  if (end > settled_) {
+    try {
+      route_.TakeWalked(*this, settled_, end);
+    } catch (...) {
+      // What the route could not take is not offered again.
+      changed_.clear();
+      throw;
+    }
   }
   changed_.clear();
   settled_ = std::max(settled_, end);
 }
 
-void SidedefsLump::WriteBack() {
-  if (changed_.empty()) return;
-  // The bytes between the changed fields are the file's own, as read, so
-  // one write of them all is exact.
-  const std::size_t begin = changed_.front().at;
-  const std::size_t end = changed_.back().at + kTextureNameWidth;
-  try {
-    wad_.WriteAt(offset_ + windowStart_ + begin,
-                 {buffer_.get() + begin, end - begin});
-  } catch (const WadWriteFault& fault) {
-    RestoreFieldAt(begin + fault.bytesWritten());
-    changed_.clear();
-    throw;
-  }
-}
-
-// The window's bytes as the walk left them, then any that lie between its
-// end and end: a step of 60 bytes may begin up to 28 bytes past what the
-// window read, and no step changes those.
-void SidedefsLump::PassOn(std::uint64_t end) {
-  std::uint64_t from = settled_;
+void SidedefsLump::ReadWalked(
+    std::uint64_t from, std::uint64_t end,
+    const std::function<void(std::string_view)>& take) const {
   const std::uint64_t held =
       std::min(end, stepsEnd_ + std::uint64_t{kReadPastLump});
   if (held > from) {
-    output_->AddToLump(
-        {reinterpret_cast<const char*>(buffer_.get()) + (from - windowStart_),
-         static_cast<std::size_t>(held - from)});
+    take({reinterpret_cast<const char*>(buffer_.get()) + (from - windowStart_),
+          static_cast<std::size_t>(held - from)});
     from = held;
   }
   if (end > from) {
-    output_->AddToLump(
-        wad_.ReadAt(offset_ + from, static_cast<std::size_t>(end - from)));
-  }
-}
-
-// A file system that must find room to overwrite (a hole in a sparse file,
-// a full disk, copy-on-write) may take part of a write and then fail. The
-// field the cut fell in would keep the first bytes of its new name, which
-// no engine knows; those bytes lie in storage that exists, as the rest just
-// written did, so its old bytes go back over them.
-void SidedefsLump::RestoreFieldAt(std::size_t cut) {
-  for (const ChangedField& field : changed_) {
-    if (field.at >= cut) return;
-    if (cut < field.at + kTextureNameWidth) {
-      wad_.WriteAt(offset_ + windowStart_ + field.at,
-                   {field.old.data(), cut - field.at});
-      return;
-    }
+    take(wad_.ReadAt(offset_ + from, static_cast<std::size_t>(end - from)));
   }
 }
 

@@ -25,9 +25,4 @@ WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level) {
   return {lumps.first(sidedefs), &lumps[sidedefs], lumps.subspan(sidedefs + 1)};
 }
 
-void RequireWholeMaps(const WadDirectory& directory,
-                      std::span<const LevelLump> levels) {
-  for (const LevelLump& level : levels) FindWholeMap(directory, level);
-}
-
 }  // namespace kv

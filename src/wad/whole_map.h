@@ -23,11 +23,6 @@ struct WholeMap {
 // end of the file. Only looks at the directory.
 WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level);
 
-// Checks every chosen level's map as FindWholeMap does, before anything is
-// written, so that a WAD it refuses leaves no output behind.
-void RequireWholeMaps(const WadDirectory& directory,
-                      std::span<const LevelLump> levels);
-
 }  // namespace kv
 
 #endif  // KVELLAN6_WAD_WHOLE_MAP_H_

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/route_choice.h"
+
+#include "wad/in_place_route.h"
+#include "wad/output_route.h"
+
+namespace kv {
+
+RouteChoice ChooseRoute(const Options& options, FileSystem& files,
+                        const std::string& wadPath) {
+  if (!options.output) {
+    return {FileAccess::kReadWrite,
+            [](WadFile& wad, const WadDirectory&, std::span<const LevelLump>) {
+              return std::make_unique<InPlaceRoute>(wad);
+            }};
+  }
+  // Written out, the WAD is only read: a read-only one works, and no run
+  // can change it.
+  const OutputPaths paths{wadPath, *options.output, options.iwad};
+  return {FileAccess::kRead,
+          [&files, paths](WadFile& wad, const WadDirectory& directory,
+                          std::span<const LevelLump> levels) {
+            return OpenOutputRoute(files, wad, directory, levels, paths);
+          }};
+}
+
+}  // namespace kv

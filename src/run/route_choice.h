@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_RUN_ROUTE_CHOICE_H_
+#define KVELLAN6_RUN_ROUTE_CHOICE_H_
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "run/options.h"
+#include "wad/file_system.h"
+#include "wad/level_lookup.h"
+#include "wad/level_route.h"
+#include "wad/wad_directory.h"
+#include "wad/wad_file.h"
+
+namespace kv {
+
+// Where a run sends the chosen levels' bytes, chosen once from the options:
+// back into the WAD, or with -o into a PWAD of their own.
+struct RouteChoice {
+  // How the WAD is opened.
+  FileAccess wadAccess;
+  // Makes the route once every chosen level is found and checked; it makes
+  // its own checks first, before anything is written.
+  std::function<std::unique_ptr<LevelRoute>(WadFile&, const WadDirectory&,
+                                            std::span<const LevelLump>)>
+      open;
+};
+
+// wadPath is the WAD's path as opened.
+RouteChoice ChooseRoute(const Options& options, FileSystem& files,
+                        const std::string& wadPath);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_ROUTE_CHOICE_H_

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_WAD_IN_PLACE_ROUTE_H_
+#define KVELLAN6_WAD_IN_PLACE_ROUTE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "wad/level_route.h"
+#include "wad/sidedefs_lump.h"
+#include "wad/wad_file.h"
+
+namespace kv {
+
+// Rewrites the chosen levels in the WAD itself. The fields changed in a
+// window reach the file in one write before the next window is read, so
+// that a level that shares side definitions with an earlier one reads what
+// it wrote. Only those fields are ever written: the file keeps its length
+// and every other byte.
+class InPlaceRoute final : public LevelRoute {
+ public:
+  explicit InPlaceRoute(WadFile& wad) : wad_(wad) {}
+
+  void BeginMap(const LevelLump&) override {}
+  // A write cut short puts the old name back into the field the cut fell
+  // in, so that every field holds a whole name, and throws WadWriteFault.
+  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
+                  std::uint64_t end) override;
+  void FinishMap(const LevelLump&) override {}
+  void Finish() override {}
+
+ private:
+  void RestoreFieldAt(const SidedefsLump& lump, std::size_t cut);
+
+  WadFile& wad_;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_IN_PLACE_ROUTE_H_

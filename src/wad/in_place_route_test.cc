@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "wad/in_place_route.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/memory_file_system.h"
+
+namespace kv {
+namespace {
+
+constexpr char kPath[] = "W.WAD";
+
+TEST(InPlaceRouteTest, ChangedFieldsReachTheFileInOneWrite) {
+  MemoryFileSystem files;
+  const std::string file(100, '.');
+  files.Add(kPath, file);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
+  InPlaceRoute route(wad);
+  SidedefsLump lump(wad, route);
+  lump.Start(10, 60);
+  lump.WriteField(4, "AAAAAAAA");
+  lump.WriteField(42, "BBBBBBBB");
+  EXPECT_EQ(files.Contents(kPath), file);  // held until the window is taken
+  lump.Finish();
+  std::string expected = file;
+  expected.replace(14, 8, "AAAAAAAA");
+  expected.replace(52, 8, "BBBBBBBB");
+  EXPECT_EQ(files.Contents(kPath), expected);
+  EXPECT_EQ(files.writeCalls(), 1);
+  lump.Finish();  // nothing more to write
+  EXPECT_EQ(files.writeCalls(), 1);
+}
+
+// However far a write gets before the disk fails, every changed field holds
+// its old name or its new one, never a mix; the fault is the user's.
+TEST(InPlaceRouteTest, WriteCutShortLeavesEveryFieldWhole) {
+  // Fields at 4, 12 (adjacent) and 34, as upper, lower and the next upper.
+  const std::vector<std::uint64_t> fields = {4, 12, 34};
+  const std::string file(80, '.');
+  for (std::size_t cut = 0; cut <= 38; ++cut) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+    MemoryFileSystem files;
+    files.Add(kPath, file);
+    WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
+    InPlaceRoute route(wad);
+    SidedefsLump lump(wad, route);
+    lump.Start(0, 60);
+    for (std::uint64_t field : fields) lump.WriteField(field, "NEWNAME1");
+    files.CutWritesAfterBytes(static_cast<long long>(cut));
+    if (cut < 38) {
+      EXPECT_THROW(lump.Finish(), WadWriteFault);
+    } else {
+      lump.Finish();
+    }
+    files.CutWritesAfterBytes(-1);
+    const std::string after = files.Contents(kPath);
+    for (std::uint64_t field : fields) {
+      const std::string name = after.substr(field, 8);
+      EXPECT_TRUE(name == "NEWNAME1" || name == "........")
+          << "field at " << field << " holds " << name;
+    }
+    // Whole fields before the cut are written; those after it are not.
+    EXPECT_EQ(after.substr(4, 8) == "NEWNAME1", cut >= 8);
+    EXPECT_EQ(after.substr(34, 8) == "NEWNAME1", cut >= 38);
+  }
+}
+
+}  // namespace
+}  // namespace kv

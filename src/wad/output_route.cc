@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "wad/output_route.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/fault.h"
+#include "wad/lump_copy.h"
+#include "wad/output_path.h"
+#include "wad/pwad_writer.h"
+#include "wad/sidedefs_lump.h"
+#include "wad/whole_map.h"
+
+namespace kv {
+namespace {
+
+// The output's own checks, after every one of the WAD's; only then is the
+// PWAD begun.
+PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths) {
+  RequireOutputIsNotWad(files, paths.wad, paths.output);
+  if (paths.iwad) RequireOutputIsNotIwad(files, *paths.iwad, paths.output);
+  return PwadWriter(files, paths.output);
+}
+
+class OutputRoute final : public LevelRoute {
+ public:
+  OutputRoute(FileSystem& files, WadFile& wad, const WadDirectory& directory,
+              std::span<const LevelLump> levels, const OutputPaths& paths)
+      : wad_(wad),
+        directory_(directory),
+        maps_(FindMaps(directory, levels)),
+        pwad_(BeginPwad(files, paths)) {}
+
+  void BeginMap(const LevelLump& level) override {
+    const WholeMap& map = MapOf(level);
+    CopyLumps(map.beforeSidedefs);
+    pwad_.BeginLump(map.sidedefs->name);
+  }
+
+  // Every byte of the lump, changed or not, goes in order into the
+  // SIDEDEFS lump that BeginMap began.
+  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
+                  std::uint64_t end) override {
+    lump.ReadWalked(from, end,
+                    [this](std::string_view bytes) { pwad_.AddToLump(bytes); });
+  }
+
+  void FinishMap(const LevelLump& level) override {
+    CopyLumps(MapOf(level).afterSidedefs);
+  }
+
+  void Finish() override { pwad_.Commit(); }
+
+ private:
+  // Each level's map, by its marker's place in the directory, found once:
+  // finding them is the check that they stand whole.
+  using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
+
+  static Maps FindMaps(const WadDirectory& directory,
+                       std::span<const LevelLump> levels) {
+    Maps maps;
+    for (const LevelLump& level : levels) {
+      maps.emplace_back(level.marker, FindWholeMap(directory, level));
+    }
+    return maps;
+  }
+
+  const WholeMap& MapOf(const LevelLump& level) const {
+    for (const auto& [marker, map] : maps_) {
+      if (marker == level.marker) return map;
+    }
+    throw Fault("a level the output route was not opened for");
+  }
+
+  void CopyLumps(std::span<const DirectoryEntry> lumps) {
+    for (const DirectoryEntry& entry : lumps) {
+      CopyLump(wad_, directory_, entry, pwad_);
+    }
+  }
+
+  WadFile& wad_;
+  const WadDirectory& directory_;
+  const Maps maps_;
+  PwadWriter pwad_;
+};
+
+}  // namespace
+
+std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
+                                            const WadDirectory& directory,
+                                            std::span<const LevelLump> levels,
+                                            const OutputPaths& paths) {
+  return std::make_unique<OutputRoute>(files, wad, directory, levels, paths);
+}
+
+}  // namespace kv

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_WAD_OUTPUT_ROUTE_H_
+#define KVELLAN6_WAD_OUTPUT_ROUTE_H_
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "wad/file_system.h"
+#include "wad/level_lookup.h"
+#include "wad/level_route.h"
+#include "wad/wad_directory.h"
+#include "wad/wad_file.h"
+
+namespace kv {
+
+// The files an output run names, as typed.
+struct OutputPaths {
+  std::string wad;
+  std::string output;
+  // The game given with --iwad, whose textures the run reads.
+  std::optional<std::string> iwad;
+};
+
+// Writes the chosen levels' maps into a new PWAD at paths.output, in the
+// order they are walked: each map's lumps as the WAD holds them (MapLumps),
+// its SIDEDEFS lump as the walk leaves it, and nothing else. The WAD is
+// only read, so a level that shares side definitions with another is walked
+// from the WAD's own bytes.
+//
+// Every check comes before the PWAD is begun, so that a run refused leaves
+// no output behind: each map must stand whole (FindWholeMap), and the output
+// may be neither the WAD (RequireOutputIsNotWad) nor the game. The PWAD
+// takes the output's place at Finish; a route destroyed before it leaves
+// the path as it was. Throws as those checks and PwadWriter do.
+std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
+                                            const WadDirectory& directory,
+                                            std::span<const LevelLump> levels,
+                                            const OutputPaths& paths);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_OUTPUT_ROUTE_H_

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "wad/output_route.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/fault.h"
+#include "support/memory_file_system.h"
+#include "support/wad_builder.h"
+#include "wad/sidedefs_lump.h"
+
+namespace kv {
+namespace {
+
+using testing::BuiltLump;
+using testing::ReadDirectoryOf;
+using testing::Sidedef;
+using testing::WadBuilder;
+
+constexpr char kWad[] = "GAME.WAD";
+constexpr char kOutput[] = "random.wad";
+constexpr char kEarlierOutput[] = "the PWAD of an earlier run";
+
+const std::vector<Sidedef> kSides = {{.upper = "STARTAN3"}, {.lower = "DOOR1"}};
+
+// Two levels, the first with glBSP's lumps after its map lumps, among lumps
+// of no map.
+std::string GameWad() {
+  return WadBuilder()
+      .AddLump("PLAYPAL", std::string(768, '\1'))
+      .AddLevel("E1M1", kSides)
+      .AddLump("GL_E1M1", "gl marker")
+      .AddLump("GL_VERT", "gl vertexes")
+      .AddLump("ENDOOM", std::string(40, '\2'))
+      .AddLevel("E1M2", kSides)
+      .Build();
+}
+
+class OpenOutputRouteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Use(GameWad()); }
+
+  void Use(const std::string& bytes) {
+    wadBytes = bytes;
+    files.Add(kWad, bytes);
+    files.SetReadOnly(kWad);
+    files.Add(kOutput, kEarlierOutput);
+    wad.emplace(WadFile::Open(files, kWad, FileAccess::kRead, kWad));
+    directory = ScanDirectory(*wad);
+    levels = FindChosenLevels(directory, 1, 2);
+  }
+
+  std::unique_ptr<LevelRoute> Open(const OutputPaths& paths = {
+                                       kWad, kOutput, {}}) {
+    return OpenOutputRoute(files, *wad, directory, levels, paths);
+  }
+
+  // Each level walked as the run walks it, a name written into the first
+  // record's upper texture.
+  void WalkEveryLevel(LevelRoute& route) {
+    SidedefsLump lump(*wad, route);
+    for (const LevelLump& level : levels) {
+      route.BeginMap(level);
+      lump.Start(static_cast<std::uint64_t>(level.offset),
+                 static_cast<std::uint64_t>(level.lumpSize));
+      lump.WriteField(4, level.levelNumber == 1 ? "WALKED01" : "WALKED02");
+      lump.Finish();
+      route.FinishMap(level);
+    }
+  }
+
+  MemoryFileSystem files;
+  std::string wadBytes;
+  std::optional<WadFile> wad;
+  WadDirectory directory;
+  std::vector<LevelLump> levels;
+};
+
+TEST_F(OpenOutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSidedefs) {
+  const std::unique_ptr<LevelRoute> route = Open();
+  WalkEveryLevel(*route);
+  EXPECT_EQ(files.Contents(kOutput), kEarlierOutput) << "put in place early";
+  route->Finish();
+
+  const std::string out = files.Contents(kOutput);
+  const std::vector<BuiltLump> wadLumps = ReadDirectoryOf(wadBytes);
+  const std::vector<BuiltLump> outLumps = ReadDirectoryOf(out);
+  // E1M1's eleven lumps and its two GL lumps, then E1M2's eleven.
+  std::vector<BuiltLump> expected(wadLumps.begin() + 1, wadLumps.begin() + 14);
+  expected.insert(expected.end(), wadLumps.begin() + 15, wadLumps.end());
+  ASSERT_EQ(outLumps.size(), expected.size());
+  for (std::size_t i = 0; i < outLumps.size(); ++i) {
+    SCOPED_TRACE("lump " + std::to_string(i) + " " + expected[i].name);
+    EXPECT_EQ(outLumps[i].name, expected[i].name);
+    std::string data = wadBytes.substr(expected[i].offset, expected[i].size);
+    if (expected[i].name == "SIDEDEFS") {
+      data.replace(4, 8, i < 13 ? "WALKED01" : "WALKED02");
+    }
+    EXPECT_EQ(out.substr(outLumps[i].offset, outLumps[i].size), data);
+  }
+  EXPECT_TRUE(files.Contents(kWad) == wadBytes) << "the WAD changed";
+  EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kOutput}));
+}
+
+// Each check comes before the PWAD is begun: a refused run starts no
+// output file at all.
+TEST_F(OpenOutputRouteTest, ARefusedOutputIsNeverBegun) {
+  const std::string foreign = WadBuilder()
+                                  .AddLump("E1M1", "")
+                                  .AddLump("THINGS", "")
+                                  .AddLump("PLAYPAL", "")
+                                  .AddLump("SIDEDEFS", "")
+                                  .AddLevel("E1M2", kSides)
+                                  .Build();
+  struct Case {
+    std::optional<std::string> wad;
+    OutputPaths paths;
+    std::string refusal;
+  };
+  for (const Case& c : {
+           Case{foreign, {kWad, kOutput, {}}, "FOREIGN LUMP IN LEVEL E1M1"},
+           Case{{}, {kWad, kWad, {}}, "OUTPUT FILE IS THE WAD ITSELF"},
+           Case{{}, {kWad, kOutput, kOutput}, "OUTPUT FILE IS THE IWAD"},
+       }) {
+    SCOPED_TRACE(c.refusal);
+    Use(c.wad.value_or(GameWad()));
+    const int before = files.outputCalls();
+    try {
+      Open(c.paths);
+      ADD_FAILURE() << "not refused";
+    } catch (const UserFault& fault) {
+      EXPECT_EQ(std::string(fault.what()), c.refusal);
+    }
+    EXPECT_EQ(files.outputCalls(), before);
+    EXPECT_EQ(files.Contents(kOutput), kEarlierOutput);
+  }
+}
+
+TEST_F(OpenOutputRouteTest, DestroyedBeforeFinishItLeavesTheOutputAsItWas) {
+  WalkEveryLevel(*Open());
+  EXPECT_EQ(files.Contents(kOutput), kEarlierOutput);
+  EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kOutput}));
+}
+
+}  // namespace
+}  // namespace kv
