@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "run/route_choice.h"
 
+#include "pwad/output_route.h"
 #include "wad/in_place_route.h"
-#include "wad/output_route.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
-#ifndef KVELLAN6_WAD_LUMP_COPY_H_
-#define KVELLAN6_WAD_LUMP_COPY_H_
+#ifndef KVELLAN6_PWAD_LUMP_COPY_H_
+#define KVELLAN6_PWAD_LUMP_COPY_H_
 
 #include <span>
 
-#include "wad/pwad_writer.h"
+#include "pwad/pwad_writer.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -24,4 +24,4 @@ void CopyLump(WadFile& wad, const WadDirectory& directory,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_LUMP_COPY_H_
+#endif  // KVELLAN6_PWAD_LUMP_COPY_H_

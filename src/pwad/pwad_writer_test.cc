@@ -1,4 +1,4 @@
-#include "wad/pwad_writer.h"
+#include "pwad/pwad_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "pwad/map_lumps.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
-#include "wad/map_lumps.h"
 #include "wad/wad_directory.h"
 
 namespace kv {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/output_route.h"
+#include "pwad/output_route.h"
 
 #include <cstddef>
 #include <string_view>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "wad/lump_copy.h"
-#include "wad/output_path.h"
-#include "wad/pwad_writer.h"
+#include "pwad/lump_copy.h"
+#include "pwad/output_path.h"
+#include "pwad/pwad_writer.h"
+#include "pwad/whole_map.h"
 #include "wad/sidedefs_lump.h"
-#include "wad/whole_map.h"
 
 namespace kv {
 namespace {

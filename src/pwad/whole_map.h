@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_WAD_WHOLE_MAP_H_
-#define KVELLAN6_WAD_WHOLE_MAP_H_
+#ifndef KVELLAN6_PWAD_WHOLE_MAP_H_
+#define KVELLAN6_PWAD_WHOLE_MAP_H_
 
 #include <span>
 
@@ -25,4 +25,4 @@ WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_WHOLE_MAP_H_
+#endif  // KVELLAN6_PWAD_WHOLE_MAP_H_

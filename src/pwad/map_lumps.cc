@@ -1,4 +1,4 @@
-#include "wad/map_lumps.h"
+#include "pwad/map_lumps.h"
 
 #include <algorithm>
 #include <array>

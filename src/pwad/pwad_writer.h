@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_WAD_PWAD_WRITER_H_
-#define KVELLAN6_WAD_PWAD_WRITER_H_
+#ifndef KVELLAN6_PWAD_PWAD_WRITER_H_
+#define KVELLAN6_PWAD_PWAD_WRITER_H_
 
 #include <cstdint>
 #include <memory>
@@ -59,4 +59,4 @@ class PwadWriter {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_PWAD_WRITER_H_
+#endif  // KVELLAN6_PWAD_PWAD_WRITER_H_

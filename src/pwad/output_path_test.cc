@@ -1,4 +1,4 @@
-#include "wad/output_path.h"
+#include "pwad/output_path.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_WAD_MAP_LUMPS_H_
-#define KVELLAN6_WAD_MAP_LUMPS_H_
+#ifndef KVELLAN6_PWAD_MAP_LUMPS_H_
+#define KVELLAN6_PWAD_MAP_LUMPS_H_
 
 #include <cstddef>
 #include <span>
@@ -21,4 +21,4 @@ std::span<const DirectoryEntry> MapLumps(const WadDirectory& directory,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_MAP_LUMPS_H_
+#endif  // KVELLAN6_PWAD_MAP_LUMPS_H_

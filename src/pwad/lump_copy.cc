@@ -1,4 +1,4 @@
-#include "wad/lump_copy.h"
+#include "pwad/lump_copy.h"
 
 #include <algorithm>
 #include <cstdint>

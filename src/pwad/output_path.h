@@ -1,5 +1,5 @@
-#ifndef KVELLAN6_WAD_OUTPUT_PATH_H_
-#define KVELLAN6_WAD_OUTPUT_PATH_H_
+#ifndef KVELLAN6_PWAD_OUTPUT_PATH_H_
+#define KVELLAN6_PWAD_OUTPUT_PATH_H_
 
 #include <string>
 
@@ -22,4 +22,4 @@ void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_OUTPUT_PATH_H_
+#endif  // KVELLAN6_PWAD_OUTPUT_PATH_H_

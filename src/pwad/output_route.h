@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_OUTPUT_ROUTE_H_
-#define KVELLAN6_WAD_OUTPUT_ROUTE_H_
+#ifndef KVELLAN6_PWAD_OUTPUT_ROUTE_H_
+#define KVELLAN6_PWAD_OUTPUT_ROUTE_H_
 
 #include <memory>
 #include <optional>
@@ -41,4 +41,4 @@ std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_OUTPUT_ROUTE_H_
+#endif  // KVELLAN6_PWAD_OUTPUT_ROUTE_H_

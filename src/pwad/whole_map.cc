@@ -1,10 +1,10 @@
-#include "wad/whole_map.h"
+#include "pwad/whole_map.h"
 
 #include <string>
 
 #include "base/fault.h"
-#include "wad/lump_copy.h"
-#include "wad/map_lumps.h"
+#include "pwad/lump_copy.h"
+#include "pwad/map_lumps.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "wad/pwad_writer.h"
+#include "pwad/pwad_writer.h"
 
 #include <cstdint>
 #include <exception>
