@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/fault.h"
@@ -17,6 +16,7 @@
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textscreen/text_console.h"
+#include "textures/drawable_names.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
@@ -34,40 +34,6 @@ namespace {
 
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
-
-// The table holds DOOM's names, and a DOOM II game lacks some of them: its
-// engine stops a level at a texture it does not define, so only names the
-// texture list that counts defines are drawn (the original drew them all).
-// Nor is the list's first texture: the engines take texture number 0 for
-// "no texture" and leave a wall given it undrawn, so the original's draws of
-// AASTINKY into DOOM's levels showed the hall of mirrors. The table's names
-// are looked up in the list once, since the filter is asked about every
-// slot of every level.
-TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list,
-                                const TextureNames& tableNames) {
-  if (!list) return nullptr;  // no list is known: every name may go
-  std::unordered_set<std::string> drawable;
-  for (const std::string& name : tableNames) {
-    if (name != list->firstName && list->Defines(name)) drawable.insert(name);
-  }
-  return [drawable = std::move(drawable)](std::string_view name) {
-    return drawable.contains(std::string(name));
-  };
-}
-
-// A substitute of another size shows wrongly in the original engines (they
-// read a texture's columns as 128 pixels high and repeat it at a power of
-// two) and moves floors that rise to the shortest lower texture: with
-// --same-size each name keeps its width and height.
-TextureSizeOf SizesIn(const std::optional<TextureDefinitions>& list,
-                      bool sameSize) {
-  if (!sameSize || !list) return nullptr;  // without a list the run stopped
-  return [&list = *list](std::string_view name) -> std::optional<TextureSize> {
-    const auto found = list.sizes.find(std::string(name));
-    if (found == list.sizes.end()) return std::nullopt;
-    return found->second;
-  };
-}
 
 // The walk tells the progress display where it has come to.
 class ProgressListener : public StepListener {
