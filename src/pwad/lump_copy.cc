@@ -19,7 +19,7 @@ void RequireLumpsInsideWad(const WadDirectory& directory,
     // The WAD reads NUL bytes past the end of the file, which would pass
     // into the PWAD unseen.
     if (!entry.LiesInside(directory.wadLength)) {
-      throw UserFault("WAD FILE IS DAMAGED");
+      throw UserFault(std::string(kWadFaultTexts.damaged));
     }
   }
 }

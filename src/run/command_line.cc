@@ -66,7 +66,7 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
       commandTail.size() >= static_cast<std::size_t>(kPathSeparator) &&
       CharacterAt(commandTail, kPathSeparator) != ' ';
   const std::string_view path = PathColumns(commandTail);
-  commandLine.wadPath = ShownPath(path);
+  commandLine.shownPath = ShownPath(path);
   // Linux file names are case-sensitive and long, and may end in a blank:
   // the file opened is the path as typed and whole, though the screen shows
   // the original's 30 upper-case characters without trailing blanks.

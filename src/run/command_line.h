@@ -4,14 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace kv {
+#include "base/level_switch.h"
 
-// One level switch as read from its fixed columns: the world and level digits
-// (0 when the switch is missing or a character is not a digit).
-struct LevelSwitch {
-  int world = 0;
-  int level = 0;
-};
+namespace kv {
 
 // The level's place in play order, 9 (world - 1) + level: 1 for world 1
 // level 1, 28 for world 4 level 1 (E4M1 or MAP28), 81 for world 9 level 9.
@@ -25,8 +20,8 @@ struct CommandLine {
   // than a blank: the path is glued to the switch ("-LE11Xok.wad").
   bool pathGlued = false;
   // The path as the screen shows it: upper-cased, at most 30 characters,
-  // trailing blanks removed.
-  std::string wadPath;
+  // trailing blanks removed. Never opened.
+  std::string shownPath;
   // The path of the file that is opened: as typed, whole, trailing blanks
   // included.
   std::string openPath;

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WadPathTest, ScreenShowsUpperCaseFirstThirtyAndFileIsOpenedAsTyped) {
   const CommandLine commandLine = ParseCommandLine(
       "-LS11 -LE21 /home/player/wads/a-very-long-name/freedoom1.wad");
-  EXPECT_EQ(commandLine.wadPath, "/HOME/PLAYER/WADS/A-VERY-LONG-");
+  EXPECT_EQ(commandLine.shownPath, "/HOME/PLAYER/WADS/A-VERY-LONG-");
   EXPECT_EQ(commandLine.openPath,
             "/home/player/wads/a-very-long-name/freedoom1.wad");
 }
@@ -75,13 +75,13 @@ TEST(WadPathTest, OpensThePathAsTypedBlanksAndControlBytesIncluded) {
   };
   for (const PathCase& c : cases) {
     const CommandLine commandLine = ParseCommandLine(c.commandTail);
-    EXPECT_EQ(commandLine.wadPath, c.shown) << c.commandTail;
+    EXPECT_EQ(commandLine.shownPath, c.shown) << c.commandTail;
     EXPECT_EQ(commandLine.openPath, c.opened) << c.commandTail;
   }
 }
 
 TEST(WadPathTest, ShortCommandLineGivesEmptyPath) {
-  EXPECT_EQ(ParseCommandLine("-LS11 -LE21").wadPath, "");
+  EXPECT_EQ(ParseCommandLine("-LS11 -LE21").shownPath, "");
   EXPECT_EQ(ParseCommandLine("-LS11 -LE21 ").openPath, "");
 }
 
@@ -90,7 +90,7 @@ TEST(WadPathTest, CutAtThirtyThenTrimmed) {
   // what follows them.
   const CommandLine commandLine =
       ParseCommandLine("-LS11 -LE21 abcdefghijklmnopqrstuvwxy     z");
-  EXPECT_EQ(commandLine.wadPath, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(commandLine.shownPath, "ABCDEFGHIJKLMNOPQRSTUVWXY");
   EXPECT_EQ(commandLine.openPath, "abcdefghijklmnopqrstuvwxy     z");
 }
 

@@ -113,16 +113,15 @@ class RunDriver {
   void RunScreen() {
     console_.Clear();
     const CommandLine commandLine = ParseCommandLine(commandTail_);
-    DrawMainScreen(console_, commandLine.wadPath, commandLine.start.world,
-                   commandLine.end.world, commandLine.start.level,
-                   commandLine.end.level);
+    DrawMainScreen(console_, commandLine.shownPath, commandLine.start,
+                   commandLine.end);
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     ValidateLevels(commandLine);
     const RouteChoice route =
         ChooseRoute(options_, platform_.files, commandLine.openPath);
     wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
-                               route.wadAccess, commandLine.wadPath));
+                               route.wadAccess, commandLine.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);

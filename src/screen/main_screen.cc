@@ -68,32 +68,32 @@ void DrawFooterBand(TextConsole& console) {
                 Repeat(glyph::kBlank, 28));
 }
 
-void DrawLevelTable(TextConsole& console, int startWorld, int endWorld,
-                    int startLevel, int endLevel) {
+void DrawLevelTable(TextConsole& console, const LevelSwitch& start,
+                    const LevelSwitch& end) {
   console.SetColour(colour::kBlack, colour::kLightCyan);
   console.MoveCursor(5, 29);
   console.WriteLine(" START          END");
   console.SetColour(colour::kYellow, colour::kLightCyan);
   console.MoveCursor(6, 29);
   console.Write("World");
-  console.WriteNumber(startWorld);
+  console.WriteNumber(start.world);
   console.Write("      World");
-  console.WriteNumber(endWorld);
+  console.WriteNumber(end.world);
   console.WriteLine("");
   console.MoveCursor(7, 29);
   console.Write("Level");
-  console.WriteNumber(startLevel);
+  console.WriteNumber(start.level);
   console.Write("      Level");
-  console.WriteNumber(endLevel);
+  console.WriteNumber(end.level);
   console.WriteLine("");
 }
 
-void DrawLabels(TextConsole& console, std::string_view wadPath) {
+void DrawLabels(TextConsole& console, std::string_view shownPath) {
   console.SetColour(colour::kBlack, colour::kLightCyan);
   console.MoveCursor(9, 15);
   console.Write("WAD File: ");
   console.SetColour(colour::kYellow, colour::kLightCyan);
-  console.WriteLine(UpperCaseAscii(wadPath));
+  console.WriteLine(UpperCaseAscii(shownPath));
   console.SetColour(colour::kBlack, colour::kLightCyan);
   console.MoveCursor(10, 15);
   console.WriteLine("Status:");
@@ -103,16 +103,15 @@ void DrawLabels(TextConsole& console, std::string_view wadPath) {
 
 }  // namespace
 
-void DrawMainScreen(TextConsole& console, std::string_view wadPath,
-                    int startWorld, int endWorld, int startLevel,
-                    int endLevel) {
+void DrawMainScreen(TextConsole& console, std::string_view shownPath,
+                    const LevelSwitch& start, const LevelSwitch& end) {
   console.Clear();
   DrawTitleBand(console);
   DrawPanel(console);
   DrawLowerField(console);
   DrawFooterBand(console);
-  DrawLevelTable(console, startWorld, endWorld, startLevel, endLevel);
-  DrawLabels(console, wadPath);
+  DrawLevelTable(console, start, end);
+  DrawLabels(console, shownPath);
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/level_switch.h"
 #include "textscreen/text_console.h"
 
 namespace kv {
@@ -15,10 +16,11 @@ inline constexpr std::string_view kFooterBottom = "NEW WALLS FOR EVERY LEVEL";
 
 // Paints all 2,000 cells of the program's one fixed screen: the title band,
 // the blue field, the panel with its shadow, the START/END table with the
-// digits as they were read, the WAD path and the Status/Errors labels. Keeps
-// no state; drawing it twice gives the same screen.
-void DrawMainScreen(TextConsole& console, std::string_view wadPath,
-                    int startWorld, int endWorld, int startLevel, int endLevel);
+// switches' digits as they were read, the WAD path as shown and the
+// Status/Errors labels. Keeps no state; drawing it twice gives the same
+// screen.
+void DrawMainScreen(TextConsole& console, std::string_view shownPath,
+                    const LevelSwitch& start, const LevelSwitch& end);
 
 }  // namespace kv
 

@@ -42,7 +42,7 @@ class MainScreenTest : public ::testing::Test {
 };
 
 TEST_F(MainScreenTest, EveryCharacterOfTheLayout) {
-  DrawMainScreen(console, "C:\\DOOM\\DOOM.WAD", 1, 2, 1, 9);
+  DrawMainScreen(console, "C:\\DOOM\\DOOM.WAD", {1, 1}, {2, 9});
   const std::string blank80(80, ' ');
   const std::string title = std::string(25, ' ') +
                             "KORVELLANMISTRAPHONICUS V1.06" +
@@ -75,7 +75,7 @@ TEST_F(MainScreenTest, EveryCharacterOfTheLayout) {
 }
 
 TEST_F(MainScreenTest, EveryCellsColourPair) {
-  DrawMainScreen(console, "DOOM.WAD", 1, 2, 1, 9);
+  DrawMainScreen(console, "DOOM.WAD", {1, 1}, {2, 9});
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const Cell& actual = console.At(row, column);
@@ -97,10 +97,10 @@ TEST_F(MainScreenTest, EveryCellsColourPair) {
 
 TEST_F(MainScreenTest, PaintsOverWhateverTheScreenHeld) {
   TextConsole fresh;
-  DrawMainScreen(fresh, "X.WAD", 0, 0, 0, 0);
+  DrawMainScreen(fresh, "X.WAD", {0, 0}, {0, 0});
   console.SetColour(20, 3);
   for (int i = 0; i < 30; ++i) console.WriteLine("rubbish rubbish rubbish");
-  DrawMainScreen(console, "X.WAD", 0, 0, 0, 0);
+  DrawMainScreen(console, "X.WAD", {0, 0}, {0, 0});
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       ASSERT_EQ(console.At(row, column), fresh.At(row, column))
@@ -110,7 +110,7 @@ TEST_F(MainScreenTest, PaintsOverWhateverTheScreenHeld) {
 }
 
 TEST_F(MainScreenTest, MissingSwitchesShowZeroAndEmptyPathLeavesPanel) {
-  DrawMainScreen(console, "", 0, 0, 0, 0);
+  DrawMainScreen(console, "", {0, 0}, {0, 0});
   EXPECT_EQ(console.RowText(6).substr(28, 22), "World 0       World 0 ");
   EXPECT_EQ(console.RowText(7).substr(28, 22), "Level 0       Level 0 ");
   EXPECT_EQ(console.RowText(9), PanelRow("  WAD File: "));
@@ -118,7 +118,7 @@ TEST_F(MainScreenTest, MissingSwitchesShowZeroAndEmptyPathLeavesPanel) {
 }
 
 TEST_F(MainScreenTest, PathShownUpperCaseAndThirtyCharactersEndAtColumn54) {
-  DrawMainScreen(console, "abcdefghijklmnopqrstuvwxyz1234", 1, 1, 1, 1);
+  DrawMainScreen(console, "abcdefghijklmnopqrstuvwxyz1234", {1, 1}, {1, 1});
   EXPECT_EQ(console.RowText(9).substr(24, 31),
             "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234 ");
   EXPECT_EQ(console.At(9, 54), (Cell{'4', 14, 11}));

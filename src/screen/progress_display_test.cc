@@ -16,7 +16,7 @@ constexpr std::uint8_t kLowerHalfBlock = 220;
 class ProgressDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DrawMainScreen(console, "DOOM.WAD", 1, 3, 1, 9);
+    DrawMainScreen(console, "DOOM.WAD", {1, 1}, {3, 9});
     DrawProgressFrame(console);
   }
   bool Filled(int k) const { return console.At(18, 15 + k).background == 15; }
@@ -98,8 +98,8 @@ TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
 class ProgressDisplayClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DrawMainScreen(everyUpdate, "DOOM.WAD", 1, 3, 1, 9);
-    DrawMainScreen(skipping, "DOOM.WAD", 1, 3, 1, 9);
+    DrawMainScreen(everyUpdate, "DOOM.WAD", {1, 1}, {3, 9});
+    DrawMainScreen(skipping, "DOOM.WAD", {1, 1}, {3, 9});
   }
   void BeginLevel(int level, std::uint64_t lumpSize) {
     DrawProgressFrame(everyUpdate);

@@ -14,7 +14,7 @@ std::string FromColumn23(const TextConsole& console, int row, int length) {
 
 class StatusLinesTest : public ::testing::Test {
  protected:
-  void SetUp() override { DrawMainScreen(console, "DOOM.WAD", 1, 1, 1, 1); }
+  void SetUp() override { DrawMainScreen(console, "DOOM.WAD", {1, 1}, {1, 1}); }
   TextConsole console;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/fault.h"
+#include "wad/wad_file.h"
 
 namespace kv {
 namespace {
@@ -146,7 +147,7 @@ LevelLump FindLevelAmong(const WadDirectory& directory,
   const DirectoryEntry& entry = directory.entries[*sidedefs];
   if (!entry.LiesInside(directory.wadLength) ||
       !LiesClearOfHeaderAndDirectory(entry, directory)) {
-    throw UserFault("WAD FILE IS DAMAGED");
+    throw UserFault(std::string(kWadFaultTexts.damaged));
   }
   return {levelNumber, entry.filepos, entry.size, *marker, *sidedefs};
 }

@@ -72,8 +72,9 @@ TEST(ControlBytesInPath, ShowAsPicturesInATmuxPane) {
   EXPECT_EQ(prompt.Text(9, 25, 40), kPathGlyphs);
   EXPECT_EQ(prompt.Text(11, 23, 53), "FILE NOT FOUND " + kPathGlyphs);
   // Nothing else moved: no line deleted, no colour changed.
-  const std::vector<std::string> mismatches = CellMismatches(
-      MissingWadScreen(kShownPath, 1, 1, 1, 1), prompt, ColourDepth::kAnsi16);
+  const std::vector<std::string> mismatches =
+      CellMismatches(MissingWadScreen(kShownPath, {1, 1}, {1, 1}), prompt,
+                     ColourDepth::kAnsi16);
   EXPECT_TRUE(mismatches.empty()) << DescribeMismatches(mismatches);
 
   run.pane().SendKeys("x");
@@ -121,7 +122,7 @@ TEST(ControlBytesInPath, NeverReachThePlainOutput) {
   EXPECT_EQ(ControlCharacters(result.output, true), std::vector<std::string>());
   const std::vector<std::string> lines = Lines(result.output);
   ASSERT_EQ(lines.size(), 25u) << result.output;
-  const TextConsole screen = MissingWadScreen(kShownPath, 1, 1, 1, 1);
+  const TextConsole screen = MissingWadScreen(kShownPath, {1, 1}, {1, 1});
   for (int row = 1; row <= TextConsole::kRows; ++row) {
     EXPECT_EQ(lines[row - 1], ExpectedPlainLine(screen, row)) << "row " << row;
   }

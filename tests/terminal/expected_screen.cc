@@ -40,12 +40,12 @@ char32_t ExpectedGlyph(std::uint8_t code) {
   return kPictures.at(code);
 }
 
-TextConsole MissingWadScreen(const std::string& wadPath, int startWorld,
-                             int endWorld, int startLevel, int endLevel) {
+TextConsole MissingWadScreen(const std::string& shownPath,
+                             const LevelSwitch& start, const LevelSwitch& end) {
   TextConsole console;
-  DrawMainScreen(console, wadPath, startWorld, endWorld, startLevel, endLevel);
+  DrawMainScreen(console, shownPath, start, end);
   ShowStatus(console, kInitializeText, LineEnd::kYes);
-  ShowError(console, "FILE NOT FOUND " + wadPath);
+  ShowError(console, "FILE NOT FOUND " + shownPath);
   ShowStatus(console, kExitPromptText, LineEnd::kYes);
   return console;
 }

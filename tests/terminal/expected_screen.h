@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/level_switch.h"
 #include "terminal/captured_screen.h"
 #include "textscreen/text_console.h"
 #include "textscreen/vt_renderer.h"
@@ -21,8 +22,8 @@ char32_t ExpectedGlyph(std::uint8_t code);
 // The screen that a run whose WAD is missing leaves at its prompt: the main
 // screen with the digits and path as read, "FILE NOT FOUND " and the path on
 // the error line, the prompt on the status line.
-TextConsole MissingWadScreen(const std::string& wadPath, int startWorld,
-                             int endWorld, int startLevel, int endLevel);
+TextConsole MissingWadScreen(const std::string& shownPath,
+                             const LevelSwitch& start, const LevelSwitch& end);
 
 // The row as a plain-output line: each cell's glyph in UTF-8, trailing
 // blanks removed.

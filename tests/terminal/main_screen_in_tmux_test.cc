@@ -46,7 +46,7 @@ TEST_P(MainScreenInTmux, ShowsEveryCellThenEndsOnAKeyAndLeavesTheTerminal) {
   const CapturedScreen prompt = run.pane().Screen();
   EXPECT_EQ(prompt.problems(), std::vector<std::string>());
   const std::vector<std::string> mismatches = CellMismatches(
-      MissingWadScreen("NOSUCH.WAD", 1, 2, 1, 1), prompt, GetParam().depth);
+      MissingWadScreen("NOSUCH.WAD", {1, 1}, {2, 1}), prompt, GetParam().depth);
   EXPECT_TRUE(mismatches.empty()) << DescribeMismatches(mismatches);
   EXPECT_FALSE(run.pane().CursorShown()) << "the cursor shows over the screen";
 

@@ -21,7 +21,7 @@ const std::vector<std::string> kArguments = {"-LS11", "-LE21", "nosuch.wad"};
 const EnvironmentChanges kEnvironment = {"NO_COLOR", "COLORTERM"};
 
 TextConsole PromptScreen() {
-  return MissingWadScreen("NOSUCH.WAD", 1, 2, 1, 1);
+  return MissingWadScreen("NOSUCH.WAD", {1, 1}, {2, 1});
 }
 
 bool ShowsPromptScreen(const TmuxPane& pane) {

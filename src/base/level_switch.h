@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_BASE_LEVEL_SWITCH_H_
+#define KVELLAN6_BASE_LEVEL_SWITCH_H_
+
+namespace kv {
+
+// One level switch as read from its fixed columns: the world and level digits
+// (0 when the switch is missing or a character is not a digit). Read by the
+// command line, shown by the main screen.
+struct LevelSwitch {
+  int world = 0;
+  int level = 0;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_BASE_LEVEL_SWITCH_H_
