@@ -8,6 +8,9 @@ namespace kv {
 namespace {
 
 // The columns of the fixed command line (1-based): "-LSxy -LExy path".
+// Kept from the original (fixed-columns): the switches are read in fixed
+// columns, so a digit left out shifts every later column, and columns 1, 6
+// and 7 are never looked at: "/LS11 /LE11" works.
 constexpr int kStartLetters = 2;
 constexpr int kEndLetters = 8;
 constexpr int kPathSeparator = 12;
@@ -67,9 +70,10 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
       CharacterAt(commandTail, kPathSeparator) != ' ';
   const std::string_view path = PathColumns(commandTail);
   commandLine.shownPath = ShownPath(path);
-  // Linux file names are case-sensitive and long, and may end in a blank:
-  // the file opened is the path as typed and whole, though the screen shows
-  // the original's 30 upper-case characters without trailing blanks.
+  // Mended (path-as-typed): Linux file names are case-sensitive and long,
+  // and may end in a blank: the file opened is the path as typed and whole,
+  // though the screen shows the original's 30 upper-case characters without
+  // trailing blanks (and the command tail keeps a carriage return).
   commandLine.openPath = std::string(path);
   return commandLine;
 }
@@ -77,12 +81,14 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
 void ValidateLevels(const CommandLine& commandLine) {
   const LevelSwitch& start = commandLine.start;
   const LevelSwitch& end = commandLine.end;
-  // The original took a world digit of 0 or 4 to 9 for world 3 and
-  // compared only the level digits, so a start in a later world passed and
-  // its level loop never met the end. Worlds 4 to 9 now name their own
-  // levels, world 0 none, and such a range is refused too. It never looked
-  // at column 12 either, so "-LE11Xok.wad" opened ok.wad, a file not typed;
-  // columns 1, 6 and 7 stay unchecked, and "/LS11 /LE11" keeps working.
+  // Kept from the original (level-digits): the level digits are compared on
+  // their own, so "-LS19 -LE21" is refused.
+  // Mended (start-after-end): the original compared only those, so a start
+  // in a later world passed and its level loop never met the end; such a
+  // range is refused too. A world digit of 0 names no world (see
+  // FindLevel).
+  // Mended (blank-before-path): the original never looked at column 12, so
+  // "-LE11Xok.wad" opened ok.wad, a file not typed.
   if (start.world == 0 || end.world == 0 || start.level == 0 ||
       end.level == 0 || start.level > end.level ||
       PlayOrder(start) > PlayOrder(end) || commandLine.pathGlued) {

@@ -6,6 +6,8 @@ bool IsHelpRequest(std::string_view commandTail) {
   return commandTail == "/H" || commandTail == "/h" || commandTail == "/?";
 }
 
+// Kept from the original (dos-help): its help text, word for word, worlds
+// 1-3 included; --help tells the whole story.
 void ShowHelp(std::ostream& out) {
   out << "KORVELLANMISTRAPHONICUS V1.06\n"
          "\n"

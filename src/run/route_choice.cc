@@ -14,8 +14,9 @@ RouteChoice ChooseRoute(const Options& options, FileSystem& files,
               return std::make_unique<InPlaceRoute>(wad);
             }};
   }
-  // Written out, the WAD is only read: a read-only one works, and no run
-  // can change it.
+  // Mended (output-pwad): written out, the WAD is only read: a read-only
+  // one works, and no run can change it. The original could only rewrite
+  // it in place.
   const OutputPaths paths{wadPath, *options.output, options.iwad};
   return {FileAccess::kRead,
           [&files, paths](WadFile& wad, const WadDirectory& directory,

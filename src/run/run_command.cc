@@ -23,6 +23,9 @@ int Print(void (*show)(std::ostream&), Platform& platform) {
 
 }  // namespace
 
+// Mended (gnu-options): the options stand in front of the switches, as on
+// any Linux tool; the original took every word for part of its command
+// line, so "-h" drew the screen and stopped with "INVALID LEVEL SPECIFIED".
 int RunCommand(std::span<const std::string> arguments, Platform& platform) {
   Arguments parsed;
   try {

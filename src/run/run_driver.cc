@@ -126,8 +126,10 @@ class RunDriver {
 
     const WadDirectory directory = ScanDirectory(*wad_);
     ShowStatus(console_, LevelsFoundText(directory.levelCount), LineEnd::kYes);
-    // Every chosen level is found and checked before the first is rewritten,
-    // so that a WAD without them is left as it was.
+    // Mended (checks-first): every chosen level is found and checked before
+    // the first is rewritten, so that a WAD without them is left as it was;
+    // the original stopped at the first it could not decode, after
+    // rewriting the ones before it.
     const std::vector<LevelLump> levels = FindChosenLevels(
         directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
     // Only the table's names are looked for in the texture lists.
@@ -194,6 +196,9 @@ class RunDriver {
 
   // Shows what went wrong and ends through the exit sequence; nothing is
   // retried or undone. A fault after this point ends the program at once.
+  // Mended (exit-status): a fault ends with status 1 and its message on
+  // standard error too; the original ended with 0 and left the error line
+  // blank for most faults.
   int ErrorTrap(const std::exception& fault) {
     std::optional<std::string> second;
     try {

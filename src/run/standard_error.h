@@ -8,9 +8,10 @@
 
 namespace kv {
 
-// One line on standard error, the program's name first. Standard error is
-// often a terminal: the message reaches it as the screen shows it, so that a
-// path's control bytes stay harmless code page 437 glyphs.
+// One line on standard error, the program's name first.
+// Mended (glyphs): standard error is often a terminal; the message reaches
+// it as the screen shows it, so that a path's control bytes stay harmless
+// code page 437 glyphs, as they do on the screen (Cp437Glyph).
 inline void Complain(std::ostream& errors, std::string_view message) {
   errors << "kvellan6: " << Cp437Text(message) << '\n';
   errors.flush();

@@ -8,14 +8,16 @@
 
 namespace kv {
 
-// The table holds DOOM's names, and a DOOM II game lacks some of them: its
-// engine stops a level at a texture it does not define, so only names the
-// texture list that counts defines are drawn (the original drew them all).
-// Nor is the list's first texture: the engines take texture number 0 for
-// "no texture" and leave a wall given it undrawn, so the original's draws of
-// AASTINKY into DOOM's levels showed the hall of mirrors. The table's names
-// are looked up in the list once, since the filter is asked about every
-// slot of every level.
+// Mended (defined-names): the table holds DOOM's names, and a DOOM II game
+// lacks some of them; its engine stops a level at a texture it does not
+// define, so only names the texture list that counts defines are drawn
+// (the original drew them all).
+// Mended (no-texture-zero): nor is the list's first texture drawn: the
+// engines take texture number 0 for "no texture" and leave a wall given it
+// undrawn, so the original's draws of AASTINKY into DOOM's levels showed
+// the hall of mirrors.
+// The table's names are looked up in the list once, since the filter is
+// asked about every slot of every level.
 TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list,
                                 const TextureNames& tableNames) {
   if (!list) return nullptr;  // no list is known: every name may go

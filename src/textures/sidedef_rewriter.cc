@@ -19,9 +19,11 @@ class SidedefWalk {
         sidedef::kLowerTexture - sidedef::kUpperTexture;
     constexpr std::uint64_t kMiddle =
         sidedef::kMiddleTexture - sidedef::kUpperTexture;
-    // After a record with an upper or a lower texture the original moved on
-    // 44 bytes from the end of the lower texture field, which passes over
-    // the whole next record; the progress bar follows it. Kept on purpose.
+    // Kept from the original (pass-over): after a record with an upper or a
+    // lower texture the walk moves on 44 bytes from the end of the lower
+    // texture field, which passes over the whole next record, and the
+    // middle texture counts only when upper and lower are both empty; the
+    // progress bar follows these steps.
     constexpr std::uint64_t kPassOverNextRecord = 2 * sidedef::kSize;
     if (!IsEmptyTexture(step)) {
       SubstituteTexture(step);
@@ -32,9 +34,8 @@ class SidedefWalk {
       SubstituteTexture(step + kLower);
       return step + kPassOverNextRecord;
     }
-    // The middle texture counts only when upper and lower are both empty,
-    // and it is looked up whatever it holds; the walk then reads on into
-    // the very next record.
+    // The middle texture is looked up whatever it holds; the walk then reads
+    // on into the very next record.
     SubstituteTexture(step + kMiddle);
     return step + sidedef::kSize;
   }
@@ -53,9 +54,10 @@ class SidedefWalk {
     // Slots outside every group have no substitute: "SLADSKUL" stays.
     const char* substitute = table_.FindSubstitute(FieldAt(field));
     if (substitute == nullptr) return;
-    // The original also wrote fields that reach past the lump, over the next
-    // lump or the directory. Only fields of the lump's whole records are
-    // written now: a trailing part-record is no side definition to the game.
+    // Mended (whole-records): the original also wrote fields that reach past
+    // the lump, over the next lump or the directory. Only fields of the
+    // lump's whole records are written: a trailing part-record is no side
+    // definition to the game.
     if (field + kTextureNameWidth > wholeRecordsEnd_) return;
     lump_.WriteField(field, substitute);
   }

@@ -39,6 +39,9 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
       substitutes_[slot] = nullptr;
       continue;
     }
+    // Kept from the original (reseed): the draw is re-seeded from the time
+    // of day before every name, so runs in the same hundredth of a second
+    // draw alike.
     randomSource_.ReseedFromClock(clock_);
     substituteNames_[slot] = sourceNames_[DrawSlot(first, last, slot)];
     substitutes_[slot] = substituteNames_[slot].data();
@@ -64,9 +67,9 @@ bool SubstitutionTable::HasChoice(int first, int last, int slot) const {
 int SubstitutionTable::DrawSlot(int first, int last, int slot) {
   // The original numbered the slots from 1, drew over 1 to last + 1 and
   // rejected what fell below the group, without re-seeding, 26.5 draws a
-  // slot on average for the door stops; kept on purpose, since every later
-  // draw depends on how many this took. A name that may not be given is
-  // rejected in the same way.
+  // slot on average for the door stops; drawn the same way here, since
+  // every later draw depends on how many this took. A name that may not be
+  // given is rejected in the same way.
   for (;;) {
     const int r = DrawnSlot(randomSource_.NextRandom(), last + 1) - 1;
     if (r >= first && r <= last && MayGive(slot, r)) return r;

@@ -54,6 +54,8 @@ class SubstitutionTable {
   // The first slot whose name is exactly field, byte for byte, if any. The
   // first is the one that counts, because the walk writes the substitute of
   // the first slot of a repeated name.
+  // Kept from the original (exact-bytes): a name in small letters, or one
+  // with other bytes after its NUL, is no name of the table.
   std::optional<int> FindFirstSlot(std::string_view field) const {
     return firstSlots_.Find(field);
   }

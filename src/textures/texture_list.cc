@@ -4,6 +4,9 @@
 
 namespace kv {
 
+// Kept from the original (repeated-names): "SW1STONE" and "MARBLE2" stand
+// here twice and "SW1VINE" three times, so they are drawn that much more
+// often; a field that holds one gets the substitute of its first slot.
 const std::array<std::string_view, kTextureCount> textureList{
     {// Slots 0 to 32: switches.
      "SW1CMT", "SW1COMM", "SW1COMP", "SW1DIRT", "SW1EXIT", "SW1GARG", "SW1GRAY",

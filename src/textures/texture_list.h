@@ -27,10 +27,13 @@ struct TextureGroup {
   int last;
 };
 
-// The ten groups, in the order in which the substitution table draws them.
-// Group 10 begins at slot 143, the last slot of group 9, and ends at slot 210;
-// the original tool's ranges, kept on purpose: "COMPUTE3" belongs to both
-// groups and "SLADSKUL" (slot 211) to none, so it is never replaced or drawn.
+// The ten groups, in the order in which the substitution table draws them:
+// the original tool's ranges.
+// Kept from the original (compute3): group 10 begins at slot 143, the last
+// slot of group 9, and ends at slot 210, so "COMPUTE3" belongs to both
+// groups, and the second one's draw gives its substitute.
+// Kept from the original (sladskul): "SLADSKUL" (slot 211) belongs to no
+// group, so it is never replaced or drawn.
 inline constexpr std::array<TextureGroup, 10> textureGroups{{
     {0, 32},     // switches, "SW1..." and "SW2..."
     {33, 39},    // "BIGDOOR1" to "BIGDOOR7"

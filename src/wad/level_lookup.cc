@@ -117,18 +117,21 @@ bool Overlaps(const DirectoryEntry& entry, std::int64_t start,
          start < entry.filepos + entry.size;
 }
 
-// Walking a lump that lies over the header or the directory would rewrite
-// them (an entry named DOORTRAK could become DOORSTOP); such a WAD is
-// damaged. Lumps shared between levels, as packed WADs have them, are not.
+// Mended (lump-over-directory): walking a lump that lies over the header or
+// the directory would rewrite them (an entry named DOORTRAK could become
+// DOORSTOP), as the original did; such a WAD is damaged. Lumps shared
+// between levels, as packed WADs have them, are not.
 bool LiesClearOfHeaderAndDirectory(const DirectoryEntry& entry,
                                    const WadDirectory& directory) {
   return !Overlaps(entry, 0, kWadHeaderSize) &&
          !Overlaps(entry, directory.directoryOffset, directory.directorySize);
 }
 
-// The original counted SIDEDEFS entries back from the end of the directory,
-// right only for the registered game's own layout, and took world digits 0
-// and 4 to 9 for world 3; levels are now found by name, in all nine worlds.
+// Mended (levels-by-name): the original counted SIDEDEFS entries back from
+// the end of the directory, right only for the registered game's own
+// layout; a level is found by its marker's name, the last of that name.
+// Mended (worlds-4-to-9): the original took world digits 0 and 4 to 9 for
+// world 3; all nine worlds name their own levels, E4M1 or MAP28.
 LevelLump FindLevelAmong(const WadDirectory& directory,
                          const LastMarkers& markers, int levelNumber) {
   if (levelNumber < 1 || levelNumber > kLevelsInPlay) {

@@ -17,9 +17,10 @@ struct WadHeader {
   throw UserFault(std::string(wad.faultTexts().notAWad));
 }
 
-// The original never read the header and walked back from the end of the
-// file to PLAYPAL, which finds nothing in most WADs of today; the directory
-// is now found where the header says it is, as every WAD reader finds it.
+// Mended (header-directory): the original never read the header and walked
+// back from the end of the file to PLAYPAL, which finds nothing in most
+// WADs of today; the directory is found where the header says it is, as
+// every WAD reader finds it.
 WadHeader ReadHeader(WadFile& wad, std::int64_t wadLength) {
   if (wadLength < kWadHeaderSize) NotAWad(wad);
   const std::string header = wad.ReadAt(0, kWadHeaderSize);

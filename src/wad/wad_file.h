@@ -45,6 +45,10 @@ class WadWriteFault : public UserFault {
 // at exact 0-based offsets. Every failure is a UserFault that names itself:
 // its texts' readError ("READ ERROR ON WAD FILE"), "WRITE ERROR ON WAD
 // FILE".
+// Mended (exact-sizes): offsets and sizes are 64-bit integers, exact at any
+// size, where the original's were exact only up to 16 MiB; and the WAD is
+// read a window at a time (its directory, its texture lists, each SIDEDEFS
+// lump), so that memory stays small whatever it claims.
 class WadFile {
  public:
   // Opens the WAD at path with the given access. A file that cannot be
