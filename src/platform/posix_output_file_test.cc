@@ -18,6 +18,7 @@
 
 #include "base/fault.h"
 #include "platform/posix_file_system.h"
+#include "support/names_of_one_file.h"
 
 namespace kv {
 namespace {
@@ -275,25 +276,11 @@ TEST_F(PosixOutputFileTest, AFatalSignalRemovesTheTemporaryFile) {
 }
 
 TEST_F(PosixOutputFileTest, SameFileKnowsAFileByAnyOfItsNames) {
-  const std::string wad = Create("game.wad", "IWAD");
-  const std::string twin = Create("twin.wad", "IWAD");
-  std::filesystem::create_directory(PathOf("sub"));
-  std::filesystem::create_hard_link(wad, PathOf("hard.wad"));
-  std::filesystem::create_symlink(wad, PathOf("soft.wad"));
-  std::filesystem::create_symlink(PathOf("gone.wad"), PathOf("dangling.wad"));
-  struct Case {
-    std::string output;
-    bool same;
-  };
-  for (const Case& c :
-       {Case{wad, true}, Case{PathOf("sub/../game.wad"), true},
-        Case{PathOf("./game.wad"), true}, Case{PathOf("hard.wad"), true},
-        Case{PathOf("soft.wad"), true}, Case{twin, false},
-        Case{PathOf("new.wad"), false}, Case{PathOf("dangling.wad"), false},
-        Case{PathOf("game.wad/out.wad"), false}}) {
-    SCOPED_TRACE(c.output);
-    EXPECT_EQ(files.SameFile(wad, c.output), c.same);
-    EXPECT_EQ(files.SameFile(c.output, wad), c.same);
+  const testing::NamesOfOneFile cases = testing::MakeNamesOfOneFile(folder_);
+  for (const testing::NameOfAFile& name : cases.names) {
+    SCOPED_TRACE(name.path);
+    EXPECT_EQ(files.SameFile(cases.file, name.path), name.namesTheFile);
+    EXPECT_EQ(files.SameFile(name.path, cases.file), name.namesTheFile);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "base/fault.h"
 #include "platform/posix_file_system.h"
 #include "support/memory_file_system.h"
+#include "support/names_of_one_file.h"
 
 namespace kv {
 namespace {
@@ -82,23 +83,11 @@ class RequireOutputIsNotWadOnDiskTest : public ::testing::Test {
 };
 
 TEST_F(RequireOutputIsNotWadOnDiskTest, KnowsTheWadByAnyNameOnDisk) {
-  const std::string wad = PathOf("game.wad");
-  std::ofstream(wad) << "IWAD";
-  std::ofstream(PathOf("copy.wad")) << "IWAD";
-  std::filesystem::create_directory(PathOf("sub"));
-  std::filesystem::create_hard_link(wad, PathOf("hard.wad"));
-  std::filesystem::create_symlink("game.wad", PathOf("soft.wad"));
-  struct Case {
-    std::string output;
-    std::string verdict;
-  };
-  for (const Case& c :
-       {Case{wad, kIsTheWad}, Case{PathOf("sub/../game.wad"), kIsTheWad},
-        Case{PathOf("hard.wad"), kIsTheWad},
-        Case{PathOf("soft.wad"), kIsTheWad}, Case{PathOf("copy.wad"), ""},
-        Case{PathOf("random.wad"), ""}}) {
-    SCOPED_TRACE(c.output);
-    EXPECT_EQ(Verdict(files, wad, c.output), c.verdict);
+  const testing::NamesOfOneFile cases = testing::MakeNamesOfOneFile(folder_);
+  for (const testing::NameOfAFile& name : cases.names) {
+    SCOPED_TRACE(name.path);
+    EXPECT_EQ(Verdict(files, cases.file, name.path),
+              name.namesTheFile ? kIsTheWad : "");
   }
 }
 

@@ -4,7 +4,6 @@
 // read-only folder.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "spawned_tool.h"
+#include "support/scratch_directory.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -25,16 +25,11 @@ namespace fs = std::filesystem;
 
 class OutputRouteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    scratch = fs::temp_directory_path() /
-              ("kvellan6-output-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    wads = scratch / "wads";
-    fs::create_directories(wads);
-  }
+  void SetUp() override { fs::create_directories(wads); }
+  // A test may leave the folder read-only, and its files could then not be
+  // removed.
   void TearDown() override {
     fs::permissions(wads, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(scratch);
   }
 
   // Runs the tool in the folder of WADs with exactly these words after its
@@ -53,8 +48,9 @@ class OutputRouteTest : public ::testing::Test {
     return names;
   }
 
-  fs::path scratch;
-  fs::path wads;
+  const testing::ScratchDirectory directory{"kvellan6-output"};
+  const fs::path& scratch = directory.path();
+  const fs::path wads = scratch / "wads";
 };
 
 // The first SIDEDEFS after the last marker of that name.

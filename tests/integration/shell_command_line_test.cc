@@ -3,7 +3,6 @@
 // streams as files, and standard output on a full disk.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "spawned_tool.h"
+#include "support/scratch_directory.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -25,15 +25,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 class ShellCommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory =
-        fs::temp_directory_path() /
-        ("kvellan6-shell-" + std::to_string(getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory);
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
   // Runs the tool in the scratch directory with exactly these words after
   // its name, standard input from /dev/null and standard output into
   // `output` (a file, or /dev/full).
@@ -44,7 +35,8 @@ class ShellCommandLineTest : public ::testing::Test {
                      directory / "stderr");
   }
 
-  fs::path directory;
+  const testing::ScratchDirectory scratch{"kvellan6-shell"};
+  const fs::path& directory = scratch.path();
 };
 
 TEST_F(ShellCommandLineTest, HelpAndVersionGoToStandardOutput) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/scratch_directory.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -44,15 +45,6 @@ JobResult RunTool(const std::string& arguments) {
 
 class WholeJobTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory =
-        fs::temp_directory_path() /
-        ("kvellan6-job-" + std::to_string(getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory);
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
   // Copies the WAD, runs the job on the copy with the options in front and
   // checks every change.
   JobResult RandomizeCopy(const fs::path& wad, const std::string& switches,
@@ -71,7 +63,8 @@ class WholeJobTest : public ::testing::Test {
     return result;
   }
 
-  fs::path directory;
+  const testing::ScratchDirectory scratch{"kvellan6-job"};
+  const fs::path& directory = scratch.path();
 };
 
 // Every level of the WAD, by the range that names its last.
@@ -163,7 +156,6 @@ std::string MapsOf(const std::string& game) {
 class MapWadJobTest : public WholeJobTest {
  protected:
   void SetUp() override {
-    WholeJobTest::SetUp();
     const fs::path game = "/usr/share/games/doom/freedoom2.wad";
     if (!fs::exists(game)) {
       GTEST_SKIP() << game << " is missing; install Debian's freedoom package";
