@@ -118,10 +118,10 @@ class RunDriver {
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     ValidateLevels(commandLine);
-    const RouteChoice route =
+    const RouteChoice routeChoice =
         ChooseRoute(options_, platform_.files, commandLine.openPath);
     wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
-                               route.wadAccess, commandLine.shownPath));
+                               routeChoice.wadAccess, commandLine.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -139,9 +139,9 @@ class RunDriver {
         ReadTexturesThatCount(directory, tableNames);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
-    const std::unique_ptr<LevelRoute> levelRoute =
-        route.open(*wad_, directory, levels);
-    RewriteLevels(levels, list, *levelRoute);
+    const std::unique_ptr<LevelRoute> route =
+        routeChoice.open(*wad_, directory, levels);
+    RewriteLevels(levels, list, *route);
   }
 
   // The list the game shows the WAD with: the WAD's own, or with --iwad the
