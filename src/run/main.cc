@@ -1,13 +1,23 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_choice.h"
 #include "run/run_command.h"
+#include "run/standard_error.h"
 
 int main(int argc, char* argv[]) {
+  // Before anything else is opened, so that nothing takes their numbers.
+  try {
+    kv::OpenClosedStandardDescriptors();
+  } catch (const std::exception& fault) {
+    kv::Complain(std::cerr, fault.what());
+    return kv::kExitFault;
+  }
   kv::PosixFileSystem files;
   kv::SystemClock clock;
   kv::Platform platform{std::cout, std::cerr, files, clock, kv::OpenTerminal};
