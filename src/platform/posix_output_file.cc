@@ -43,21 +43,17 @@ PathParts SplitPath(const std::string& path) {
 // FIFO it would fail late or, with the rights to, replace /dev/null itself.
 void RequireRegularFileOrNothing(const std::string& path,
                                  const std::string& name) {
-  if (path.empty())
-    ThrowSystemFault<FileOpenFault>("cannot write", path, ENOENT);
+  if (path.empty()) ThrowOpenFault("cannot write", path, ENOENT);
   if (name.empty() || name == "." || name == "..") {
-    ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
+    ThrowOpenFault("cannot write", path, EISDIR);
   }
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return;
-    ThrowSystemFault<FileOpenFault>("cannot write", path, errno);
-  }
-  if (S_ISDIR(status.st_mode)) {
-    ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
+    ThrowOpenFault("cannot write", path, errno);
   }
   if (!S_ISREG(status.st_mode)) {
-    throw FileOpenFault("cannot write " + path + ": not a regular file");
+    ThrowNotARegularFile("cannot write", path, status.st_mode);
   }
 }
 
@@ -153,7 +149,7 @@ class PosixOutputFile : public OutputFile {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       const std::string temporary = start + RandomLetters();
       if (temporary.size() >= sizeof temporaryPath_) {
-        ThrowSystemFault<FileOpenFault>("cannot write", path_, ENAMETOOLONG);
+        ThrowOpenFault("cannot write", path_, ENAMETOOLONG);
       }
       std::memcpy(temporaryPath_, temporary.c_str(), temporary.size() + 1);
       {
@@ -167,12 +163,10 @@ class PosixOutputFile : public OutputFile {
       }
       if (descriptor_ >= 0) return;
       if (errno != EEXIST && errno != EINTR) {
-        ThrowSystemFault<FileOpenFault>("cannot create a file in",
-                                        parts_.folder, errno);
+        ThrowOpenFault("cannot create a file in", parts_.folder, errno);
       }
     }
-    ThrowSystemFault<FileOpenFault>("cannot create a file in", parts_.folder,
-                                    EEXIST);
+    ThrowOpenFault("cannot create a file in", parts_.folder, EEXIST);
   }
 
   void Rename() {
