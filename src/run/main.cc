@@ -20,7 +20,11 @@ int main(int argc, char* argv[]) {
   }
   kv::PosixFileSystem files;
   kv::SystemClock clock;
-  kv::Platform platform{std::cout, std::cerr, files, clock, kv::OpenTerminal};
+  const kv::NoteSink sayOnStandardError = [](const std::string& note) {
+    kv::Complain(std::cerr, note);
+  };
+  kv::Platform platform{std::cout, std::cerr, files, clock,
+                        [&] { return kv::OpenTerminal(sayOnStandardError); }};
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return kv::RunCommand(arguments, platform);
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,15 @@ void PtyProcess::Type(std::string_view keys) {
   if (write(master_, keys.data(), keys.size()) !=
       static_cast<ssize_t>(keys.size())) {
     throw std::runtime_error("cannot type on the pseudo-terminal");
+  }
+}
+
+void PtyProcess::Resize(int columns, int rows) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    throw std::runtime_error("cannot resize the pseudo-terminal");
   }
 }
 

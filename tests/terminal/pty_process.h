@@ -19,7 +19,7 @@ struct PtyOptions {
   int rows = 25;
   // Standard descriptors the program starts with closed, as after the
   // shell's `<&-`.
-  std::vector<int> closed;
+  std::vector<int> closed = {};
 };
 
 // A program on a pseudo-terminal (80x25 unless told) that is its standard
@@ -40,6 +40,9 @@ class PtyProcess {
                  std::chrono::milliseconds limit);
   // Types on the terminal's keyboard.
   void Type(std::string_view keys);
+  // Gives the terminal a new size, as a user dragging its window does; the
+  // program hears of it by SIGWINCH.
+  void Resize(int columns, int rows);
   // Reads until the program has closed the terminal and ended; its wait
   // status. Throws std::runtime_error if that takes longer than limit.
   int Finish(std::chrono::milliseconds limit);
