@@ -106,8 +106,15 @@ bool MakesNoUnnamedFiles(int error) {
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(const std::string& path, TemporaryKind kind)
-      : path_(path), parts_(SplitPath(path)) {
+      : path_(path),
+        parts_(SplitPath(path)),
+        temporaryStart_(parts_.prefix + TemporaryNamePrefix(parts_.name)) {
     RequireRegularFileOrNothing(path_, parts_.name);
+    // Known before anything is written: the file needs a temporary name
+    // in the end, however it is made.
+    if (temporaryStart_.size() + kRandomLetters >= sizeof temporaryPath_) {
+      ThrowOpenFault("cannot write", path_, ENAMETOOLONG);
+    }
     if (kind == TemporaryKind::kUnnamedWherePossible) CreateUnnamed();
     if (descriptor_ < 0) CreateTemporary();
   }
@@ -133,7 +140,7 @@ class PosixOutputFile : public OutputFile {
       if (errno != EINTR)
         ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
     }
-    if (!temporaryExists_) NameUnnamed();
+    if (unnamed_) NameUnnamed();
     const int descriptor = descriptor_;
     descriptor_ = -1;
     // As for any file: on Linux the descriptor is gone even when close
@@ -177,6 +184,7 @@ class PosixOutputFile : public OutputFile {
         ::fstat(descriptor_, &opened) == 0 && linked.st_dev == opened.st_dev &&
         linked.st_ino == opened.st_ino) {
       std::memcpy(procLink_, link.c_str(), link.size() + 1);
+      unnamed_ = true;
       return;
     }
     ::close(descriptor_);
@@ -223,11 +231,7 @@ class PosixOutputFile : public OutputFile {
   }
 
   void ChooseTemporaryPath() {
-    const std::string temporary =
-        parts_.prefix + TemporaryNamePrefix(parts_.name) + RandomLetters();
-    if (temporary.size() >= sizeof temporaryPath_) {
-      ThrowOpenFault("cannot write", path_, ENAMETOOLONG);
-    }
+    const std::string temporary = temporaryStart_ + RandomLetters();
     std::memcpy(temporaryPath_, temporary.c_str(), temporary.size() + 1);
   }
 
@@ -268,7 +272,11 @@ class PosixOutputFile : public OutputFile {
 
   std::string path_;
   PathParts parts_;
+  // Every temporary name is this and random letters.
+  std::string temporaryStart_;
   int descriptor_ = -1;
+  // Written into a file without a name, which gets one at Commit.
+  bool unnamed_ = false;
   bool committed_ = false;
   // Kept where the signal handler can read it without allocating.
   char temporaryPath_[PATH_MAX] = {};
