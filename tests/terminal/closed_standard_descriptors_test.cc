@@ -25,8 +25,15 @@ constexpr std::string_view kClear = "\x1b[0m\x1b[2J\x1b[H";
 
 TEST(ClosedStandardInput, EndsAtThePromptAsAtTheEndOfTheInput) {
   const ScratchDirectory directory;
-  const std::string wad =
-      WadBuilder().AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}}).Build();
+  // Names of six groups, so that some name surely gets another: a name
+  // may be drawn for itself.
+  std::vector<Sidedef> sides;
+  for (const char* name :
+       {"STARTAN3", "BROWN1", "COMPBLUE", "TEKWALL1", "GRAY1", "CRATE1"}) {
+    sides.push_back({0, 0, name});
+    sides.push_back({});  // passed over by the walk
+  }
+  const std::string wad = WadBuilder().AddLevel("E1M1", sides).Build();
   WriteFile(directory / "level.wad", wad);
   PtyProcess tool({ToolPath().string(), "-LS11", "-LE11",
                    (directory / "level.wad").string()},
