@@ -16,10 +16,19 @@ class Fault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The file cannot be opened in the asked-for way.
+// The file cannot be opened in the asked-for way. what() names the path and
+// says why; reason() is why alone, for a message that names the file its own
+// way: the system's words for a file that is there and will not open
+// ("Permission denied", "not a regular file (a FIFO)"), and empty for a
+// path that names nothing, which "not found" says already.
 class FileOpenFault : public Fault {
  public:
-  using Fault::Fault;
+  explicit FileOpenFault(const std::string& what, std::string reason = {})
+      : Fault(what), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // The operating system reported an error while reading.

@@ -89,17 +89,14 @@ std::unique_ptr<File> AdoptRegularFile(int descriptor,
   auto file = std::make_unique<PosixFile>(descriptor, path);
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
-    ThrowSystemFault<FileOpenFault>("cannot open", path, errno);
-  }
-  if (S_ISDIR(status.st_mode)) {
-    ThrowSystemFault<FileOpenFault>("cannot open", path, EISDIR);
+    ThrowOpenFault("cannot open", path, errno);
   }
   if (!S_ISREG(status.st_mode)) {
-    throw FileOpenFault("cannot open " + path + ": not a regular file");
+    ThrowNotARegularFile("cannot open", path, status.st_mode);
   }
   int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ThrowSystemFault<FileOpenFault>("cannot open", path, errno);
+    ThrowOpenFault("cannot open", path, errno);
   }
   return file;
 }
@@ -112,8 +109,7 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path,
   do {
     descriptor = ::open(path.c_str(), OpenFlags(access));
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0)
-    ThrowSystemFault<FileOpenFault>("cannot open", path, errno);
+  if (descriptor < 0) ThrowOpenFault("cannot open", path, errno);
   return AdoptRegularFile(descriptor, path);
 }
 
@@ -132,7 +128,7 @@ std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::string& path) {
     return std::pair(status.st_dev, status.st_ino);
   }
   if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-  ThrowSystemFault<FileOpenFault>("cannot examine", path, errno);
+  ThrowOpenFault("cannot examine", path, errno);
 }
 
 }  // namespace

@@ -66,18 +66,18 @@ std::string ReadAt(File& file, std::uint64_t offset, std::size_t n) {
   return bytes;
 }
 
-// Every open of path fails with a fault naming the path and the reason.
+// Every open of path fails with a fault naming the path and the system's
+// words, which are its reason() too unless the path names nothing at all.
 void ExpectNoOpenSucceeds(FileSystem& files, const std::string& path,
-                          const std::string& reason) {
+                          const std::string& words, bool nothingThere = false) {
   for (FileAccess access : {FileAccess::kRead, FileAccess::kReadWrite}) {
     SCOPED_TRACE(access == FileAccess::kRead ? "reading" : "read-write");
     try {
       files.Open(path, access);
       ADD_FAILURE() << "opened " << path;
     } catch (const FileOpenFault& fault) {
-      std::string what = fault.what();
-      EXPECT_NE(what.find(path), std::string::npos) << what;
-      EXPECT_NE(what.find(reason), std::string::npos) << what;
+      EXPECT_EQ(fault.what(), "cannot open " + path + ": " + words);
+      EXPECT_EQ(fault.reason(), nothingThere ? "" : words);
     }
   }
 }
@@ -104,23 +104,30 @@ TEST_F(PosixFileSystemTest, WritePastTheEndLeavesAGapOfNul) {
 }
 
 TEST_F(PosixFileSystemTest, MissingFileDoesNotOpen) {
-  ExpectNoOpenSucceeds(files, PathOf("NOSUCH.WAD"),
-                       "No such file or directory");
-  ExpectNoOpenSucceeds(files, "", "No such file or directory");
+  ExpectNoOpenSucceeds(files, PathOf("NOSUCH.WAD"), "No such file or directory",
+                       true);
+  ExpectNoOpenSucceeds(files, "", "No such file or directory", true);
+  // Something is there, and it is not a folder.
+  ExpectNoOpenSucceeds(files, Create("GAME.WAD", "IWAD") + "/x.wad",
+                       "Not a directory");
 }
 
 TEST_F(PosixFileSystemTest, DirectoryDoesNotOpen) {
-  ExpectNoOpenSucceeds(files, directory_, "directory");
+  ExpectNoOpenSucceeds(files, directory_, "Is a directory");
 }
 
 TEST_F(PosixFileSystemTest, FifoIsTurnedAwayWithoutWaitingForAWriter) {
   std::string path = PathOf("PIPE");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  ExpectNoOpenSucceeds(files, path, "not a regular file");
+  ExpectNoOpenSucceeds(files, path, "not a regular file (a FIFO)");
 }
 
-TEST_F(PosixFileSystemTest, DeviceDoesNotOpen) {
-  ExpectNoOpenSucceeds(files, "/dev/null", "not a regular file");
+TEST_F(PosixFileSystemTest, DeviceDoesNotOpenAndSaysWhatItIs) {
+  for (const char* device : {"/dev/null", "/dev/zero"}) {
+    SCOPED_TRACE(device);
+    ExpectNoOpenSucceeds(files, device,
+                         "not a regular file (a character device)");
+  }
 }
 
 TEST_F(PosixFileSystemTest, ReadOnlyFileOpensOnlyForReading) {

@@ -1,5 +1,6 @@
 #include "platform/posix_io.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,29 @@ namespace kv {
 
 std::string SystemReason(int error) {
   return std::error_code(error, std::generic_category()).message();
+}
+
+void ThrowOpenFault(const std::string& doing, const std::string& path,
+                    int error) {
+  const std::string reason = SystemReason(error);
+  throw FileOpenFault(doing + " " + path + ": " + reason,
+                      error == ENOENT ? std::string() : reason);
+}
+
+void ThrowNotARegularFile(const std::string& doing, const std::string& path,
+                          mode_t mode) {
+  if (S_ISDIR(mode)) ThrowOpenFault(doing, path, EISDIR);
+  std::string reason = "not a regular file";
+  if (S_ISFIFO(mode)) {
+    reason += " (a FIFO)";
+  } else if (S_ISCHR(mode)) {
+    reason += " (a character device)";
+  } else if (S_ISBLK(mode)) {
+    reason += " (a block device)";
+  } else if (S_ISSOCK(mode)) {
+    reason += " (a socket)";
+  }
+  throw FileOpenFault(doing + " " + path + ": " + reason, reason);
 }
 
 void WriteAllAt(int descriptor, const std::string& path, std::uint64_t offset,

@@ -26,6 +26,18 @@ template <typename FaultType>
   throw FaultType(doing + " " + path + ": " + SystemReason(error));
 }
 
+// Throws FileOpenFault("DOING PATH: REASON") with REASON, the system's
+// words for error, as its reason(); a path that names nothing (ENOENT) has
+// none.
+[[noreturn]] void ThrowOpenFault(const std::string& doing,
+                                 const std::string& path, int error);
+
+// Throws FileOpenFault for a path that names something other than a regular
+// file, of the given mode: what it is ("Is a directory", "not a regular
+// file (a FIFO)").
+[[noreturn]] void ThrowNotARegularFile(const std::string& doing,
+                                       const std::string& path, mode_t mode);
+
 // Writes all of data at offset of the file open on descriptor, however many
 // calls it takes. A failure throws FileWriteFault naming path and saying how
 // many bytes reached the file before it.

@@ -43,21 +43,17 @@ PathParts SplitPath(const std::string& path) {
 // FIFO it would fail late or, with the rights to, replace /dev/null itself.
 void RequireRegularFileOrNothing(const std::string& path,
                                  const std::string& name) {
-  if (path.empty())
-    ThrowSystemFault<FileOpenFault>("cannot write", path, ENOENT);
+  if (path.empty()) ThrowOpenFault("cannot write", path, ENOENT);
   if (name.empty() || name == "." || name == "..") {
-    ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
+    ThrowOpenFault("cannot write", path, EISDIR);
   }
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return;
-    ThrowSystemFault<FileOpenFault>("cannot write", path, errno);
-  }
-  if (S_ISDIR(status.st_mode)) {
-    ThrowSystemFault<FileOpenFault>("cannot write", path, EISDIR);
+    ThrowOpenFault("cannot write", path, errno);
   }
   if (!S_ISREG(status.st_mode)) {
-    throw FileOpenFault("cannot write " + path + ": not a regular file");
+    ThrowNotARegularFile("cannot write", path, status.st_mode);
   }
 }
 
@@ -100,12 +96,27 @@ class SignalsBlocked {
   sigset_t previous_;
 };
 
+// Whether open(2) said that the folder's file system, or the kernel, makes
+// no unnamed files; a kernel without O_TMPFILE takes it for a folder opened
+// for writing.
+bool MakesNoUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(const std::string& path)
-      : path_(path), parts_(SplitPath(path)) {
+  PosixOutputFile(const std::string& path, TemporaryKind kind)
+      : path_(path),
+        parts_(SplitPath(path)),
+        temporaryStart_(parts_.prefix + TemporaryNamePrefix(parts_.name)) {
     RequireRegularFileOrNothing(path_, parts_.name);
-    CreateTemporary();
+    // Known before anything is written: the file needs a temporary name
+    // in the end, however it is made.
+    if (temporaryStart_.size() + kRandomLetters >= sizeof temporaryPath_) {
+      ThrowOpenFault("cannot write", path_, ENAMETOOLONG);
+    }
+    if (kind == TemporaryKind::kUnnamedWherePossible) CreateUnnamed();
+    if (descriptor_ < 0) CreateTemporary();
   }
 
   ~PosixOutputFile() override {
@@ -129,6 +140,7 @@ class PosixOutputFile : public OutputFile {
       if (errno != EINTR)
         ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
     }
+    if (unnamed_) NameUnnamed();
     const int descriptor = descriptor_;
     descriptor_ = -1;
     // As for any file: on Linux the descriptor is gone even when close
@@ -148,18 +160,63 @@ class PosixOutputFile : public OutputFile {
     file->temporaryExists_ = 0;
   }
 
-  void CreateTemporary() {
-    const std::string start = parts_.prefix + TemporaryNamePrefix(parts_.name);
+  // A file in the folder with no name at all, which the system removes
+  // however the run ends, SIGKILL and a crash included; it gets a name only
+  // once it is whole. Where the folder cannot hold one, nothing is made and
+  // the named temporary file stands in.
+  void CreateUnnamed() {
+    do {
+      // 0666, so that the file gets what the umask gives a new file, as
+      // every file a shell redirection makes does.
+      descriptor_ = ::open(parts_.folder.c_str(),
+                           O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (descriptor_ < 0 && errno == EINTR);
+    if (descriptor_ < 0) {
+      if (MakesNoUnnamedFiles(errno)) return;
+      ThrowOpenFault("cannot create a file in", parts_.folder, errno);
+    }
+    // The name comes through /proc/self/fd, which must be there to give it;
+    // without it the file could not be put in place.
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor_);
+    struct stat linked {};
+    struct stat opened {};
+    if (link.size() < sizeof procLink_ && ::stat(link.c_str(), &linked) == 0 &&
+        ::fstat(descriptor_, &opened) == 0 && linked.st_dev == opened.st_dev &&
+        linked.st_ino == opened.st_ino) {
+      std::memcpy(procLink_, link.c_str(), link.size() + 1);
+      unnamed_ = true;
+      return;
+    }
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
+
+  // The file is whole: it gets a temporary name beside the path, from which
+  // the rename puts it in place at once, as a named temporary file is put.
+  void NameUnnamed() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      const std::string temporary = start + RandomLetters();
-      if (temporary.size() >= sizeof temporaryPath_) {
-        ThrowSystemFault<FileOpenFault>("cannot write", path_, ENAMETOOLONG);
-      }
-      std::memcpy(temporaryPath_, temporary.c_str(), temporary.size() + 1);
+      ChooseTemporaryPath();
+      int linked;
       {
         SignalsBlocked blocked;
-        // 0666, so that the file gets what the umask gives a new file, as
-        // every file a shell redirection makes does.
+        linked = ::linkat(AT_FDCWD, procLink_, AT_FDCWD, temporaryPath_,
+                          AT_SYMLINK_FOLLOW);
+        if (linked == 0) temporaryExists_ = 1;
+      }
+      if (linked == 0) return;
+      if (errno != EEXIST && errno != EINTR) {
+        ThrowSystemFault<FileWriteFault>("cannot put in place", path_, errno);
+      }
+    }
+    ThrowSystemFault<FileWriteFault>("cannot put in place", path_, EEXIST);
+  }
+
+  void CreateTemporary() {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      ChooseTemporaryPath();
+      {
+        SignalsBlocked blocked;
+        // 0666, as for the unnamed file.
         descriptor_ =
             ::open(temporaryPath_,
                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -167,12 +224,15 @@ class PosixOutputFile : public OutputFile {
       }
       if (descriptor_ >= 0) return;
       if (errno != EEXIST && errno != EINTR) {
-        ThrowSystemFault<FileOpenFault>("cannot create a file in",
-                                        parts_.folder, errno);
+        ThrowOpenFault("cannot create a file in", parts_.folder, errno);
       }
     }
-    ThrowSystemFault<FileOpenFault>("cannot create a file in", parts_.folder,
-                                    EEXIST);
+    ThrowOpenFault("cannot create a file in", parts_.folder, EEXIST);
+  }
+
+  void ChooseTemporaryPath() {
+    const std::string temporary = temporaryStart_ + RandomLetters();
+    std::memcpy(temporaryPath_, temporary.c_str(), temporary.size() + 1);
   }
 
   void Rename() {
@@ -212,10 +272,16 @@ class PosixOutputFile : public OutputFile {
 
   std::string path_;
   PathParts parts_;
+  // Every temporary name is this and random letters.
+  std::string temporaryStart_;
   int descriptor_ = -1;
+  // Written into a file without a name, which gets one at Commit.
+  bool unnamed_ = false;
   bool committed_ = false;
   // Kept where the signal handler can read it without allocating.
   char temporaryPath_[PATH_MAX] = {};
+  // The unnamed file's name in /proc, which links it into the folder.
+  char procLink_[32] = {};
   volatile sig_atomic_t temporaryExists_ = 0;
   // Made before the temporary file exists, and gone only once it is gone
   // (the destructor's body runs before the members go).
@@ -236,8 +302,9 @@ std::string TemporaryNamePrefix(const std::string& name) {
   return prefix;
 }
 
-std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path) {
-  return std::make_unique<PosixOutputFile>(path);
+std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path,
+                                                  TemporaryKind kind) {
+  return std::make_unique<PosixOutputFile>(path, kind);
 }
 
 }  // namespace kv

@@ -8,12 +8,22 @@
 
 namespace kv {
 
-// The temporary file is ".NAME.kvellan6-XXXXXX" in path's folder, created
-// exclusively with the permissions the user's umask gives a new file; see
-// OutputFile for the rest.
-std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path);
+// Where the bytes go until the file is whole. An unnamed file (O_TMPFILE)
+// in path's folder leaves nothing behind whatever ends the run, SIGKILL
+// included; it gets its temporary name only when it is put in place. Where
+// the folder's file system makes no unnamed files, and with kNamed, the
+// temporary file has its name from the start, and a SIGKILL or a crash can
+// leave it.
+enum class TemporaryKind { kUnnamedWherePossible, kNamed };
 
-// The prefix of every temporary file CreatePosixOutputFile makes for a file
+// The temporary file is named ".NAME.kvellan6-XXXXXX" in path's folder, the
+// name taken exclusively, with the permissions the user's umask gives a new
+// file; see OutputFile for the rest.
+std::unique_ptr<OutputFile> CreatePosixOutputFile(
+    const std::string& path,
+    TemporaryKind kind = TemporaryKind::kUnnamedWherePossible);
+
+// The prefix of every temporary name CreatePosixOutputFile gives a file
 // named name, so that tests can look for leftovers.
 std::string TemporaryNamePrefix(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "platform/posix_output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +29,17 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Whether a file system makes unnamed files in folder.
+bool MakesUnnamedFiles(const std::string& folder) {
+  const int descriptor =
+      ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
+  return true;
+}
+
 // Real files in a fresh folder of their own, removed afterwards.
-class PosixOutputFileTest : public ::testing::Test {
+class OutputFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* base = std::getenv("TMPDIR");
@@ -82,57 +93,94 @@ class PosixOutputFileTest : public ::testing::Test {
   }
 
   std::string folder_;
-  PosixFileSystem files;
 };
 
-TEST_F(PosixOutputFileTest, CommitReplacesTheFileWithEveryByteWritten) {
+// Written through either kind of temporary file: every promise of an output
+// file holds for both.
+class PosixOutputFileTest
+    : public OutputFolderTest,
+      public ::testing::WithParamInterface<TemporaryKind> {
+ protected:
+  void SetUp() override {
+    OutputFolderTest::SetUp();
+    if (!Named() && !MakesUnnamedFiles(folder_)) {
+      GTEST_SKIP() << "the file system of " << folder_
+                   << " makes no unnamed files (O_TMPFILE)";
+    }
+  }
+
+  bool Named() const { return GetParam() == TemporaryKind::kNamed; }
+
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& path) {
+    return CreatePosixOutputFile(path, GetParam());
+  }
+
+  // How many of count temporary files being written have a name in the
+  // folder: an unnamed one has none until it is put in place.
+  std::size_t Named(std::size_t count) const { return Named() ? count : 0; }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, PosixOutputFileTest,
+                         ::testing::Values(TemporaryKind::kUnnamedWherePossible,
+                                           TemporaryKind::kNamed),
+                         [](const auto& info) {
+                           return info.param == TemporaryKind::kNamed
+                                      ? "Named"
+                                      : "Unnamed";
+                         });
+
+TEST_P(PosixOutputFileTest, CommitReplacesTheFileWithEveryByteWritten) {
   const std::string path = Create("out.wad", "an earlier output");
-  auto output = files.CreateOutputFile(path);
+  auto output = CreateOutput(path);
   output->WriteAt(4, Bytes("tail"));
   output->WriteAt(0, Bytes("head"));
   EXPECT_EQ(Contents(path), "an earlier output");
-  ASSERT_EQ(TemporaryFiles("out.wad").size(), 1u);
-  EXPECT_EQ(Contents(TemporaryFiles("out.wad")[0]), "headtail");
+  // While it is written, an unnamed file has no entry in the folder at all.
+  EXPECT_EQ(Names().size(), 1 + Named(1));
+  ASSERT_EQ(TemporaryFiles("out.wad").size(), Named(1));
+  if (Named()) {
+    EXPECT_EQ(Contents(TemporaryFiles("out.wad")[0]), "headtail");
+  }
 
   output->Commit();
   EXPECT_EQ(Contents(path), "headtail");
   EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
 }
 
-TEST_F(PosixOutputFileTest, CommitCreatesAFileThatWasNotThere) {
-  auto output = files.CreateOutputFile(PathOf("new.wad"));
+TEST_P(PosixOutputFileTest, CommitCreatesAFileThatWasNotThere) {
+  auto output = CreateOutput(PathOf("new.wad"));
   output->WriteAt(0, Bytes("PWAD"));
   output->Commit();
   EXPECT_EQ(Contents(PathOf("new.wad")), "PWAD");
   EXPECT_EQ(Names(), std::vector<std::string>{"new.wad"});
 }
 
-TEST_F(PosixOutputFileTest, WithoutCommitNothingIsLeftAndTheFileIsAsItWas) {
+TEST_P(PosixOutputFileTest, WithoutCommitNothingIsLeftAndTheFileIsAsItWas) {
   const std::string path = Create("out.wad", "an earlier output");
   {
-    auto output = files.CreateOutputFile(path);
+    auto output = CreateOutput(path);
     output->WriteAt(0, Bytes("half a PWAD"));
-    auto missing = files.CreateOutputFile(PathOf("missing.wad"));
+    auto missing = CreateOutput(PathOf("missing.wad"));
     missing->WriteAt(0, Bytes("half a PWAD"));
   }
   EXPECT_EQ(Contents(path), "an earlier output");
   EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
 }
 
-TEST_F(PosixOutputFileTest, NothingMayBeCalledAfterCommit) {
-  auto output = files.CreateOutputFile(PathOf("out.wad"));
+TEST_P(PosixOutputFileTest, NothingMayBeCalledAfterCommit) {
+  auto output = CreateOutput(PathOf("out.wad"));
   output->Commit();
   EXPECT_THROW(output->WriteAt(0, Bytes("late")), Fault);
   EXPECT_THROW(output->Commit(), Fault);
   EXPECT_EQ(Contents(PathOf("out.wad")), "");
 }
 
-TEST_F(PosixOutputFileTest, TemporaryFilesOfOneNameDoNotClash) {
-  auto first = files.CreateOutputFile(PathOf("out.wad"));
-  auto second = files.CreateOutputFile(PathOf("out.wad"));
+TEST_P(PosixOutputFileTest, TemporaryFilesOfOneNameDoNotClash) {
+  auto first = CreateOutput(PathOf("out.wad"));
+  auto second = CreateOutput(PathOf("out.wad"));
   first->WriteAt(0, Bytes("first"));
   second->WriteAt(0, Bytes("second"));
-  EXPECT_EQ(TemporaryFiles("out.wad").size(), 2u);
+  EXPECT_EQ(TemporaryFiles("out.wad").size(), Named(2));
   second->Commit();
   first.reset();
   EXPECT_EQ(Contents(PathOf("out.wad")), "second");
@@ -141,7 +189,7 @@ TEST_F(PosixOutputFileTest, TemporaryFilesOfOneNameDoNotClash) {
 
 // A file made by kvellan6 is like one a shell redirection makes, not a
 // private 0600 one, so that a PWAD can be shared as the user shares files.
-TEST_F(PosixOutputFileTest, FilesGetThePermissionsTheUmaskGivesNewFiles) {
+TEST_P(PosixOutputFileTest, FilesGetThePermissionsTheUmaskGivesNewFiles) {
   struct Case {
     mode_t umask;
     mode_t mode;
@@ -151,19 +199,21 @@ TEST_F(PosixOutputFileTest, FilesGetThePermissionsTheUmaskGivesNewFiles) {
     SCOPED_TRACE(c.umask);
     const mode_t previous = ::umask(c.umask);
     const std::string path = PathOf("out.wad");
-    auto output = files.CreateOutputFile(path);
+    auto output = CreateOutput(path);
     ::umask(previous);
-    ASSERT_EQ(TemporaryFiles("out.wad").size(), 1u);
+    ASSERT_EQ(TemporaryFiles("out.wad").size(), Named(1));
     struct stat status {};
-    ASSERT_EQ(::stat(TemporaryFiles("out.wad")[0].c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, c.mode);
+    if (Named()) {
+      ASSERT_EQ(::stat(TemporaryFiles("out.wad")[0].c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, c.mode);
+    }
     output->Commit();
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, c.mode);
   }
 }
 
-TEST_F(PosixOutputFileTest, AFolderThatCannotTakeAFileIsAFaultAtCreation) {
+TEST_P(PosixOutputFileTest, AFolderThatCannotTakeAFileIsAFaultAtCreation) {
   std::filesystem::create_directory(PathOf("locked"));
   std::filesystem::permissions(
       PathOf("locked"),
@@ -174,7 +224,7 @@ TEST_F(PosixOutputFileTest, AFolderThatCannotTakeAFileIsAFaultAtCreation) {
     if (path == PathOf("locked/out.wad") && !lockedForUs) continue;  // root
     SCOPED_TRACE(path);
     try {
-      files.CreateOutputFile(path);
+      CreateOutput(path);
       ADD_FAILURE() << "created a file in the folder of " << path;
     } catch (const FileOpenFault& fault) {
       EXPECT_NE(std::string(fault.what()).find(folder_), std::string::npos)
@@ -186,13 +236,13 @@ TEST_F(PosixOutputFileTest, AFolderThatCannotTakeAFileIsAFaultAtCreation) {
 
 // A rename over these would fail late or, with the rights to, replace a
 // device; none of them is touched.
-TEST_F(PosixOutputFileTest, OnlyARegularFileOrNothingIsReplaced) {
+TEST_P(PosixOutputFileTest, OnlyARegularFileOrNothingIsReplaced) {
   std::filesystem::create_directory(PathOf("folder.wad"));
   for (const std::string& path :
        {std::string(), PathOf("folder.wad"), folder_ + "/", PathOf("."),
         PathOf(".."), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
-    EXPECT_THROW(files.CreateOutputFile(path), FileOpenFault);
+    EXPECT_THROW(CreateOutput(path), FileOpenFault);
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"folder.wad"});
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.wad")));
@@ -200,10 +250,10 @@ TEST_F(PosixOutputFileTest, OnlyARegularFileOrNothingIsReplaced) {
 
 // As with mv, the rename replaces the link itself; the file it linked to
 // keeps its bytes.
-TEST_F(PosixOutputFileTest, ASymbolicLinkIsReplacedNotWrittenThrough) {
+TEST_P(PosixOutputFileTest, ASymbolicLinkIsReplacedNotWrittenThrough) {
   const std::string target = Create("target.wad", "kept");
   std::filesystem::create_symlink(target, PathOf("link.wad"));
-  auto output = files.CreateOutputFile(PathOf("link.wad"));
+  auto output = CreateOutput(PathOf("link.wad"));
   output->WriteAt(0, Bytes("new"));
   output->Commit();
   EXPECT_EQ(Contents(target), "kept");
@@ -211,9 +261,9 @@ TEST_F(PosixOutputFileTest, ASymbolicLinkIsReplacedNotWrittenThrough) {
   EXPECT_EQ(Contents(PathOf("link.wad")), "new");
 }
 
-TEST_F(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {
+TEST_P(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {
   const std::string name(250, 'n');
-  auto output = files.CreateOutputFile(PathOf(name));
+  auto output = CreateOutput(PathOf(name));
   output->WriteAt(0, Bytes("long"));
   output->Commit();
   EXPECT_EQ(Contents(PathOf(name)), "long");
@@ -222,13 +272,13 @@ TEST_F(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {
 
 // Runs in a child: the file size limit makes the system refuse the write,
 // and ends with the child.
-[[noreturn]] void WritePastTheSizeLimit(FileSystem& files,
+[[noreturn]] void WritePastTheSizeLimit(TemporaryKind kind,
                                         const std::string& path) {
   ::signal(SIGXFSZ, SIG_IGN);
   const struct rlimit limit = {1024, 1024};
   ::setrlimit(RLIMIT_FSIZE, &limit);
   try {
-    auto output = files.CreateOutputFile(path);
+    auto output = CreatePosixOutputFile(path, kind);
     output->WriteAt(0, Bytes(std::string(4096, 'x')));
   } catch (const FileWriteFault& fault) {
     std::fputs(fault.what(), stderr);
@@ -237,9 +287,10 @@ TEST_F(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {
   std::_Exit(1);
 }
 
-TEST_F(PosixOutputFileTest, AWriteTheSystemRefusesLeavesNothingBehind) {
+TEST_P(PosixOutputFileTest, AWriteTheSystemRefusesLeavesNothingBehind) {
   const std::string path = Create("out.wad", "an earlier output");
-  EXPECT_EXIT(WritePastTheSizeLimit(files, path), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(WritePastTheSizeLimit(GetParam(), path),
+              ::testing::ExitedWithCode(0),
               "cannot write .*out.wad: File too large");
   EXPECT_EQ(Contents(path), "an earlier output");
   EXPECT_EQ(Names(), std::vector<std::string>{"out.wad"});
@@ -253,7 +304,7 @@ bool IgnoredAtStart(int signal) {
 
 // The signal arrives while the temporary file holds half a PWAD: the child
 // dies by that signal, as its parent must see, and the file is gone.
-TEST_F(PosixOutputFileTest, AFatalSignalRemovesTheTemporaryFile) {
+TEST_P(PosixOutputFileTest, AFatalSignalRemovesTheTemporaryFile) {
   const std::string path = Create("out.wad", "an earlier output");
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
@@ -261,9 +312,9 @@ TEST_F(PosixOutputFileTest, AFatalSignalRemovesTheTemporaryFile) {
     if (IgnoredAtStart(signal)) continue;
     EXPECT_EXIT(
         {
-          auto output = files.CreateOutputFile(path);
+          auto output = CreateOutput(path);
           output->WriteAt(0, Bytes("half a PWAD"));
-          if (TemporaryFiles("out.wad").size() == 1) {
+          if (TemporaryFiles("out.wad").size() == Named(1)) {
             std::fputs("temporary file made\n", stderr);
           }
           ::kill(::getpid(), signal);
@@ -275,7 +326,25 @@ TEST_F(PosixOutputFileTest, AFatalSignalRemovesTheTemporaryFile) {
   }
 }
 
-TEST_F(PosixOutputFileTest, SameFileKnowsAFileByAnyOfItsNames) {
+// SIGKILL cannot be caught: nothing can remove a temporary file then, and
+// only one without a name is gone with the process. The named kind leaves
+// its file, as it must where the file system has no unnamed ones.
+TEST_P(PosixOutputFileTest, WhatASigkillWhileWritingLeaves) {
+  const std::string path = Create("out.wad", "an earlier output");
+  EXPECT_EXIT(
+      {
+        auto output = CreateOutput(path);
+        output->WriteAt(0, Bytes(std::string(1 << 20, 'x')));
+        ::raise(SIGKILL);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(Contents(path), "an earlier output");
+  EXPECT_EQ(TemporaryFiles("out.wad").size(), Named(1));
+  EXPECT_EQ(Names().size(), 1 + Named(1));
+}
+
+TEST_F(OutputFolderTest, SameFileKnowsAFileByAnyOfItsNames) {
+  PosixFileSystem files;
   const testing::NamesOfOneFile cases = testing::MakeNamesOfOneFile(folder_);
   for (const testing::NameOfAFile& name : cases.names) {
     SCOPED_TRACE(name.path);

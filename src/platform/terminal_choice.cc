@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/vt_terminal.h"
 #include "platform/window_size.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
@@ -23,9 +22,9 @@ std::string_view Environment(const char* name) {
 
 TerminalKind ChooseTerminalKind(bool outputIsTerminal, int columns, int rows,
                                 std::string_view term) {
-  const bool fits = HoldsTheConsole(WindowSize{columns, rows});
-  return outputIsTerminal && fits && term != "dumb" ? TerminalKind::kVt
-                                                    : TerminalKind::kPlain;
+  if (!outputIsTerminal || term == "dumb") return TerminalKind::kPlain;
+  return RowsShownIn(WindowSize{columns, rows}) > 0 ? TerminalKind::kVt
+                                                    : TerminalKind::kTooSmall;
 }
 
 ColourDepth ColourDepthFor(std::string_view noColor,
@@ -36,19 +35,26 @@ ColourDepth ColourDepthFor(std::string_view noColor,
              : ColourDepth::kAnsi16;
 }
 
-std::unique_ptr<Terminal> OpenTerminal() {
+std::unique_ptr<Terminal> OpenTerminal(const NoteSink& say) {
   const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
   const WindowSize size = WindowSizeOf(STDOUT_FILENO);
-  if (ChooseTerminalKind(outputIsTerminal, size.columns, size.rows,
-                         Environment("TERM")) == TerminalKind::kPlain) {
-    return std::make_unique<PlainTerminal>(std::cout);
+  switch (ChooseTerminalKind(outputIsTerminal, size.columns, size.rows,
+                             Environment("TERM"))) {
+    case TerminalKind::kTooSmall:
+      say(TooSmallNote(size));
+      [[fallthrough]];
+    case TerminalKind::kPlain:
+      return std::make_unique<PlainTerminal>(std::cout);
+    case TerminalKind::kVt:
+      break;
   }
   // Anything already printed through std::cout must reach the terminal
   // before the screen does.
   std::cout.flush();
   return std::make_unique<VtTerminal>(
       STDOUT_FILENO, STDIN_FILENO,
-      ColourDepthFor(Environment("NO_COLOR"), Environment("COLORTERM")));
+      ColourDepthFor(Environment("NO_COLOR"), Environment("COLORTERM")),
+      VtTerminal::kHoldBack, RowsShownIn(size), say);
 }
 
 }  // namespace kv

@@ -4,15 +4,19 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/vt_terminal.h"
 #include "textscreen/terminal.h"
 #include "textscreen/vt_renderer.h"
 
 namespace kv {
 
-enum class TerminalKind { kVt, kPlain };
+// The screen, or plain text: for a pipe, a log or a dumb terminal, as
+// anyone expects; for a terminal too small to show the screen, with a note
+// that says why.
+enum class TerminalKind { kVt, kPlain, kTooSmall };
 
-// The screen is drawn only on a terminal that can hold all of it and
-// understands escape sequences; everything else gets plain text.
+// The screen is drawn only on a terminal that understands escape sequences
+// and can hold it, or all of it but its last row (RowsShownIn).
 TerminalKind ChooseTerminalKind(bool outputIsTerminal, int columns, int rows,
                                 std::string_view term);
 
@@ -23,8 +27,10 @@ ColourDepth ColourDepthFor(std::string_view noColor,
                            std::string_view colorterm);
 
 // The backend for this process's standard output: a VtTerminal on standard
-// input and output, or a PlainTerminal printing to std::cout.
-std::unique_ptr<Terminal> OpenTerminal();
+// input and output, or a PlainTerminal printing to std::cout. Why a
+// terminal too small for the screen gets text instead, now or when its
+// window shrinks, goes to say, once.
+std::unique_ptr<Terminal> OpenTerminal(const NoteSink& say);
 
 }  // namespace kv
 

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/window_size.h"
 #include "textscreen/plain_terminal.h"
 
 namespace kv {
 namespace {
 
-TEST(TerminalChoiceTest, OnlyAnUndumbTerminalOfAtLeast80x25GetsTheScreen) {
+TEST(TerminalChoiceTest, OnlyAnUndumbTerminalOfAtLeast80x24GetsTheScreen) {
   const struct {
     bool isTerminal;
     int columns, rows;
@@ -21,10 +24,14 @@ TEST(TerminalChoiceTest, OnlyAnUndumbTerminalOfAtLeast80x25GetsTheScreen) {
       {true, 200, 60, "linux", TerminalKind::kVt},
       {true, 80, 25, "", TerminalKind::kVt},
       {false, 80, 25, "xterm", TerminalKind::kPlain},
-      {true, 79, 25, "xterm", TerminalKind::kPlain},
-      {true, 80, 24, "xterm", TerminalKind::kPlain},
-      {true, 0, 0, "xterm", TerminalKind::kPlain},
+      {true, 80, 24, "xterm", TerminalKind::kVt},
+      {true, 132, 24, "xterm", TerminalKind::kVt},
+      {true, 79, 25, "xterm", TerminalKind::kTooSmall},
+      {true, 80, 23, "xterm", TerminalKind::kTooSmall},
+      {true, 0, 0, "xterm", TerminalKind::kTooSmall},
+      {false, 40, 10, "xterm", TerminalKind::kPlain},
       {true, 132, 50, "dumb", TerminalKind::kPlain},
+      {true, 40, 10, "dumb", TerminalKind::kPlain},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseTerminalKind(c.isTerminal, c.columns, c.rows, c.term),
@@ -62,12 +69,37 @@ TEST(TerminalChoiceTest, AStandardOutputThatIsNotATerminalGetsPlainText) {
   const int savedOutput = dup(STDOUT_FILENO);
   ASSERT_GE(savedOutput, 0);
   ASSERT_EQ(dup2(pipeEnds[1], STDOUT_FILENO), STDOUT_FILENO);
-  const std::unique_ptr<Terminal> terminal = OpenTerminal();
+  std::vector<std::string> notes;
+  const std::unique_ptr<Terminal> terminal =
+      OpenTerminal([&](const std::string& note) { notes.push_back(note); });
   dup2(savedOutput, STDOUT_FILENO);
   close(savedOutput);
   close(pipeEnds[0]);
   close(pipeEnds[1]);
   EXPECT_NE(dynamic_cast<PlainTerminal*>(terminal.get()), nullptr);
+  EXPECT_EQ(notes, std::vector<std::string>()) << "a pipe needs no note";
+}
+
+TEST(WindowSizeTest, A24RowWindowShowsAllButTheLastRowAndASmallerOneNone) {
+  const struct {
+    WindowSize size;
+    int rows;
+  } cases[] = {
+      {{80, 25}, 25}, {{200, 60}, 25}, {{80, 24}, 24}, {{81, 24}, 24},
+      {{80, 23}, 0},  {{79, 25}, 0},   {{79, 24}, 0},  {{0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsShownIn(c.size), c.rows)
+        << c.size.columns << "x" << c.size.rows;
+  }
+}
+
+TEST(WindowSizeTest, TheNoteSaysWhatTheScreenNeedsAndWhatTheWindowIs) {
+  EXPECT_EQ(TooSmallNote({72, 20}),
+            "the screen needs 80x25 (this terminal is 72x20); shown as text");
+  EXPECT_EQ(TooSmallNote({0, 0}),
+            "the screen needs 80x25 (this terminal does not tell its size); "
+            "shown as text");
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "platform/descriptor_output.h"
-#include "platform/window_size.h"
 #include "textscreen/plain_terminal.h"
 
 namespace kv {
 
 VtTerminal::VtTerminal(int outputFd, int inputFd, ColourDepth depth,
-                       std::chrono::steady_clock::duration holdBack)
+                       std::chrono::steady_clock::duration holdBack, int rows,
+                       NoteSink sayTooSmall)
     : outputFd_(outputFd),
       inputFd_(inputFd),
       holdBack_(holdBack),
+      rows_(rows),
+      sayTooSmall_(std::move(sayTooSmall)),
       session_(outputFd, inputFd),
       renderer_(depth) {
   // Whatever the terminal held beyond the 80x25 area would otherwise stay
@@ -94,9 +97,13 @@ void VtTerminal::CatchUp(const TextConsole& console) {
   if (plain_) return;
   const TerminalEvents events = session_.TakeEvents();
   if (!events.continued && !events.resized) return;
-  if (events.resized && !HoldsTheConsole(WindowSizeOf(outputFd_))) {
-    FallBackToPlain();
-    return;
+  if (events.resized) {
+    const WindowSize size = WindowSizeOf(outputFd_);
+    rows_ = RowsShownIn(size);
+    if (rows_ == 0) {
+      FallBackToPlain(size);
+      return;
+    }
   }
   WriteAll(outputFd_, renderer_.Clear());
   Send(console);
@@ -104,14 +111,15 @@ void VtTerminal::CatchUp(const TextConsole& console) {
 
 // The drawing cannot be mended in a window too small for it; it goes, and
 // the terminal is left as it was for the text that follows.
-void VtTerminal::FallBackToPlain() {
+void VtTerminal::FallBackToPlain(WindowSize size) {
   WriteAll(outputFd_, renderer_.Clear());
   session_.End();
   plain_ = true;
+  sayTooSmall_(TooSmallNote(size));
 }
 
 void VtTerminal::Send(const TextConsole& console) {
-  const std::string update = renderer_.Update(console);
+  const std::string update = renderer_.Update(console, rows_);
   if (update.empty()) return;
   WriteAll(outputFd_, update);
   lastSend_ = std::chrono::steady_clock::now();

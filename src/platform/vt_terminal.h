@@ -2,23 +2,30 @@
 #define KVELLAN6_PLATFORM_VT_TERMINAL_H_
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/tty_session.h"
+#include "platform/window_size.h"
 #include "textscreen/terminal.h"
 #include "textscreen/text_console.h"
 #include "textscreen/vt_renderer.h"
 
 namespace kv {
 
+// Takes a line for the user that is not part of the screen.
+using NoteSink = std::function<void(const std::string&)>;
+
 // The interactive backend: draws the console at the top-left of a VT/ANSI
-// terminal and reads keys from its keyboard. While it lives the terminal is in
+// terminal and reads keys from its keyboard, all 25 rows of it or, in a
+// window of 24 rows, all but the last. While it lives the terminal is in
 // the session's modes (tty_session.h). After a stop (Ctrl-Z, then fg) or a
 // change of the window's size the terminal may show anything, so the whole
 // console is drawn anew; a window now too small for it gets what the plain
 // backend gives instead: the screen as text at the next Flush, or at once
-// if the user is waiting at a key prompt, and no wait for a key.
+// if the user is waiting at a key prompt, and no wait for a key, and a note
+// that says why.
 class VtTerminal : public Terminal {
  public:
   // Long enough that a walk updating the progress display at every step
@@ -28,9 +35,14 @@ class VtTerminal : public Terminal {
 
   // Writes the screen to outputFd and reads keys from inputFd; the terminal
   // is cleared at once. Changes the console reports within holdBack of the
-  // last update sent wait for a later change or for Flush.
-  VtTerminal(int outputFd, int inputFd, ColourDepth depth,
-             std::chrono::steady_clock::duration holdBack = kHoldBack);
+  // last update sent wait for a later change or for Flush. rows is how many
+  // of the console's rows the window shows at the start (RowsShownIn);
+  // sayTooSmall hears TooSmallNote when the window becomes too small.
+  VtTerminal(
+      int outputFd, int inputFd, ColourDepth depth,
+      std::chrono::steady_clock::duration holdBack = kHoldBack,
+      int rows = TextConsole::kRows,
+      NoteSink sayTooSmall = [](const std::string&) {});
   ~VtTerminal() override;
   VtTerminal(const VtTerminal&) = delete;
   VtTerminal& operator=(const VtTerminal&) = delete;
@@ -49,11 +61,14 @@ class VtTerminal : public Terminal {
   void Send(const TextConsole& console);
   // Handles what the session's signals reported.
   void CatchUp(const TextConsole& console);
-  void FallBackToPlain();
+  void FallBackToPlain(WindowSize size);
 
   int outputFd_;
   int inputFd_;
   std::chrono::steady_clock::duration holdBack_;
+  // The console's rows the window shows, from the top.
+  int rows_;
+  NoteSink sayTooSmall_;
   TtySession session_;
   VtRenderer renderer_;
   std::optional<std::chrono::steady_clock::time_point> lastSend_;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "platform/window_size.h"
 #include "support/vt_emulator.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
@@ -45,9 +47,12 @@ class VtTerminalTest : public ::testing::Test {
     CloseKeyboard(1);
   }
 
-  VtTerminal& Open(std::chrono::steady_clock::duration holdBack = 0s) {
-    terminal_ = std::make_unique<VtTerminal>(fileno(output_), keyboard_[0],
-                                             ColourDepth::kAnsi16, holdBack);
+  VtTerminal& Open(
+      std::chrono::steady_clock::duration holdBack = 0s,
+      NoteSink sayTooSmall = [](const std::string&) {}) {
+    terminal_ = std::make_unique<VtTerminal>(
+        fileno(output_), keyboard_[0], ColourDepth::kAnsi16, holdBack,
+        TextConsole::kRows, std::move(sayTooSmall));
     return *terminal_;
   }
 
@@ -274,6 +279,19 @@ TEST_F(VtTerminalTest, AWindowTooSmallAtThePromptGetsThePlainScreen) {
   EXPECT_EQ(NewOutput(), "") << "the plain text was cleared or followed";
 }
 
+TEST_F(VtTerminalTest, AWindowTooSmallSaysWhyOnce) {
+  std::vector<std::string> notes;
+  VtTerminal& terminal =
+      Open(0s, [&](const std::string& note) { notes.push_back(note); });
+  terminal.Flush(console);
+  raise(SIGWINCH);
+  AwaitForADay(terminal);
+  raise(SIGWINCH);
+  AwaitForADay(terminal);
+  terminal.Flush(console);
+  EXPECT_EQ(notes, std::vector<std::string>{TooSmallNote(WindowSize{})});
+}
+
 TEST_F(VtTerminalTest, AWindowTooSmallMidRunShowsNothingUntilTheFlush) {
   VtTerminal& terminal = Open(0s);
   console.SetObserver(&terminal);
@@ -340,6 +358,12 @@ class PseudoTerminal {
     close(slave_);
   }
   int slave() const { return slave_; }
+  void Resize(unsigned short columns, unsigned short rows) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
   termios Modes() const {
     termios modes{};
     tcgetattr(slave_, &modes);
@@ -422,6 +446,49 @@ TEST(VtTerminalOnATerminalTest, AResizeThatStillFitsRedrawsEverything) {
   screen.Feed(pty.Drain());
   EXPECT_EQ(screen.glyphsPrinted(), TextConsole::kRows * TextConsole::kColumns);
   EXPECT_EQ(screen.At(1, 1).glyph, U's');
+  EXPECT_EQ(terminal.PollKey(), std::nullopt) << "the wait ended";
+}
+
+// The first six cells of a row, ASCII as it is and anything else as '?'.
+std::string FirstGlyphs(const VtEmulator& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= 6; ++column) {
+    const char32_t glyph = screen.At(row, column).glyph;
+    text += glyph < 0x80 ? static_cast<char>(glyph) : '?';
+  }
+  return text;
+}
+
+// The usual default size of terminal programs: the screen but for its last
+// row, which no byte reaches, so that the window neither scrolls nor draws
+// row 25 over row 24. Grown, the window gets row 25 too.
+TEST(VtTerminalOnATerminalTest, A24RowWindowGetsAllButTheLastRow) {
+  PseudoTerminal pty(80, 24);
+  VtTerminal terminal(pty.slave(), pty.slave(), ColourDepth::kAnsi16, 0s,
+                      TextConsole::kRows - 1);
+  TextConsole console;
+  for (int row = 1; row <= TextConsole::kRows; ++row) {
+    console.MoveCursor(row, 1);
+    console.Write("row " + std::to_string(row));
+  }
+  terminal.Flush(console);
+  VtEmulator screen(24);
+  screen.Feed(pty.Drain());
+  EXPECT_EQ(screen.problems(), std::vector<std::string>());
+  EXPECT_EQ(screen.glyphsPrinted(),
+            (TextConsole::kRows - 1) * TextConsole::kColumns);
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(FirstGlyphs(screen, row),
+              ("row " + std::to_string(row) + "  ").substr(0, 6));
+  }
+
+  pty.Resize(80, 25);
+  raise(SIGWINCH);
+  AwaitForADay(terminal);
+  VtEmulator grown;
+  grown.Feed(pty.Drain());
+  EXPECT_EQ(grown.glyphsPrinted(), TextConsole::kRows * TextConsole::kColumns);
+  EXPECT_EQ(FirstGlyphs(grown, 25), "row 25");
   EXPECT_EQ(terminal.PollKey(), std::nullopt) << "the wait ended";
 }
 

@@ -1,6 +1,8 @@
 #ifndef KVELLAN6_PLATFORM_WINDOW_SIZE_H_
 #define KVELLAN6_PLATFORM_WINDOW_SIZE_H_
 
+#include <string>
+
 namespace kv {
 
 struct WindowSize {
@@ -12,9 +14,15 @@ struct WindowSize {
 // the terminal does not tell.
 WindowSize WindowSizeOf(int fd);
 
-// Whether a window of this size shows the whole 80x25 console. One that does
-// not tell its size is taken as too small to draw on.
-bool HoldsTheConsole(WindowSize size);
+// How many of the console's rows, from the top, a window of this size
+// shows: all 25; all but the last, the footer's lower line, in a window of
+// 24 rows, the size most terminal programs open with; or none in a smaller
+// window, or one that does not tell its size.
+int RowsShownIn(WindowSize size);
+
+// Why a window that shows none of them gets the screen as text:
+// "the screen needs 80x25 (this terminal is 72x20); shown as text".
+std::string TooSmallNote(WindowSize size);
 
 }  // namespace kv
 

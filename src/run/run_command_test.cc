@@ -155,8 +155,8 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--outputs=x.wad"}, "unknown option '--outputs'"},
       {{"--iwad"}, "option '--iwad' needs a value"},
       {{"--same-size=yes", "-LS11"}, "option '--same-size' takes no value"},
-      // A control byte in the word reaches the terminal as a glyph.
-      {{"--\x1b[2J"}, "unknown option '--\xe2\x86\x90[2J'"},
+      // A control byte in the word reaches the terminal escaped.
+      {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
   for (const auto& [arguments, message] : cases) {
     errors.str("");

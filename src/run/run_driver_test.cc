@@ -99,22 +99,29 @@ TEST_F(RunDriverTest, MissingWadIsFileNotFoundWithTheShownPath) {
   EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND nosuch.wad\n");
 }
 
-TEST_F(RunDriverTest, StandardErrorGivesTheWholePathAsTypedInGlyphs) {
-  const std::string path = "wads/a-long-directory-name/\x1b[2Jgame.wad";
+TEST_F(RunDriverTest, StandardErrorGivesTheWholePathAsTypedControlsEscaped) {
+  const std::string path =
+      "wads/a-long-directory-name/\x1b[2J\xc3\xa9t\xe9.wad";
   EXPECT_EQ(Run("-LS11 -LE21 " + path), 1);
   EXPECT_EQ(Line(11), "FILE NOT FOUND WADS/A-LONG-DIRECTORY-NAME/\x1b[2");
-  // The escape byte is shown as its CP437 glyph, an arrow, in UTF-8.
+  // The UTF-8 é stays; the escape byte and the Latin-1 é, no UTF-8, are
+  // escaped.
   EXPECT_EQ(errors.str(),
-            "kvellan6: FILE NOT FOUND wads/a-long-directory-name/\u2190[2Jgame"
-            ".wad\n");
+            "kvellan6: FILE NOT FOUND wads/a-long-directory-name/\\x1b[2J\xc3"
+            "\xa9t\\xe9.wad\n");
 }
 
+// The screen keeps the original's message; standard error adds why a file
+// that is there will not open.
 TEST_F(RunDriverTest, FileNotFoundForEveryReasonTheFileWillNotOpen) {
   files.AddDirectory("wads");
   EXPECT_EQ(Run("-LS11 -LE21 wads"), 1);
   EXPECT_EQ(Line(11), "FILE NOT FOUND WADS");
+  EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND wads: Is a directory\n");
+  errors.str("");
   EXPECT_EQ(Run("-LS11 -LE21"), 1);
   EXPECT_EQ(Line(11), "FILE NOT FOUND");
+  EXPECT_EQ(errors.str(), "kvellan6: FILE NOT FOUND \n");
 }
 
 TEST_F(RunDriverTest, PathIsOpenedAsTypedNotAsShown) {
@@ -517,7 +524,7 @@ TEST_F(RunDriverTest, GameThatCannotGiveAListStopsTheRun) {
        "IWAD NOT FOUND /USR/SHARE/GAMES/DOOM/NOSUCH-G",
        "IWAD NOT FOUND /usr/share/games/doom/nosuch-game.wad"},
       {"a directory", iwad("games"), "IWAD NOT FOUND GAMES",
-       "IWAD NOT FOUND games"},
+       "IWAD NOT FOUND games: Is a directory"},
       {"no WAD", iwad("notawad.wad"), "IWAD IS NOT A WAD FILE",
        "IWAD IS NOT A WAD FILE"},
       {"no list", iwad("nolist.wad"), "NO TEXTURE1 IN IWAD",

@@ -4,16 +4,17 @@
 #include <ostream>
 #include <string_view>
 
-#include "textscreen/cp437.h"
+#include "run/terminal_safe_text.h"
 
 namespace kv {
 
 // One line on standard error, the program's name first.
-// Mended (glyphs): standard error is often a terminal; the message reaches
-// it as the screen shows it, so that a path's control bytes stay harmless
-// code page 437 glyphs, as they do on the screen (Cp437Glyph).
+// Mended (glyphs): a path in it reads as typed, é as é, so that the user can
+// find the file by it; standard error is often a terminal, so its control
+// bytes, and bytes that are no UTF-8, are escaped (\r, \x1b) and cannot act
+// on it.
 inline void Complain(std::ostream& errors, std::string_view message) {
-  errors << "kvellan6: " << Cp437Text(message) << '\n';
+  errors << "kvellan6: " << TerminalSafeText(message) << '\n';
   errors.flush();
 }
 

@@ -91,11 +91,4 @@ std::string_view Cp437Glyph(std::uint8_t code) {
   return std::string_view(glyph.bytes.data(), glyph.size);
 }
 
-std::string Cp437Text(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) shown += Cp437Glyph(static_cast<std::uint8_t>(c));
-  return shown;
-}
-
 }  // namespace kv

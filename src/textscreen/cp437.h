@@ -2,7 +2,6 @@
 #define KVELLAN6_TEXTSCREEN_CP437_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kv {
@@ -15,11 +14,6 @@ char32_t Cp437CodePoint(std::uint8_t code);
 // The same character encoded as UTF-8, one to three bytes, none of them a
 // control character.
 std::string_view Cp437Glyph(std::uint8_t code);
-
-// A whole text as the screen would show it, in UTF-8: what a line printed to
-// a terminal outside the screen must be, so that no byte of it, a path's
-// included, can act as a control.
-std::string Cp437Text(std::string_view text);
 
 }  // namespace kv
 

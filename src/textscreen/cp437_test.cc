@@ -89,11 +89,5 @@ TEST(Cp437Test, OnlyCodeZeroSharesItsGlyph) {
   EXPECT_EQ(Cp437Glyph(0), Cp437Glyph(' '));
 }
 
-TEST(Cp437TextTest, ShowsEveryByteAsItsGlyph) {
-  EXPECT_EQ(Cp437Text("FILE NOT FOUND A.WAD"), "FILE NOT FOUND A.WAD");
-  EXPECT_EQ(Cp437Text("a\x1b[31mb\x07\n\xdb"),
-            "a\u2190[31mb\u2022\u25d9\u2588");
-}
-
 }  // namespace
 }  // namespace kv

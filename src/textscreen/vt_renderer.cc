@@ -42,9 +42,9 @@ VtRenderer::VtRenderer(ColourDepth depth) : depth_(depth) {
   colours_ = kUnknownCell;
 }
 
-std::string VtRenderer::Update(const TextConsole& console) {
+std::string VtRenderer::Update(const TextConsole& console, int rows) {
   std::string out;
-  for (int row = 1; row <= TextConsole::kRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= TextConsole::kColumns; ++column) {
       const Cell cell = Appearance(console.At(row, column));
       Cell& shown = shown_[(row - 1) * TextConsole::kColumns + (column - 1)];

@@ -31,9 +31,10 @@ class VtRenderer {
 
   explicit VtRenderer(ColourDepth depth);
 
-  // The bytes that make the terminal show the console; empty when it shows
-  // it already.
-  std::string Update(const TextConsole& console);
+  // The bytes that make the terminal show the console's top rows, all of
+  // them unless told; empty when it shows them already. Nothing is sent
+  // for the rows below, which a smaller window has no room for.
+  std::string Update(const TextConsole& console, int rows = TextConsole::kRows);
   // The bytes that reset the colours, clear the whole terminal and home the
   // cursor. Afterwards the next update draws every cell.
   std::string Clear();

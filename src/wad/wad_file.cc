@@ -24,19 +24,24 @@ WadWriteFault::WadWriteFault(std::size_t bytesWritten)
 WadFile WadFile::Open(FileSystem& files, const std::string& path,
                       FileAccess access, const std::string& shownPath,
                       const WadFaultTexts& texts) {
-  const auto notFound = [&] {
-    return UserFault(std::string(texts.notFound) + shownPath,
-                     std::string(texts.notFound) + path);
+  // The screen has room for the message and the path only; standard error
+  // adds why a file that is there will not open (no access, a FIFO), which
+  // "not found" would otherwise hide.
+  const auto notFound = [&](const FileOpenFault& cause) {
+    std::string report = std::string(texts.notFound) + path;
+    if (!cause.reason().empty()) report.append(": ").append(cause.reason());
+    return UserFault(std::string(texts.notFound) + shownPath, report);
   };
   std::unique_ptr<File> file;
   try {
     file = files.Open(path, access);
-  } catch (const FileOpenFault&) {
-    if (access == FileAccess::kRead) throw notFound();
+  } catch (const FileOpenFault& fault) {
+    if (access == FileAccess::kRead) throw notFound(fault);
+    // Only a probe: released unread, with nothing to report.
     try {
-      files.Open(path, FileAccess::kRead)->Close();
-    } catch (const Fault&) {
-      throw notFound();
+      files.Open(path, FileAccess::kRead);
+    } catch (const FileOpenFault& readFault) {
+      throw notFound(readFault);
     }
     throw UserFault("CANNOT OPEN WAD FOR WRITING");
   }

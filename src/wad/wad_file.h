@@ -53,8 +53,9 @@ class WadFile {
  public:
   // Opens the WAD at path with the given access. A file that cannot be
   // opened for reading is texts.notFound and shownPath (the screen's copy
-  // of the path; standard error gets path itself); one that can be read but
-  // not written is "CANNOT OPEN WAD FOR WRITING".
+  // of the path; standard error gets path itself, and the reason a file
+  // that is there will not open); one that can be read but not written is
+  // "CANNOT OPEN WAD FOR WRITING".
   static WadFile Open(FileSystem& files, const std::string& path,
                       FileAccess access, const std::string& shownPath,
                       const WadFaultTexts& texts = kWadFaultTexts);

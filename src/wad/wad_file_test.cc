@@ -39,7 +39,7 @@ TEST(WadFileTest, OpenFaultsNameWhatTheUserCanDo) {
        "FILE NOT FOUND DIR/GAME.WAD", "FILE NOT FOUND dir/Game.wad"},
       {"a directory", [](MemoryFileSystem& f) { f.AddDirectory(kPath); },
        FileAccess::kReadWrite, "FILE NOT FOUND DIR/GAME.WAD",
-       "FILE NOT FOUND dir/Game.wad"},
+       "FILE NOT FOUND dir/Game.wad: Is a directory"},
       {"a missing file, read-only", [](MemoryFileSystem&) {}, FileAccess::kRead,
        "FILE NOT FOUND DIR/GAME.WAD", "FILE NOT FOUND dir/Game.wad"},
       {"a file without write access",

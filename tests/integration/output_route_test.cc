@@ -1,16 +1,24 @@
 // The built tool writing PWADs (-o) on a real file system: the Freedoom
 // WADs read where Debian installs them and never changed, the WAD itself
 // refused under every name a folder can give it, a read-only WAD in a
-// read-only folder.
+// read-only folder, a run killed while it writes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "spawned_tool.h"
@@ -166,6 +174,87 @@ TEST_F(OutputRouteTest, AReadOnlyWadInAReadOnlyFolderIsRead) {
   const auto damage =
       testing::FindOutputDamage(wad, pwad, "-LS11 -LE11 game.wad");
   EXPECT_FALSE(damage) << *damage;
+}
+
+// A WAD of one level whose THINGS lump is size bytes of a hole: copying it
+// into the PWAD takes a while, and the WAD takes no room on the disk.
+void WriteSparseWad(const fs::path& path, std::uint32_t size) {
+  const auto number = [](std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+  };
+  const auto entry = [&](std::uint32_t offset, std::uint32_t length,
+                         std::string name) {
+    name.resize(8, '\0');
+    return number(offset) + number(length) + name;
+  };
+  std::string sidedef(30, '\0');
+  sidedef.replace(4, 1, "-");
+  sidedef.replace(12, 1, "-");
+  sidedef.replace(20, 8, "STARTAN3");
+  const std::uint32_t sidedefs = 12 + size;
+  std::ofstream out(path, std::ios::binary);
+  out << "IWAD" << number(3) << number(sidedefs + 30);
+  out.seekp(sidedefs);
+  out << sidedef << entry(0, 0, "E1M1") << entry(12, size, "THINGS")
+      << entry(sidedefs, 30, "SIDEDEFS");
+}
+
+// Where the tool's open descriptors lead, as /proc shows them: a file
+// without a name shows as "FOLDER/#INODE (deleted)".
+std::vector<std::string> OpenFilesOf(pid_t pid) {
+  std::vector<std::string> targets;
+  std::error_code error;
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error) targets.push_back(target.string());
+  }
+  return targets;
+}
+
+// Killed while it writes the PWAD, the run leaves no file at all: the PWAD
+// is written into a file without a name, which goes with the process.
+TEST_F(OutputRouteTest, ASigkillWhileThePwadIsWrittenLeavesNothing) {
+  WriteSparseWad(wads / "big.wad", 64u << 20);
+  const std::string binary = KV_BINARY;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int devNull = ::open("/dev/null", O_RDWR);
+    for (int descriptor : {0, 1, 2}) ::dup2(devNull, descriptor);
+    if (::chdir(wads.c_str()) == 0) {
+      ::execl(binary.c_str(), binary.c_str(), "-o", "random.wad", "-LS11",
+              "-LE11", "big.wad", static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+  }
+  // Looks, as often as it can, for the file the PWAD is written into.
+  const std::string folder = fs::canonical(wads).string() + "/";
+  std::optional<std::string> written;
+  std::set<std::string> namesWhileWritten;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!written && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& target : OpenFilesOf(pid)) {
+      if (target.starts_with(folder) && target != folder + "big.wad") {
+        written = target;
+      }
+    }
+    if (written) namesWhileWritten = NamesInWads();
+    int status = 0;
+    if (!written && ::waitpid(pid, &status, WNOHANG) == pid) break;
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(written) << "the run ended before it could be seen writing";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the run ended before it could be killed";
+  EXPECT_TRUE(written->ends_with(" (deleted)")) << *written;
+  EXPECT_EQ(namesWhileWritten, std::set<std::string>{"big.wad"});
+  EXPECT_EQ(NamesInWads(), std::set<std::string>{"big.wad"});
 }
 
 }  // namespace

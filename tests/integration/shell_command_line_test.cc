@@ -111,5 +111,27 @@ TEST_F(ShellCommandLineTest, RewritesOnlyTheFileWhoseNameWasTyped) {
   EXPECT_EQ(ReadFile(directory / "ok.wad"), wad);
 }
 
+// The screen shows a path's bytes as the PC did, in code page 437; standard
+// error gives them as typed, so that the user finds the file by them.
+TEST_F(ShellCommandLineTest, StandardErrorGivesAUtf8PathAsTyped) {
+  const struct {
+    std::string typed;
+    std::string screen;
+    std::string errors;
+  } cases[] = {
+      {"\xc3\xa9.wad", "WAD File: \u251c\u2310.WAD",
+       "kvellan6: FILE NOT FOUND \xc3\xa9.wad\n"},
+      // Latin-1, no UTF-8: escaped, as a terminal could not show it.
+      {"\xe9.wad", "WAD File: \u0398.WAD",
+       "kvellan6: FILE NOT FOUND \\xe9.wad\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult result = Run({"-LS11", "-LE11", c.typed});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_NE(result.output.find(c.screen), std::string::npos) << result.output;
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -19,8 +19,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 ToolResult SpawnTool(std::vector<std::string> words, const fs::path& folder,
-                     const fs::path& outputPath, const fs::path& errorPath) {
+                     const fs::path& outputPath, const fs::path& errorPath,
+                     const std::vector<std::string>& runner) {
   words.insert(words.begin(), KV_BINARY);
+  words.insert(words.begin(), runner.begin(), runner.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -35,7 +37,7 @@ ToolResult SpawnTool(std::vector<std::string> words, const fs::path& folder,
   pid_t pid = 0;
   ToolResult result;
   const int spawned =
-      posix_spawn(&pid, KV_BINARY, &actions, nullptr, argv.data(), environ);
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return result;
   int waitStatus = 0;

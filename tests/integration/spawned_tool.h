@@ -18,11 +18,14 @@ struct ToolResult {
 // Runs the built tool in folder with exactly these words after its name, as
 // no shell joins or cuts them: standard input from /dev/null, standard
 // output into outputPath and standard error into errorPath. The output is
-// read back unless outputPath is a device (/dev/full).
+// read back unless outputPath is a device (/dev/full). A runner, if given,
+// is the words of a command that runs the tool and its words (a program
+// found by its full path first): one that runs it as another user.
 ToolResult SpawnTool(std::vector<std::string> words,
                      const std::filesystem::path& folder,
                      const std::filesystem::path& outputPath,
-                     const std::filesystem::path& errorPath);
+                     const std::filesystem::path& errorPath,
+                     const std::vector<std::string>& runner = {});
 
 std::string ReadFile(const std::filesystem::path& path);
 

@@ -72,8 +72,9 @@ std::optional<std::string> MemoryFileSystem::State::Resolve(
       return path;
     }
   }
-  throw FileOpenFault("cannot open " + path +
-                      ": too many levels of symbolic links");
+  throw FileOpenFault(
+      "cannot open " + path + ": Too many levels of symbolic links",
+      "Too many levels of symbolic links");
 }
 
 template <typename FaultType>
@@ -296,14 +297,16 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path,
   const std::optional<std::string> file = state_->Resolve(path);
   auto found = file ? state_->entries.find(*file) : state_->entries.end();
   if (found == state_->entries.end()) {
-    throw FileOpenFault("cannot open " + path + ": no such file");
+    throw FileOpenFault("cannot open " + path + ": No such file or directory");
   }
   State::Entry& entry = found->second;
   if (entry.directory) {
-    throw FileOpenFault("cannot open " + path + ": not a regular file");
+    throw FileOpenFault("cannot open " + path + ": Is a directory",
+                        "Is a directory");
   }
   if (entry.readOnly && access == FileAccess::kReadWrite) {
-    throw FileOpenFault("cannot open " + path + ": permission denied");
+    throw FileOpenFault("cannot open " + path + ": Permission denied",
+                        "Permission denied");
   }
   return std::make_unique<OpenFile>(state_, entry, path,
                                     access == FileAccess::kReadWrite);

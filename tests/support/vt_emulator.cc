@@ -21,10 +21,10 @@ std::string Describe(unsigned char byte) {
 
 }  // namespace
 
-VtEmulator::VtEmulator() : cells_(kRows * kColumns) {}
+VtEmulator::VtEmulator(int rows) : rows_(rows), cells_(rows * kColumns) {}
 
 const EmulatedCell& VtEmulator::At(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+  if (row < 1 || row > rows_ || column < 1 || column > kColumns) {
     throw std::out_of_range("no such emulated cell");
   }
   return cells_[(row - 1) * kColumns + (column - 1)];
@@ -124,7 +124,8 @@ void VtEmulator::Execute(char final, const std::string& parameters) {
   if (final == 'H') {
     const int row = numbers.size() > 0 && numbers[0] > 0 ? numbers[0] : 1;
     const int column = numbers.size() > 1 && numbers[1] > 0 ? numbers[1] : 1;
-    row_ = std::min(row, kRows);
+    // A terminal keeps the cursor on its last row, as this one does.
+    row_ = std::min(row, rows_);
     column_ = std::min(column, kColumns);
     pendingWrap_ = false;
   } else if (final == 'J' && numbers == std::vector<int>{2}) {
@@ -182,7 +183,7 @@ void VtEmulator::Print(char32_t glyph) {
 
 void VtEmulator::LineFeed() {
   pendingWrap_ = false;
-  if (row_ < kRows) {
+  if (row_ < rows_) {
     ++row_;
     return;
   }

@@ -22,23 +22,24 @@ struct EmulatedCell {
   friend bool operator==(const EmulatedCell&, const EmulatedCell&) = default;
 };
 
-// A small VT terminal of 80x25 cells for checking what a backend sends: it
-// understands only the sequences a backend should need (cursor position,
-// SGR colours, blink and inverse, erase display, cursor visibility and autowrap
-// modes) and UTF-8 text. Anything else (an unknown sequence, a control byte,
-// a malformed UTF-8 sequence) is kept in problems(). The ANSI colours show in
-// the PC palette, as on the Linux console.
+// A small VT terminal of 80x25 cells, or of fewer rows, for checking what a
+// backend sends: it understands only the sequences a backend should need
+// (cursor position, SGR colours, blink and inverse, erase display, cursor
+// visibility and autowrap modes) and UTF-8 text. Anything else (an unknown
+// sequence, a control byte, a malformed UTF-8 sequence) is kept in problems().
+// The ANSI colours show in the PC palette, as on the Linux console.
 class VtEmulator {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  VtEmulator();
+  explicit VtEmulator(int rows = kRows);
 
   void Feed(std::string_view bytes);
 
   // Rows and columns count from 1.
   const EmulatedCell& At(int row, int column) const;
+  int rows() const { return rows_; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
@@ -54,6 +55,7 @@ class VtEmulator {
   void Print(char32_t glyph);
   void LineFeed();
 
+  int rows_;
   std::vector<EmulatedCell> cells_;
   int row_ = 1;
   int column_ = 1;

@@ -131,8 +131,9 @@ TEST(ControlBytesInPath, NeverReachThePlainOutput) {
   // pipe: its one line must not carry the path's controls either.
   const std::vector<std::string> errorLines = Lines(result.errors);
   EXPECT_EQ(errorLines.size(), 1u) << result.errors;
-  EXPECT_EQ(result.errors.rfind("kvellan6: FILE NOT FOUND ", 0), 0u)
-      << result.errors;
+  EXPECT_EQ(result.errors,
+            "kvellan6: FILE NOT FOUND "
+            "\\x1b[31mX\\x07Y\\x01\\x08\\t\\n\\x7f\\x85\\x9bz\n");
   EXPECT_EQ(ControlCharacters(result.errors, true), std::vector<std::string>());
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,17 +26,19 @@ std::chrono::milliseconds Left(Clock::time_point deadline) {
 }  // namespace
 
 PtyProcess::PtyProcess(const std::vector<std::string>& argv,
-                       const EnvironmentChanges& changes) {
+                       const EnvironmentChanges& changes,
+                       const PtyOptions& options) {
   std::vector<std::string> arguments = argv;
   std::vector<std::string> environment = ChangedEnvironment(changes);
   std::vector<char*> argumentPointers = ExecPointers(arguments);
   std::vector<char*> environmentPointers = ExecPointers(environment);
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("cannot open a pseudo-terminal");
   if (pid_ == 0) {
+    for (int descriptor : options.closed) close(descriptor);
     execve(argumentPointers[0], argumentPointers.data(),
            environmentPointers.data());
     _exit(127);
@@ -64,6 +67,15 @@ void PtyProcess::Type(std::string_view keys) {
   if (write(master_, keys.data(), keys.size()) !=
       static_cast<ssize_t>(keys.size())) {
     throw std::runtime_error("cannot type on the pseudo-terminal");
+  }
+}
+
+void PtyProcess::Resize(int columns, int rows) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    throw std::runtime_error("cannot resize the pseudo-terminal");
   }
 }
 

@@ -13,14 +13,23 @@
 
 namespace kv::testing {
 
-// A program on a pseudo-terminal of 80x25 that is its standard input,
-// output and error and its controlling terminal, as a user's terminal is:
-// every byte it sends to the terminal can be read back exactly. The program
-// is killed if it still runs when the object goes.
+// How the pseudo-terminal and the program on it start.
+struct PtyOptions {
+  int columns = 80;
+  int rows = 25;
+  // Standard descriptors the program starts with closed, as after the
+  // shell's `<&-`.
+  std::vector<int> closed = {};
+};
+
+// A program on a pseudo-terminal (80x25 unless told) that is its standard
+// input, output and error and its controlling terminal, as a user's terminal
+// is: every byte it sends to the terminal can be read back exactly. The
+// program is killed if it still runs when the object goes.
 class PtyProcess {
  public:
   PtyProcess(const std::vector<std::string>& argv,
-             const EnvironmentChanges& changes);
+             const EnvironmentChanges& changes, const PtyOptions& options = {});
   ~PtyProcess();
   PtyProcess(const PtyProcess&) = delete;
   PtyProcess& operator=(const PtyProcess&) = delete;
@@ -31,6 +40,9 @@ class PtyProcess {
                  std::chrono::milliseconds limit);
   // Types on the terminal's keyboard.
   void Type(std::string_view keys);
+  // Gives the terminal a new size, as a user dragging its window does; the
+  // program hears of it by SIGWINCH.
+  void Resize(int columns, int rows);
   // Reads until the program has closed the terminal and ended; its wait
   // status. Throws std::runtime_error if that takes longer than limit.
   int Finish(std::chrono::milliseconds limit);

@@ -139,7 +139,10 @@ TEST_F(InTmux, AWindowMadeTooSmallAtThePromptGetsThePlainScreenAndNoWait) {
   run.pane().Resize(60, 20);
   ASSERT_TRUE(run.WaitForEnd()) << "the run still waits for a key";
   EXPECT_EQ(run.ExitStatus(), 1);
-  EXPECT_EQ(run.Errors(), "kvellan6: FILE NOT FOUND nosuch.wad\n");
+  EXPECT_EQ(run.Errors(),
+            "kvellan6: the screen needs 80x25 (this terminal is 60x20); shown "
+            "as text\n"
+            "kvellan6: FILE NOT FOUND nosuch.wad\n");
   const CapturedScreen after = run.pane().Screen();
   // The 25 lines wrap in 60 columns, and the last 20 of them stay.
   EXPECT_TRUE(AnyRowHolds(after, std::string(kFooterBottom))) << AllRows(after);
