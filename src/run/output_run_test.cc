@@ -26,6 +26,8 @@ using testing::WadBuilder;
 constexpr char kWad[] = "GAME.WAD";
 constexpr char kOutput[] = "random.wad";
 constexpr char kEarlierOutput[] = "the PWAD of an earlier run";
+constexpr char kSeedLine[] =
+    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
 
 const std::vector<Sidedef> kSides = {
     {.upper = "STARTAN3", .lower = "SW1BRN1"},
@@ -60,6 +62,7 @@ struct RunResult {
   std::string errorLine;
   std::vector<std::string> statusTexts;
   std::string errors;
+  std::string screen;  // the rows of the final screen, one after another
 };
 
 // Keeps every text the status line has shown, so that two runs' screens
@@ -77,11 +80,9 @@ class WatchingTerminal : public ScriptedTerminal {
 
 class OutputRunTest : public ::testing::Test {
  protected:
-  // A run with a clock that starts where every run's starts and moves on at
-  // every reading, so that each level draws another table.
+  // A run whose clock stands at clockTime when it starts.
   RunResult Run(const std::string& commandTail, const Options& options) {
-    FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-    clock.AdvanceEachReading(7);
+    FixedClock clock{clockTime};
     WatchingTerminal terminal;
     std::ostringstream help, errors;
     Platform platform{help, errors, files, clock,
@@ -92,6 +93,9 @@ class OutputRunTest : public ::testing::Test {
     result.errorLine = line.erase(line.find_last_not_of(' ') + 1);
     result.statusTexts = terminal.statusTexts;
     result.errors = errors.str();
+    for (int row = 1; row <= 25; ++row) {
+      result.screen += terminal.flushed->RowText(row);
+    }
     return result;
   }
 
@@ -115,6 +119,7 @@ class OutputRunTest : public ::testing::Test {
   }
 
   MemoryFileSystem files;
+  TimeOfDay clockTime = {12, 0, 0, 50};
 };
 
 std::string DataOf(const std::string& wad, const BuiltLump& lump) {
@@ -141,7 +146,7 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
   files.Add(kOutput, kEarlierOutput);
   const RunResult run = RunOut("-LS11 -LE13");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, kSeedLine);
   EXPECT_TRUE(files.Contents(kWad) == wad) << "the WAD changed";
   ExpectOnlyTheWadAndTheOutput();
 
@@ -173,6 +178,42 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
     }
   }
   EXPECT_EQ(sidedefs, 3);
+}
+
+// With a seed the clock does not count: at any time of day the same seed
+// gives the same bytes and the same screens, in place and written out.
+TEST_F(OutputRunTest, ASeedRepeatsTheRunAtAnyTimeOfDay) {
+  const std::string wad = GameWad();
+  Options inPlace;
+  inPlace.seed = TimeOfDay{3, 14, 15, 92};
+  Options writtenOut = inPlace;
+  writtenOut.output = kOutput;
+  struct Repeat {
+    RunResult run;
+    std::string file;
+  };
+  const auto runAt = [&](TimeOfDay time, const Options& options,
+                         const std::string& path) {
+    clockTime = time;
+    files.Add(kWad, wad);
+    Repeat repeat{Run(std::string("-LS11 -LE13 ") + kWad, options),
+                  files.Contents(path)};
+    EXPECT_EQ(repeat.run.status, 0) << repeat.run.errors;
+    return repeat;
+  };
+  for (const auto& [options, path] :
+       {std::pair{inPlace, kWad}, std::pair{writtenOut, kOutput}}) {
+    SCOPED_TRACE(options.output ? "written out" : "in place");
+    const Repeat first = runAt({12, 0, 0, 50}, options, path);
+    const Repeat again = runAt({23, 59, 59, 99}, options, path);
+    EXPECT_NE(first.file, wad);
+    EXPECT_TRUE(again.file == first.file);
+    EXPECT_EQ(again.run.statusTexts, first.run.statusTexts);
+    EXPECT_EQ(again.run.screen, first.run.screen);
+    EXPECT_EQ(again.run.errors,
+              "kvellan6: seed 03:14:15.92 (--seed 03:14:15.92 repeats this "
+              "run)\n");
+  }
 }
 
 // The same steps and texts as in place: the screen names the WAD, not the

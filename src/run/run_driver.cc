@@ -11,6 +11,7 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/seed_text.h"
 #include "run/standard_error.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
@@ -18,6 +19,7 @@
 #include "textscreen/text_console.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
+#include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/iwad_textures.h"
@@ -138,15 +140,19 @@ class RunDriver {
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
       ReportMissingNamesNote();
+      ReportSeed();
       return kExitFault;
     }
     ReportMissingNamesNote();
+    ReportSeed();
     return kExitSuccess;
   }
 
  private:
   // The run in the order of the screen.
   void RunScreen() {
+    // The real clock is read once, where the run starts.
+    seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const CommandLine commandLine = ParseCommandLine(commandTail_);
     DrawMainScreen(console_, commandLine.wadPath, commandLine.start.world,
@@ -223,7 +229,8 @@ class RunDriver {
                      const std::vector<LevelLump>& levels,
                      const std::optional<TextureDefinitions>& list,
                      SidedefsLump& lump, PwadWriter* pwad) {
-    SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
+    SteppingClock clock(seed_);
+    SubstitutionTable table(sourceNames_, randomSource_, clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     const TextureFilter isDrawable = OnlyDrawableNames(list, sourceNames_);
@@ -269,6 +276,7 @@ class RunDriver {
     Complain(platform_.errorOutput, ReportText(fault));
     if (second) Complain(platform_.errorOutput, *second);
     ReportMissingNamesNote();
+    ReportSeed();
     return kExitFault;
   }
 
@@ -279,6 +287,12 @@ class RunDriver {
     Complain(platform_.errorOutput,
              "note: the WAD has no TEXTURE1, so names that its game lacks may "
              "have been drawn; --iwad FILE, naming the game, prevents it");
+  }
+
+  // Said where the note is, after it: the seed that draws the same names
+  // again.
+  void ReportSeed() {
+    if (rewriting_) Complain(platform_.errorOutput, SeedLine(seed_));
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -301,6 +315,8 @@ class RunDriver {
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
+  // The time of day the draws' clock starts at.
+  TimeOfDay seed_;
   // No texture list was known for a WAD of MAPxx levels.
   bool mayDrawMissingNames_ = false;
   // Set once the first level is about to be rewritten.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "seed_line.h"
 #include "spawned_tool.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
@@ -92,7 +93,9 @@ TEST_P(FreedoomRouteTest, EveryMapGoesToThePwadAndTheWadStaysAsItWas) {
   const ToolResult run =
       Run({"-o", "random.wad", GetParam().switches, wad.string()});
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  // Standard error says one line: the seed.
+  EXPECT_NE(SeedAtTheEndOf(run.errors), "") << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
   EXPECT_NE(run.output.find("PRESS ANY KEY TO EXIT"), std::string::npos);
   EXPECT_TRUE(ReadFile(wad) == before) << "the WAD changed";
   EXPECT_EQ(NamesInWads(), std::set<std::string>{"random.wad"});
