@@ -1,5 +1,7 @@
 #include "run/help_text.h"
 
+#include "run/version.h"
+
 namespace kv {
 
 bool IsHelpRequest(std::string_view commandTail) {
@@ -70,7 +72,7 @@ void ShowUsage(std::ostream& out) {
 }
 
 void ShowVersion(std::ostream& out) {
-  out << "kvellan6 1.06\n";
+  out << kToolVersion << '\n';
   out.flush();
 }
 

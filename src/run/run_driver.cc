@@ -11,6 +11,7 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/provenance_lump.h"
 #include "run/seed_text.h"
 #include "run/standard_error.h"
 #include "screen/main_screen.h"
@@ -195,6 +196,8 @@ class RunDriver {
       RequireOutputIsNotIwad(platform_.files, *options_.iwad, *options_.output);
     }
     PwadWriter pwad(platform_.files, *options_.output);
+    pwad.BeginLump(kProvenanceLumpName);
+    pwad.AddToLump(ProvenanceText(seed_, options_, commandLine, wad_->size()));
     SidedefsLump lump(*wad_, pwad);
     RewriteLevels(directory, levels, list, lump, &pwad);
     pwad.Commit();
