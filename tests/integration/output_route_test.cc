@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,9 +28,13 @@ namespace fs = std::filesystem;
 class OutputRouteTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A parameterized test's name holds a "/", which would make a folder
+    // inside the one removed at the end.
+    std::string name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     scratch = fs::temp_directory_path() /
-              ("kvellan6-output-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kvellan6-output-" + std::to_string(getpid()) + "-" + name);
     wads = scratch / "wads";
     fs::create_directories(wads);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,10 +47,13 @@ JobResult RunTool(const std::string& arguments) {
 class WholeJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory =
-        fs::temp_directory_path() /
-        ("kvellan6-job-" + std::to_string(getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterized test's name holds a "/", which would make a folder
+    // inside the one removed at the end.
+    std::string name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    directory = fs::temp_directory_path() /
+                ("kvellan6-job-" + std::to_string(getpid()) + "-" + name);
     fs::create_directories(directory);
   }
   void TearDown() override { fs::remove_all(directory); }
