@@ -98,7 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     options.output = kOutput;
   }
   kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
-  clock.AdvanceEachReading(7);
   kv::testing::ScriptedTerminal terminal;
   std::ostringstream help, errors;
   kv::Platform platform{help, errors, files, clock,

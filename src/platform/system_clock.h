@@ -6,17 +6,11 @@
 
 namespace kv {
 
-// The real clock: local time, hundredths from the sub-second part.
+// The real clock: local time, hundredths from the sub-second part. A run
+// reads it once, where its draws start.
 class SystemClock : public Clock {
  public:
   TimeOfDay Now() override;
-
- private:
-  // The local time of the last second converted, kept because the draw
-  // reads the clock before every slot, mostly within one second, and the
-  // conversion costs far more than the reading.
-  long long convertedSecond_ = -1;
-  TimeOfDay convertedTime_;
 };
 
 }  // namespace kv

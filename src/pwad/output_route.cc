@@ -27,11 +27,15 @@ PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths) {
 class OutputRoute final : public LevelRoute {
  public:
   OutputRoute(FileSystem& files, WadFile& wad, const WadDirectory& directory,
-              std::span<const LevelLump> levels, const OutputPaths& paths)
+              std::span<const LevelLump> levels, const OutputPaths& paths,
+              const OriginLump& origin)
       : wad_(wad),
         directory_(directory),
         maps_(FindMaps(directory, levels)),
-        pwad_(BeginPwad(files, paths)) {}
+        pwad_(BeginPwad(files, paths)) {
+    pwad_.BeginLump(origin.name);
+    pwad_.AddToLump(origin.text);
+  }
 
   void BeginMap(const LevelLump& level) override {
     const WholeMap& map = MapOf(level);
@@ -91,8 +95,10 @@ class OutputRoute final : public LevelRoute {
 std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
                                             const WadDirectory& directory,
                                             std::span<const LevelLump> levels,
-                                            const OutputPaths& paths) {
-  return std::make_unique<OutputRoute>(files, wad, directory, levels, paths);
+                                            const OutputPaths& paths,
+                                            const OriginLump& origin) {
+  return std::make_unique<OutputRoute>(files, wad, directory, levels, paths,
+                                       origin);
 }
 
 }  // namespace kv

@@ -23,8 +23,15 @@ struct OutputPaths {
   std::optional<std::string> iwad;
 };
 
-// Writes the chosen levels' maps into a new PWAD at paths.output, in the
-// order they are walked: each map's lumps as the WAD holds them (MapLumps),
+// A lump of text that goes before the first map, saying where the PWAD
+// came from; the engines pass over a lump they do not know.
+struct OriginLump {
+  std::string name;
+  std::string text;
+};
+
+// Writes the chosen levels' maps into a new PWAD at paths.output, after the
+// origin lump, in the order they are walked: each map's lumps as the WAD holds them (MapLumps),
 // its SIDEDEFS lump as the walk leaves it, and nothing else. The WAD is
 // only read, so a level that shares side definitions with another is walked
 // from the WAD's own bytes.
@@ -37,7 +44,8 @@ struct OutputPaths {
 std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
                                             const WadDirectory& directory,
                                             std::span<const LevelLump> levels,
-                                            const OutputPaths& paths);
+                                            const OutputPaths& paths,
+                                            const OriginLump& origin);
 
 }  // namespace kv
 

@@ -40,6 +40,8 @@ std::string GameWad() {
       .Build();
 }
 
+const OriginLump kOrigin{"ORIGIN", "made by a test\n"};
+
 class OpenOutputRouteTest : public ::testing::Test {
  protected:
   void SetUp() override { Use(GameWad()); }
@@ -56,7 +58,7 @@ class OpenOutputRouteTest : public ::testing::Test {
 
   std::unique_ptr<LevelRoute> Open(const OutputPaths& paths = {
                                        kWad, kOutput, {}}) {
-    return OpenOutputRoute(files, *wad, directory, levels, paths);
+    return OpenOutputRoute(files, *wad, directory, levels, paths, kOrigin);
   }
 
   // Each level walked as the run walks it, a name written into the first
@@ -89,18 +91,23 @@ TEST_F(OpenOutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSidedefs) {
   const std::string out = files.Contents(kOutput);
   const std::vector<BuiltLump> wadLumps = ReadDirectoryOf(wadBytes);
   const std::vector<BuiltLump> outLumps = ReadDirectoryOf(out);
-  // E1M1's eleven lumps and its two GL lumps, then E1M2's eleven.
+  // The origin lump first, then E1M1's eleven lumps and its two GL lumps,
+  // then E1M2's eleven.
+  ASSERT_FALSE(outLumps.empty());
+  EXPECT_EQ(outLumps[0].name, kOrigin.name);
+  EXPECT_EQ(out.substr(outLumps[0].offset, outLumps[0].size), kOrigin.text);
   std::vector<BuiltLump> expected(wadLumps.begin() + 1, wadLumps.begin() + 14);
   expected.insert(expected.end(), wadLumps.begin() + 15, wadLumps.end());
-  ASSERT_EQ(outLumps.size(), expected.size());
-  for (std::size_t i = 0; i < outLumps.size(); ++i) {
+  ASSERT_EQ(outLumps.size(), 1 + expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("lump " + std::to_string(i) + " " + expected[i].name);
-    EXPECT_EQ(outLumps[i].name, expected[i].name);
+    const BuiltLump& written = outLumps[1 + i];
+    EXPECT_EQ(written.name, expected[i].name);
     std::string data = wadBytes.substr(expected[i].offset, expected[i].size);
     if (expected[i].name == "SIDEDEFS") {
       data.replace(4, 8, i < 13 ? "WALKED01" : "WALKED02");
     }
-    EXPECT_EQ(out.substr(outLumps[i].offset, outLumps[i].size), data);
+    EXPECT_EQ(out.substr(written.offset, written.size), data);
   }
   EXPECT_TRUE(files.Contents(kWad) == wadBytes) << "the WAD changed";
   EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kOutput}));

@@ -1,5 +1,7 @@
 #include "run/help_text.h"
 
+#include "run/version.h"
+
 namespace kv {
 
 bool IsHelpRequest(std::string_view commandTail) {
@@ -44,6 +46,9 @@ Options, in front of the switches:
                     game lacks stops the engine
       --same-size   replace each name only by one of the same width and
                     height: other sizes show wrongly and move some floors
+      --seed HH:MM:SS.CC
+                    start the draws at this time of day, not the real one:
+                    the seed a run names at its end repeats that run
   -h, --help        print this help and exit
       --version     print the version and exit
       --            end the options
@@ -54,6 +59,8 @@ colours; COLORTERM=truecolor draws the PC's colours exactly.
 Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
   kvellan6 -o random.wad -LS11 -LE49 /usr/share/games/doom/freedoom1.wad
   chocolate-doom -iwad freedoom1.wad -file random.wad
+A run that rewrote levels names its seed on standard error at the end:
+  kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
 
 Exit status:
   0  every chosen level was rewritten, or a help or version text was printed
@@ -67,7 +74,7 @@ void ShowUsage(std::ostream& out) {
 }
 
 void ShowVersion(std::ostream& out) {
-  out << "kvellan6 1.06\n";
+  out << kToolVersion << '\n';
   out.flush();
 }
 

@@ -34,12 +34,16 @@ class UsageFault : public Fault {
 // One option: its long name ("help" for --help), its short name ('h' for
 // -h, or '\0' for none) and the field it sets. A bool field makes a flag; a
 // string field makes an option that takes a value, given as --name=value,
-// --name value or -n value.
+// --name value or -n value. A value that must be read into something else
+// is given to a function, which sets the field and throws UsageFault for a
+// value it cannot read.
 template <typename Fields>
 struct Option {
+  using ReadValue = void (*)(std::string_view value, Fields& fields);
   std::string_view longName;
   char shortName;
-  std::variant<bool Fields::*, std::optional<std::string> Fields::*> field;
+  std::variant<bool Fields::*, std::optional<std::string> Fields::*, ReadValue>
+      field;
 };
 
 // The option that a name as typed stands for, or null: "--name" by its long
@@ -64,7 +68,7 @@ const Option<Fields>* FindOption(std::string_view name,
 // "--", starts the rest: the fixed switches begin with a single dash, so a
 // word such as "-LS11" is never taken for one. Throws UsageFault for a word
 // that begins with "--" and is no option, a flag given a value, or an option
-// whose value is missing.
+// whose value is missing, and lets a value's function throw it.
 template <typename Fields>
 std::size_t ReadOptions(std::span<const std::string> words,
                         std::span<const Option<Fields>> table, Fields& fields) {
@@ -97,6 +101,11 @@ std::size_t ReadOptions(std::span<const std::string> words,
         ThrowUsageFault("option ", name, " needs a value");
       }
       value = words[next++];
+    }
+    if (const auto* read =
+            std::get_if<typename Option<Fields>::ReadValue>(&option->field)) {
+      (*read)(*value, fields);
+      continue;
     }
     const auto field =
         std::get<std::optional<std::string> Fields::*>(option->field);

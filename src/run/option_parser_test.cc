@@ -9,16 +9,26 @@
 namespace kv {
 namespace {
 
-// A flag and an option with a value, as the parser meets them in any table.
+// A flag, an option with a value and one whose value a function reads, as
+// the parser meets them in any table.
 struct TestFields {
   bool flag = false;
   std::optional<std::string> output;
+  std::optional<int> digit;
 };
+
+void ReadDigit(std::string_view value, TestFields& fields) {
+  if (value.size() != 1 || value[0] < '0' || value[0] > '9') {
+    ThrowUsageFault("not a digit: ", value, "");
+  }
+  fields.digit = value[0] - '0';
+}
 
 constexpr Option<TestFields> kTestTable[] = {
     {"flag", 'f', &TestFields::flag},
     {"output", 'o', &TestFields::output},
     {"long-only", '\0', &TestFields::flag},
+    {"digit", 'd', ReadDigit},
 };
 
 struct Read {
@@ -84,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"-"}, false, std::nullopt, 0},
         ParseCase{{"/H"}, false, std::nullopt, 0}));
 
+// Given in any of the three ways, the value reaches the function, and a
+// value it cannot read is a usage error.
+TEST(ReadOptions, GivesAValueToItsFunction) {
+  const std::pair<std::vector<std::string>, std::size_t> cases[] = {
+      {{"--digit=7", "-LS11"}, 1},
+      {{"--digit", "7", "-LS11"}, 2},
+      {{"-d", "7"}, 2}};
+  for (const auto& [words, taken] : cases) {
+    const Read read = ReadTestOptions(words);
+    EXPECT_EQ(read.fields.digit, 7) << words.front();
+    EXPECT_EQ(read.taken, taken) << words.front();
+  }
+  EXPECT_THROW(ReadTestOptions({"-d", "12"}), UsageFault);
+}
+
 TEST(ReadOptions, RefusesWhatNoOptionMeans) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--frob"}, "unknown option '--frob'"},
@@ -98,6 +123,8 @@ TEST(ReadOptions, RefusesWhatNoOptionMeans) {
       {{"-f", "-o"}, "option '-o' needs a value"},
       {{"--flag=1"}, "option '--flag' takes no value"},
       {{"--flag="}, "option '--flag' takes no value"},
+      {{"--digit"}, "option '--digit' needs a value"},
+      {{"--digit="}, "not a digit: ''"},
   };
   for (const auto& [words, message] : cases) {
     try {

@@ -1,7 +1,13 @@
 #include "run/options.h"
 
+#include "run/seed_text.h"
+
 namespace kv {
 namespace {
+
+void ReadSeedOption(std::string_view value, Options& options) {
+  options.seed = ReadSeed(value);
+}
 
 constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
@@ -9,6 +15,7 @@ constexpr Option<Options> kOptions[] = {
     {"output", 'o', &Options::output},
     {"iwad", '\0', &Options::iwad},
     {"same-size", '\0', &Options::sameSize},
+    {"seed", '\0', ReadSeedOption},
 };
 
 }  // namespace

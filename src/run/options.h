@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "textures/clock.h"
 #include "run/option_parser.h"
 
 namespace kv {
@@ -23,6 +24,9 @@ struct Options {
   std::optional<std::string> iwad;
   // Each name is replaced only by one of the same width and height.
   bool sameSize = false;
+  // The time of day the draws' clock starts at; without it, the real time
+  // of day when the run starts.
+  std::optional<TimeOfDay> seed;
 };
 
 // The words the shell hands over after the program name, taken apart.

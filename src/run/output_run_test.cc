@@ -26,6 +26,8 @@ using testing::WadBuilder;
 constexpr char kWad[] = "GAME.WAD";
 constexpr char kOutput[] = "random.wad";
 constexpr char kEarlierOutput[] = "the PWAD of an earlier run";
+constexpr char kSeedLine[] =
+    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
 
 const std::vector<Sidedef> kSides = {
     {.upper = "STARTAN3", .lower = "SW1BRN1"},
@@ -60,6 +62,7 @@ struct RunResult {
   std::string errorLine;
   std::vector<std::string> statusTexts;
   std::string errors;
+  std::string screen;  // the rows of the final screen, one after another
 };
 
 // Keeps every text the status line has shown, so that two runs' screens
@@ -77,11 +80,9 @@ class WatchingTerminal : public ScriptedTerminal {
 
 class OutputRunTest : public ::testing::Test {
  protected:
-  // A run with a clock that starts where every run's starts and moves on at
-  // every reading, so that each level draws another table.
+  // A run whose clock stands at clockTime when it starts.
   RunResult Run(const std::string& commandTail, const Options& options) {
-    FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-    clock.AdvanceEachReading(7);
+    FixedClock clock{clockTime};
     WatchingTerminal terminal;
     std::ostringstream help, errors;
     Platform platform{help, errors, files, clock,
@@ -92,6 +93,9 @@ class OutputRunTest : public ::testing::Test {
     result.errorLine = line.erase(line.find_last_not_of(' ') + 1);
     result.statusTexts = terminal.statusTexts;
     result.errors = errors.str();
+    for (int row = 1; row <= 25; ++row) {
+      result.screen += terminal.flushed->RowText(row);
+    }
     return result;
   }
 
@@ -115,6 +119,7 @@ class OutputRunTest : public ::testing::Test {
   }
 
   MemoryFileSystem files;
+  TimeOfDay clockTime = {12, 0, 0, 50};
 };
 
 std::string DataOf(const std::string& wad, const BuiltLump& lump) {
@@ -141,7 +146,7 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
   files.Add(kOutput, kEarlierOutput);
   const RunResult run = RunOut("-LS11 -LE13");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, kSeedLine);
   EXPECT_TRUE(files.Contents(kWad) == wad) << "the WAD changed";
   ExpectOnlyTheWadAndTheOutput();
 
@@ -149,9 +154,9 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
   const std::string out = files.Contents(kOutput);
   ASSERT_EQ(out.substr(0, 4), "PWAD");
   const std::vector<BuiltLump> wadLumps = ReadDirectoryOf(wad);
-  // Play order; each map as the WAD lays it out, up to the first lump that
-  // belongs to no map.
-  std::vector<BuiltLump> expected;
+  // The lump that names the origin, then in play order each map as the WAD
+  // lays it out, up to the first lump that belongs to no map.
+  std::vector<BuiltLump> expected = {{"KVELLAN6", 0, 0}};
   for (const auto& map :
        {MapIn(wadLumps, "E1M1", 14), MapIn(wadLumps, "E1M2", 11),
         MapIn(wadLumps, "E1M3", 12)}) {
@@ -164,6 +169,7 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
     SCOPED_TRACE("lump " + std::to_string(i) + " " + expected[i].name);
     EXPECT_EQ(outLumps[i].name, expected[i].name);
     const std::string data = DataOf(out, outLumps[i]);
+    if (expected[i].name == "KVELLAN6") continue;  // read back below
     if (expected[i].name == "SIDEDEFS") {
       ++sidedefs;
       EXPECT_NE(data, DataOf(wad, expected[i])) << "nothing was rewritten";
@@ -173,6 +179,92 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
     }
   }
   EXPECT_EQ(sidedefs, 3);
+}
+
+// The PWAD begins with a text lump that says where it came from, and so how
+// to make it again: the tool, the seed, the options, the levels, and the
+// WAD's name, without its folders, and size.
+TEST_F(OutputRunTest, BeginsWithALumpThatNamesItsOrigin) {
+  const std::string wad = GameWad();
+  files.AddDirectory("wads");
+  files.Add("wads/game.wad", wad);
+  files.AddDirectory("games");
+  files.Add("games/doom2.wad",
+            WadBuilder().AddTextureLump("TEXTURE1", {"AASTINKY"}).Build());
+  struct Case {
+    Options options;
+    std::string switches;
+    std::string text;  // up to the size, the same in every case
+  };
+  Options given;
+  given.seed = TimeOfDay{21, 7, 30, 5};
+  given.iwad = "games/doom2.wad";
+  given.sameSize = true;
+  const Case cases[] = {
+      {{},
+       "-LS12 -LE13",
+       "tool: kvellan6 1.06\n"
+       "seed: 12:00:00.50\n"
+       "options: none\n"
+       "levels: -LS12 -LE13\n"
+       "wad: game.wad\n"},
+      {given, "-LS11 -LE13",
+       "tool: kvellan6 1.06\n"
+       "seed: 21:07:30.05\n"
+       "options: --seed 21:07:30.05 --iwad doom2.wad --same-size\n"
+       "levels: -LS11 -LE13\n"
+       "wad: game.wad\n"},
+  };
+  for (const Case& c : cases) {
+    Options options = c.options;
+    options.output = kOutput;
+    const RunResult run = Run(c.switches + " wads/game.wad", options);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string out = files.Contents(kOutput);
+    const std::vector<BuiltLump> lumps = ReadDirectoryOf(out);
+    ASSERT_GE(lumps.size(), 2u);
+    EXPECT_EQ(lumps[0].name, "KVELLAN6");
+    std::string text = c.text;
+    text.append("wad-size: ").append(std::to_string(wad.size())).append("\n");
+    EXPECT_EQ(DataOf(out, lumps[0]), text);
+    EXPECT_EQ(lumps[1].name, c.switches == "-LS12 -LE13" ? "E1M2" : "E1M1");
+  }
+}
+
+// With a seed the clock does not count: at any time of day the same seed
+// gives the same bytes and the same screens, in place and written out.
+TEST_F(OutputRunTest, ASeedRepeatsTheRunAtAnyTimeOfDay) {
+  const std::string wad = GameWad();
+  Options inPlace;
+  inPlace.seed = TimeOfDay{3, 14, 15, 92};
+  Options writtenOut = inPlace;
+  writtenOut.output = kOutput;
+  struct Repeat {
+    RunResult run;
+    std::string file;
+  };
+  const auto runAt = [&](TimeOfDay time, const Options& options,
+                         const std::string& path) {
+    clockTime = time;
+    files.Add(kWad, wad);
+    Repeat repeat{Run(std::string("-LS11 -LE13 ") + kWad, options),
+                  files.Contents(path)};
+    EXPECT_EQ(repeat.run.status, 0) << repeat.run.errors;
+    return repeat;
+  };
+  for (const auto& [options, path] :
+       {std::pair{inPlace, kWad}, std::pair{writtenOut, kOutput}}) {
+    SCOPED_TRACE(options.output ? "written out" : "in place");
+    const Repeat first = runAt({12, 0, 0, 50}, options, path);
+    const Repeat again = runAt({23, 59, 59, 99}, options, path);
+    EXPECT_NE(first.file, wad);
+    EXPECT_TRUE(again.file == first.file);
+    EXPECT_EQ(again.run.statusTexts, first.run.statusTexts);
+    EXPECT_EQ(again.run.screen, first.run.screen);
+    EXPECT_EQ(again.run.errors,
+              "kvellan6: seed 03:14:15.92 (--seed 03:14:15.92 repeats this "
+              "run)\n");
+  }
 }
 
 // The same steps and texts as in place: the screen names the WAD, not the
@@ -204,10 +296,10 @@ TEST_F(OutputRunTest, SharedSidedefsAreWalkedOnceForEachMap) {
   const std::string inPlace = InPlace(unshared, "-LS11 -LE12");
   const std::string out = files.Contents(kOutput);
   const std::vector<BuiltLump> outLumps = ReadDirectoryOf(out);
-  ASSERT_EQ(outLumps.size(), 22u);
-  EXPECT_NE(outLumps[3].offset, outLumps[14].offset);
-  EXPECT_EQ(DataOf(out, outLumps[3]), DataOf(inPlace, lumps[3]));
-  EXPECT_EQ(DataOf(out, outLumps[14]), DataOf(inPlace, lumps[14]));
+  ASSERT_EQ(outLumps.size(), 23u);  // the two maps after the origin's lump
+  EXPECT_NE(outLumps[4].offset, outLumps[15].offset);
+  EXPECT_EQ(DataOf(out, outLumps[4]), DataOf(inPlace, lumps[3]));
+  EXPECT_EQ(DataOf(out, outLumps[15]), DataOf(inPlace, lumps[14]));
 }
 
 // Every check of an in-place run, and the output's own, come before the

@@ -10,7 +10,8 @@ RouteChoice ChooseRoute(const Options& options, FileSystem& files,
                         const std::string& wadPath) {
   if (!options.output) {
     return {FileAccess::kReadWrite,
-            [](WadFile& wad, const WadDirectory&, std::span<const LevelLump>) {
+            [](WadFile& wad, const WadDirectory&, std::span<const LevelLump>,
+               const OriginLump&) {
               return std::make_unique<InPlaceRoute>(wad);
             }};
   }
@@ -20,8 +21,10 @@ RouteChoice ChooseRoute(const Options& options, FileSystem& files,
   const OutputPaths paths{wadPath, *options.output, options.iwad};
   return {FileAccess::kRead,
           [&files, paths](WadFile& wad, const WadDirectory& directory,
-                          std::span<const LevelLump> levels) {
-            return OpenOutputRoute(files, wad, directory, levels, paths);
+                          std::span<const LevelLump> levels,
+                          const OriginLump& origin) {
+            return OpenOutputRoute(files, wad, directory, levels, paths,
+                                   origin);
           }};
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "pwad/output_route.h"
 #include "run/options.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"
@@ -22,9 +23,11 @@ struct RouteChoice {
   // How the WAD is opened.
   FileAccess wadAccess;
   // Makes the route once every chosen level is found and checked; it makes
-  // its own checks first, before anything is written.
-  std::function<std::unique_ptr<LevelRoute>(WadFile&, const WadDirectory&,
-                                            std::span<const LevelLump>)>
+  // its own checks first, before anything is written. A route that writes a
+  // new file begins it with the origin lump.
+  std::function<std::unique_ptr<LevelRoute>(
+      WadFile&, const WadDirectory&, std::span<const LevelLump>,
+      const OriginLump&)>
       open;
 };
 

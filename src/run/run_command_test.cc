@@ -28,6 +28,11 @@ constexpr char kOriginalHelp[] =
     "File:   Location of WAD file\n"
     "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n";
 
+// What a run that rewrote levels says last when the clock stood at
+// 12:00:00.50 as it started.
+constexpr char kSeedLine[] =
+    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
+
 // Files in memory that count every open and every look at a path, so that
 // a test can tell that nothing was opened at all.
 class CountingFileSystem : public FileSystem {
@@ -117,9 +122,10 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
     EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... -LSxy -LExy FILE\n", 0),
               0u);
     for (const char* part :
-         {"--help", "--version", "--iwad FILE", "--same-size", "-LSxy", "-LExy",
-          "(1-9)", "MAPnn", "-o, --output=OUT",
-          "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
+         {"--help", "--version", "--iwad FILE", "--same-size",
+          "--seed HH:MM:SS.CC", "-LSxy", "-LExy", "(1-9)", "MAPnn",
+          "-o, --output=OUT", "chocolate-doom -iwad freedoom1.wad -file",
+          "Exit status", "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     // It fits the 80 columns of any terminal.
@@ -155,6 +161,17 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--outputs=x.wad"}, "unknown option '--outputs'"},
       {{"--iwad"}, "option '--iwad' needs a value"},
       {{"--same-size=yes", "-LS11"}, "option '--same-size' takes no value"},
+      {{"--seed"}, "option '--seed' needs a value"},
+      // Two digits each, within the ranges of a time of day.
+      {{"--seed", "25:00:00.00", "-LS11", "-LE11", "x.wad"},
+       "option '--seed' takes a time of day HH:MM:SS.CC, not '25:00:00.00'"},
+      {{"--seed=12:60:00.00"},
+       "option '--seed' takes a time of day HH:MM:SS.CC, not '12:60:00.00'"},
+      {{"--seed=1:2:3.4"},
+       "option '--seed' takes a time of day HH:MM:SS.CC, not '1:2:3.4'"},
+      {{"--seed="}, "option '--seed' takes a time of day HH:MM:SS.CC, not ''"},
+      {{"--seed", "ab:cd:ef.gh"},
+       "option '--seed' takes a time of day HH:MM:SS.CC, not 'ab:cd:ef.gh'"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
@@ -178,10 +195,11 @@ TEST_F(RunCommandTest, WordsAfterTheOptionsRunAsTheCommandTail) {
                                  Words{"--", "-LS11", "-LE11", "GAME.WAD"},
                                  Words{"-LS11 -LE11", "GAME.WAD"}}) {
     files.files.Add("GAME.WAD", wad);
+    errors.str("");
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_NE(files.files.Contents("GAME.WAD"), wad);
+    EXPECT_EQ(errors.str(), kSeedLine);
   }
-  EXPECT_EQ(errors.str(), "");
 }
 
 // Every way of giving the output writes the PWAD there and leaves the WAD
@@ -199,11 +217,46 @@ TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
         Words{"--output=out.wad", "--", "-LS11", "-LE11", "GAME.WAD"},
         Words{"-o", "-x.wad", "-LS11", "-LE11", "GAME.WAD"}}) {
     const std::string output = arguments[0] == "-o" ? arguments[1] : "out.wad";
+    errors.str("");
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_EQ(files.files.Contents(output).substr(0, 4), "PWAD") << output;
     EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
+    EXPECT_EQ(errors.str(), kSeedLine);
   }
-  EXPECT_EQ(errors.str(), "");
+}
+
+// Given either way, the seed starts the draws where the clock would have
+// stood: the run draws what a run started at that time of day draws, and
+// says so. The clock is not read.
+TEST_F(RunCommandTest, SeedStartsTheDrawsAtItsTimeOfDay) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"},
+                             testing::Sidedef{0, 0, "SW1BRN1"}})
+          .AddLevel("E1M2", {testing::Sidedef{0, 0, "STARTAN3"},
+                             testing::Sidedef{0, 0, "SW1BRN1"}})
+          .Build();
+  const auto randomized = [&](const Words& arguments) {
+    files.files.Add("GAME.WAD", wad);
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    return files.files.Contents("GAME.WAD");
+  };
+  clock.Set({21, 7, 30, 5});
+  const std::string atTheClock = randomized({"-LS11", "-LE12", "GAME.WAD"});
+  EXPECT_EQ(
+      errors.str(),
+      "kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)\n");
+  clock.Set({0, 0, 0, 0});
+  for (const Words& arguments :
+       {Words{"--seed", "21:07:30.05", "-LS11", "-LE12", "GAME.WAD"},
+        Words{"--seed=21:07:30.05", "-LS11", "-LE12", "GAME.WAD"}}) {
+    EXPECT_EQ(randomized(arguments), atTheClock) << arguments[0];
+    EXPECT_EQ(errors.str(),
+              "kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this "
+              "run)\n");
+  }
+  EXPECT_NE(randomized({"-LS11", "-LE12", "GAME.WAD"}), atTheClock);
 }
 
 // The options reach the run: each stops it here with its own fault.

@@ -10,7 +10,9 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/provenance_lump.h"
 #include "run/route_choice.h"
+#include "run/seed_text.h"
 #include "run/standard_error.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
@@ -19,6 +21,7 @@
 #include "textures/drawable_names.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
+#include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/iwad_textures.h"
@@ -102,15 +105,19 @@ class RunDriver {
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
       ReportMissingNamesNote();
+      ReportSeed();
       return kExitFault;
     }
     ReportMissingNamesNote();
+    ReportSeed();
     return kExitSuccess;
   }
 
  private:
   // The run in the order of the screen.
   void RunScreen() {
+    // The real clock is read once, where the run starts.
+    seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const CommandLine commandLine = ParseCommandLine(commandTail_);
     DrawMainScreen(console_, commandLine.shownPath, commandLine.start,
@@ -140,7 +147,10 @@ class RunDriver {
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
     const std::unique_ptr<LevelRoute> route =
-        routeChoice.open(*wad_, directory, levels);
+        routeChoice.open(*wad_, directory, levels,
+                         {kProvenanceLumpName,
+                          ProvenanceText(seed_, options_, commandLine,
+                                         wad_->size())});
     RewriteLevels(levels, list, *route);
   }
 
@@ -172,7 +182,8 @@ class RunDriver {
                      const std::optional<TextureDefinitions>& list,
                      LevelRoute& route) {
     SidedefsLump lump(*wad_, route);
-    SubstitutionTable table(sourceNames_, randomSource_, platform_.clock);
+    SteppingClock clock(seed_);
+    SubstitutionTable table(sourceNames_, randomSource_, clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     const TextureFilter isDrawable = OnlyDrawableNames(list, sourceNames_);
@@ -213,6 +224,7 @@ class RunDriver {
     Complain(platform_.errorOutput, ReportText(fault));
     if (second) Complain(platform_.errorOutput, *second);
     ReportMissingNamesNote();
+    ReportSeed();
     return kExitFault;
   }
 
@@ -223,6 +235,12 @@ class RunDriver {
     Complain(platform_.errorOutput,
              "note: the WAD has no TEXTURE1, so names that its game lacks may "
              "have been drawn; --iwad FILE, naming the game, prevents it");
+  }
+
+  // Said where the note is, after it: the seed that draws the same names
+  // again.
+  void ReportSeed() {
+    if (rewriting_) Complain(platform_.errorOutput, SeedLine(seed_));
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -245,6 +263,8 @@ class RunDriver {
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
+  // The time of day the draws' clock starts at.
+  TimeOfDay seed_;
   // No texture list was known for a WAD of MAPxx levels.
   bool mayDrawMissingNames_ = false;
   // Set once the first level is about to be rewritten.

@@ -25,6 +25,10 @@ using testing::Sidedef;
 using testing::WadBuilder;
 
 constexpr char kWadPath[] = "GAME.WAD";
+// What a run that rewrote levels says last, with the clock at 12:00:00.50
+// as it started.
+constexpr char kSeedLine[] =
+    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
 
 // Cells 23 onwards of a row of the screen, without trailing blanks.
 std::string LineOf(const TextConsole& console, int row) {
@@ -209,7 +213,7 @@ TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
   EXPECT_EQ(LevelsShown(terminal->statusTexts),
             (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(Line(11), "");
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors.str(), kSeedLine);
   EXPECT_EQ(files.openFiles(), 0);
 
   const std::string after = files.Contents(kWadPath);
@@ -393,7 +397,6 @@ std::vector<std::string> UpperTexturesOfFirstRecords(const std::string& wad) {
 TEST_F(RunDriverTest, DrawsOnlyTexturesTheWadDefines) {
   // Of group 6 the WAD defines two names, of group 9 none.
   files.Add(kWadPath, WadWithTwoGroups({"MYOWN", "STARTAN3", "STARG3"}));
-  clock.AdvanceEachReading(37);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const std::vector<std::string> fields =
       UpperTexturesOfFirstRecords(files.Contents(kWadPath));
@@ -426,7 +429,6 @@ TEST_F(RunDriverTest, WadDefiningEveryNameGetsTheSameDrawsAsOneWithoutList) {
 TEST_F(RunDriverTest, NeverDrawsTheFirstTextureOfTheList) {
   files.Add(kWadPath,
             WadWithTwoGroups({"STARTAN3", "STARG3", "TEKWALL1", "BROWN1"}));
-  clock.AdvanceEachReading(37);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   const std::vector<std::string> fields =
       UpperTexturesOfFirstRecords(files.Contents(kWadPath));
@@ -462,11 +464,10 @@ TEST_F(RunDriverTest, DrawsOnlyTheGamesNamesIntoAWadWithoutList) {
   files.Add(kWadPath, MapsWithoutList());
   files.Add(kGamePath, GameLackingNames());
   files.SetReadOnly(kGamePath);
-  clock.AdvanceEachReading(37);
   Options options;
   options.iwad = kGamePath;
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD", options), 0) << errors.str();
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors.str(), kSeedLine);
   std::set<std::string> drawn;
   for (const std::string& field :
        UpperTexturesOfFirstRecords(files.Contents(kWadPath))) {
@@ -490,12 +491,15 @@ TEST_F(RunDriverTest,
   EXPECT_EQ(errors.str(),
             "kvellan6: note: the WAD has no TEXTURE1, so names that its game "
             "lacks may have been drawn; --iwad FILE, naming the game, "
-            "prevents it\n");
+            "prevents it\n" +
+                std::string(kSeedLine));
   // DOOM's own levels, ExMy, are played over a game with every name; and a
   // run that stops before it writes has drawn nothing.
   errors.str("");
   files.Add(kWadPath, OneEpisodeWad());
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
+  EXPECT_EQ(errors.str(), kSeedLine);
+  errors.str("");
   files.Add(kWadPath, MapsWithoutList());
   EXPECT_EQ(Run("-LS11 -LE21 GAME.WAD"), 1);
   EXPECT_EQ(errors.str(), "kvellan6: NO LEVEL MAP10 IN WAD\n");
@@ -582,7 +586,8 @@ TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunIsOneLine) {
                     [&unprintable] { return unprintable.Lend(); }};
   EXPECT_EQ(RunProgram("-LS11 -LE19 GAME.WAD", platform), 1);
   EXPECT_EQ(errors.str(),
-            "kvellan6: cannot write the screen to standard output\n");
+            "kvellan6: cannot write the screen to standard output\n" +
+                std::string(kSeedLine));
   EXPECT_NE(files.Contents(kWadPath), OneEpisodeWad());  // the job was done
 }
 
@@ -603,7 +608,9 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
     files.CutWritesAfterBytes(cut);
     EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
     EXPECT_EQ(Line(11), "WRITE ERROR ON WAD FILE");
-    EXPECT_EQ(errors.str(), "kvellan6: WRITE ERROR ON WAD FILE\n");
+    // The levels before the fault stay rewritten, so the seed is said too.
+    EXPECT_EQ(errors.str(),
+              "kvellan6: WRITE ERROR ON WAD FILE\n" + std::string(kSeedLine));
     errors.str("");
     const std::string after = files.Contents(kWadPath);
     ASSERT_EQ(after.size(), wad.size());
@@ -636,6 +643,77 @@ TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {
   EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
   EXPECT_EQ(Line(11), "NOT ENOUGH MEMORY");
   EXPECT_EQ(errors.str(), "kvellan6: NOT ENOUGH MEMORY\n");
+}
+
+// The side definitions of a level that shows its whole substitution table:
+// each name of the table once, as a middle texture, which the walk reaches
+// in every record whose upper and lower textures are empty.
+std::vector<Sidedef> EveryTableName() {
+  std::vector<Sidedef> sidedefs;
+  for (std::string_view name : textureList) {
+    sidedefs.push_back({.middle = std::string(name)});
+  }
+  return sidedefs;
+}
+
+// The bytes of every SIDEDEFS lump of a WAD, in its order.
+std::vector<std::string> SidedefsOf(const std::string& wad) {
+  std::vector<std::string> lumps;
+  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
+    if (lump.name == "SIDEDEFS")
+      lumps.push_back(wad.substr(lump.offset, lump.size));
+  }
+  return lumps;
+}
+
+// A run draws the same tables whatever its levels hold: a WAD of 36 levels
+// that show their tables, with freedoom1.wad's texture lists, draws the
+// tables that the first run over freedoom1.wad draws. Every one differs
+// from every other; re-seeded from a clock read before each slot, as the
+// original was, a run that takes a few milliseconds drew only 4 different
+// tables among 36, each level's equal to the one two before it.
+TEST_F(RunDriverTest, EveryLevelOfARunOverFreedoomDrawsItsOwnTable) {
+  std::ifstream file("/usr/share/games/doom/freedoom1.wad", std::ios::binary);
+  if (!file)
+    GTEST_SKIP() << "freedoom1.wad is missing; install Debian's freedoom";
+  const std::string freedoom1(std::istreambuf_iterator<char>(file), {});
+  WadBuilder builder;
+  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(freedoom1)) {
+    if (lump.name == "TEXTURE1" || lump.name == "TEXTURE2") {
+      builder.AddLump(lump.name, freedoom1.substr(lump.offset, lump.size));
+    }
+  }
+  for (int world = 1; world <= 4; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      builder.AddLevel(
+          "E" + std::to_string(world) + "M" + std::to_string(level),
+          EveryTableName());
+    }
+  }
+  files.Add(kWadPath, builder.Build());
+  ASSERT_EQ(Run("-LS11 -LE49 GAME.WAD"), 0) << errors.str();
+  const std::vector<std::string> tables = SidedefsOf(files.Contents(kWadPath));
+  ASSERT_EQ(tables.size(), 36u);
+  EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()).size(), 36u);
+}
+
+// The first slot of the first level of a run whose clock starts at
+// 12:00:00.50, by the clock or by --seed, is drawn as the original drew it
+// at that time: SW1CMT, the table's first name, turns into SW2LION.
+TEST_F(RunDriverTest, DrawsTheFirstSlotOfARunAtNoonAndAHalfAsTheOriginal) {
+  for (const std::optional<TimeOfDay> seed :
+       {std::optional<TimeOfDay>(), std::optional<TimeOfDay>({12, 0, 0, 50})}) {
+    clock.Set(seed ? TimeOfDay{8, 0, 0, 0} : TimeOfDay{12, 0, 0, 50});
+    Options options;
+    options.seed = seed;
+    files.Add(
+        kWadPath,
+        WadBuilder().AddLevel("E1M1", {Sidedef{.middle = "SW1CMT"}}).Build());
+    ASSERT_EQ(Run("-LS11 -LE11 GAME.WAD", options), 0) << errors.str();
+    EXPECT_EQ(SidedefsOf(files.Contents(kWadPath))[0].substr(20, 8),
+              testing::TextureField("SW2LION"))
+        << (seed ? "with --seed" : "by the clock");
+  }
 }
 
 TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {

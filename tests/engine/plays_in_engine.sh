@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Randomizes every level of copies of real WADs with kvellan6, checks that
-# each one changed, then loads every level of each copy in chocolate-doom,
+# each one changed, then loads every level of each copy in the engine,
 # headless, and fails on any engine error, naming the level and the engine's
 # error line. Then writes every level of each WAD to a PWAD with -o, checks
-# that the WAD is unchanged and each level changed, and loads every level
-# of the PWAD over the untouched WAD (-iwad WAD -file PWAD).
+# that the WAD is unchanged, each level changed and the lump that names the
+# PWAD's origin stands first, and loads every level of the PWAD over the
+# untouched WAD (-iwad WAD -file PWAD).
 #
-#   plays_in_engine.sh TOOL WAD...
+#   [KV_ENGINE=dsda-doom] plays_in_engine.sh TOOL WAD...
 #
-# Exit status 77 (skipped) when chocolate-doom or a WAD is not installed.
-# Everything is written below one temporary directory, removed at the end.
+# The engine is chocolate-doom, or the one KV_ENGINE names: chocolate-doom
+# or dsda-doom. Exit status 77 (skipped) when the engine or a WAD is not
+# installed. Everything is written below one temporary directory, removed
+# at the end.
 set -euo pipefail
 
 tool=$1
@@ -26,8 +29,20 @@ fail() {
   exit 1
 }
 
-engine=$(PATH=$PATH:/usr/games command -v chocolate-doom) ||
-  skip "chocolate-doom is not installed (Debian package chocolate-doom)"
+engine_name=${KV_ENGINE:-chocolate-doom}
+case $engine_name in
+  chocolate-doom)
+    engine_flags=(-nodraw -noblit -nosound -nomusic -nogui -window)
+    ;;
+  # dsda-doom does not stop at a texture its game lacks: it leaves the wall
+  # undrawn and plays on, and only -verbose has it say "bad texture".
+  dsda-doom)
+    engine_flags=(-verbose -nodraw -nosound -nomusic -window)
+    ;;
+  *) fail "KV_ENGINE=$engine_name: no such engine here" ;;
+esac
+engine=$(PATH=$PATH:/usr/games command -v "$engine_name") ||
+  skip "$engine_name is not installed (Debian package $engine_name)"
 for wad; do
   [ -f "$wad" ] || skip "$wad is missing (Debian package freedoom)"
 done
@@ -114,14 +129,33 @@ play() {  # WAD LEVEL DIR
     XDG_CACHE_HOME="$3/home/.cache" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     timeout -k 5 60 "$engine" -iwad "$1" "${engine_args[@]}" \
-    -timedemo "$3/kvdemo.lmp" \
-    -nodraw -noblit -nosound -nomusic -nogui -window >out 2>err) ||
+    -timedemo "$3/kvdemo.lmp" "${engine_flags[@]}" >out 2>err) ||
     status=$?
   echo "$status" >"$3/status"
 }
 
+# Whether the level played: the engine timed the whole demo, and dsda-doom
+# drew every texture.
+played() {  # DIR
+  case $engine_name in
+    chocolate-doom) grep -q "^timed $tics gametics" "$1/err" ;;
+    dsda-doom)
+      grep -q "^Timed $tics gametics" "$1/out" &&
+        ! grep -q "^bad texture" "$1/out"
+      ;;
+  esac
+}
+
+# Whether the engine named the texture that break_level put in.
+named_broken_texture() {  # DIR
+  case $engine_name in
+    chocolate-doom) grep -q "R_TextureNumForName: NOSUCHTX" "$1/err" ;;
+    dsda-doom) grep -q "^bad texture 'NOSUCHTX" "$1/out" ;;
+  esac
+}
+
 engine_error() {  # DIR
-  grep -iv warning "$1/err" | grep -m1 . ||
+  { grep "^bad texture" "$1/out"; grep -iv warning "$1/err"; } | grep -m1 . ||
     echo "no result from the engine (exit status $(cat "$1/status"))"
 }
 
@@ -136,7 +170,7 @@ check() {  # WAD TAG LEVEL...
   done
   wait
   for level; do
-    if ! grep -q "^timed $tics gametics" "$work/$tag/$level/err"; then
+    if ! played "$work/$tag/$level"; then
       echo "$tag $level: $(engine_error "$work/$tag/$level")" >&2
       failed=1
     fi
@@ -154,7 +188,7 @@ break_level() {  # WAD LEVEL
 # Fails unless the level, broken, stops the engine where it was broken.
 expect_broken() {  # WAD TAG LEVEL
   if check "$1" "$2" "$3" 2>/dev/null ||
-    ! grep -q "R_TextureNumForName: NOSUCHTX" "$work/$2/$3/err"; then
+    ! named_broken_texture "$work/$2/$3"; then
     fail "$2 $3, broken, still plays: the harness is broken"
   fi
 }
@@ -206,6 +240,8 @@ for wad; do
   [ "$status" -eq 0 ] || fail "kvellan6 -o ended with status $status on $name"
   [ "$(sha256sum <"$wad")" = "$before" ] || fail "kvellan6 -o changed $wad"
   check_every_level_changed "$wad" "$pwad" "$name ($range, -o)" "${levels[@]}"
+  [ "$(lumps "$pwad" | head -1 | cut -d' ' -f3)" = KVELLAN6 ] ||
+    fail "the PWAD of $name does not begin with the lump KVELLAN6"
 
   # The engine must play the PWAD's maps, not the WAD's: a PWAD whose last
   # map is broken fails there.
@@ -219,5 +255,5 @@ for wad; do
   check "$wad" "$name-pwad" "${levels[@]}" || failed=1
   engine_args=()
 done
-[ "$failed" -eq 0 ] || fail "a randomized WAD or PWAD does not play"
-echo "every level of every randomized WAD and PWAD plays"
+[ "$failed" -eq 0 ] || fail "a randomized WAD or PWAD does not play in $engine_name"
+echo "every level of every randomized WAD and PWAD plays in $engine_name"

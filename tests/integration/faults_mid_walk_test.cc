@@ -49,7 +49,6 @@ Outcome RunFailingAfter(bool reads, int calls) {
     files.FailWritesAfter(calls);
   }
   FixedClock clock(TimeOfDay{8, 30, 0, 0});
-  clock.AdvanceEachReading(3);
   testing::ScriptedTerminal terminal;
   std::ostringstream help, errors;
   Platform platform{help, errors, files, clock,

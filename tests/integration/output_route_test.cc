@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "seed_line.h"
 #include "spawned_tool.h"
 #include "support/scratch_directory.h"
 #include "support/wad_builder.h"
@@ -96,7 +98,9 @@ TEST_P(FreedoomRouteTest, EveryMapGoesToThePwadAndTheWadStaysAsItWas) {
   const ToolResult run =
       Run({"-o", "random.wad", GetParam().switches, wad.string()});
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  // Standard error says one line: the seed.
+  EXPECT_NE(SeedAtTheEndOf(run.errors), "") << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
   EXPECT_NE(run.output.find("PRESS ANY KEY TO EXIT"), std::string::npos);
   EXPECT_TRUE(ReadFile(wad) == before) << "the WAD changed";
   EXPECT_EQ(NamesInWads(), std::set<std::string>{"random.wad"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "support/scratch_directory.h"
+#include "seed_line.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -124,6 +126,59 @@ TEST_P(FreedoomJobTest, SameSizeKeepsTheWidthAndHeightOfEveryField) {
   const LevelChanges changes =
       CompareLevels(ReadFile(wad), ReadFile(directory / "copy.wad"));
   EXPECT_EQ(changes.changed, GetParam().levels);
+}
+
+// A run started by the real clock names its seed, and the same seed gives
+// the same file and the same screen again, in place and written out.
+TEST_P(FreedoomJobTest, TheSeedSaidAfterARunRepeatsIt) {
+  const fs::path wad = fs::path("/usr/share/games/doom") / GetParam().wad;
+  if (!fs::exists(wad)) {
+    GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
+  }
+  const std::string switches = GetParam().switches;
+  const JobResult first = RandomizeCopy(wad, switches);
+  const std::string seed = SeedAtTheEndOf(first.screen);
+  ASSERT_NE(seed, "") << first.screen;
+  const std::string firstFile = ReadFile(directory / "copy.wad");
+
+  const JobResult again = RandomizeCopy(wad, switches, "--seed " + seed);
+  EXPECT_TRUE(ReadFile(directory / "copy.wad") == firstFile);
+  EXPECT_EQ(again.screen, first.screen);
+
+  // Written out twice with the seed: the same PWAD, whose maps hold what
+  // the run in place left.
+  std::string pwads[2];
+  for (std::string& pwad : pwads) {
+    const fs::path out = directory / "random.wad";
+    const JobResult run = RunTool("--seed=" + seed + " -o " + out.string() +
+                                  " " + switches + " " + wad.string());
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(SeedAtTheEndOf(run.screen), seed);
+    pwad = ReadFile(out);
+    fs::remove(out);
+  }
+  EXPECT_TRUE(pwads[0] == pwads[1]);
+  const auto lumps = testing::ReadDirectoryOf(pwads[0]);
+  const auto inPlace = testing::ReadDirectoryOf(firstFile);
+  std::size_t compared = 0;
+  for (std::size_t i = 0, j = 0; i < lumps.size(); ++i) {
+    if (lumps[i].name != "SIDEDEFS") continue;
+    while (inPlace[j].name != "SIDEDEFS") ++j;
+    EXPECT_EQ(pwads[0].substr(lumps[i].offset, lumps[i].size),
+              firstFile.substr(inPlace[j].offset, inPlace[j].size))
+        << "map " << compared;
+    ++j;
+    ++compared;
+  }
+  EXPECT_EQ(compared, GetParam().levels);
+
+  // Seeds a hundredth apart, the day's last and the next day's first,
+  // draw other names.
+  RandomizeCopy(wad, switches, "--seed 23:59:59.99");
+  const std::string lastOfTheDay = ReadFile(directory / "copy.wad");
+  const JobResult next = RandomizeCopy(wad, switches, "--seed 00:00:00.00");
+  EXPECT_EQ(SeedAtTheEndOf(next.screen), "00:00:00.00");
+  EXPECT_FALSE(ReadFile(directory / "copy.wad") == lastOfTheDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -380,6 +380,28 @@ std::string BytesOf(const std::string& file, const Entry& entry) {
                      static_cast<std::size_t>(entry.size));
 }
 
+// The first way text is not lines of "key: value", each ending in a line
+// feed, with no byte below 32 but the line feeds.
+std::optional<std::string> FindFaultInLines(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return "does not end a line";
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos || colon == 0) {
+      return "holds a line without a key: " + line;
+    }
+    for (const char c : line) {
+      if (static_cast<unsigned char>(c) < 0x20) {
+        return "holds a control byte in: " + line;
+      }
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> FindDamage(const std::string& before,
@@ -417,7 +439,14 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
   if (options.sameSize && !job.list) {
     return "the output was written without a list to take sizes from";
   }
-  std::size_t next = 0;
+  if (written.empty() || written[0].name != "KVELLAN6" ||
+      !InsideFile(written[0], pwad)) {
+    return "the output does not begin with the lump that names its origin";
+  }
+  if (const auto fault = FindFaultInLines(BytesOf(pwad, written[0]))) {
+    return "the lump that names the output's origin " + *fault;
+  }
+  std::size_t next = 1;
   for (int n = start; n <= end; ++n) {
     const std::optional<std::size_t> marker = MarkerOf(entries, n);
     if (!marker) return "level " + std::to_string(n) + " is not in the WAD";

@@ -29,7 +29,9 @@ std::optional<std::string> FindDamage(const std::string& before,
 
 // Compares the PWAD a run with the given command tail wrote (-o) with the
 // WAD it read, and describes the first way it is not what the job may
-// write: anything but, for each chosen level in play order, its marker and
+// write: anything but the lump KVELLAN6, text lines of "key: value" that
+// name the PWAD's origin, then, for each chosen level in play order, its
+// marker and
 // the map lumps after it, byte for byte the WAD's, but for its SIDEDEFS,
 // which may differ only as FindDamage allows, in the fields a walk of that
 // lump alone visits. Gives nothing when it is all that.

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/provenance_lump.h"
+
+#include <string_view>
+
+#include "run/seed_text.h"
+#include "run/version.h"
+
+namespace kv {
+namespace {
+
+// The last part of a path, with the bytes that would break its line shown
+// as \xNN.
+std::string FileName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
+      name.append("\\x").push_back(kHex[byte >> 4]);
+      name.push_back(kHex[byte & 0xF]);
+    } else {
+      name.push_back(c);
+    }
+  }
+  return name;
+}
+
+std::string SwitchText(std::string_view letters, const LevelSwitch& level) {
+  std::string text = "-";
+  text.append(letters);
+  text.push_back(static_cast<char>('0' + level.world));
+  text.push_back(static_cast<char>('0' + level.level));
+  return text;
+}
+
+std::string OptionsText(const Options& options) {
+  std::string text;
+  const auto add = [&text](std::string_view option, std::string_view value) {
+    if (!text.empty()) text.push_back(' ');
+    text.append(option);
+    if (!value.empty()) text.append(" ").append(value);
+  };
+  if (options.seed) add("--seed", SeedText(*options.seed));
+  if (options.iwad) add("--iwad", FileName(*options.iwad));
+  if (options.sameSize) add("--same-size", "");
+  return text.empty() ? "none" : text;
+}
+
+void AppendLine(std::string& text, std::string_view key,
+                std::string_view value) {
+  text.append(key).append(": ").append(value).push_back('\n');
+}
+
+}  // namespace
+
+std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
+                           const CommandLine& commandLine,
+                           std::uint64_t wadSize) {
+  std::string text;
+  AppendLine(text, "tool", kToolVersion);
+  AppendLine(text, "seed", SeedText(seed));
+  AppendLine(text, "options", OptionsText(options));
+  std::string levels = SwitchText("LS", commandLine.start);
+  levels.append(" ").append(SwitchText("LE", commandLine.end));
+  AppendLine(text, "levels", levels);
+  AppendLine(text, "wad", FileName(commandLine.openPath));
+  AppendLine(text, "wad-size", std::to_string(wadSize));
+  return text;
+}
+
+}  // namespace kv

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_RUN_PROVENANCE_LUMP_H_
+#define KVELLAN6_RUN_PROVENANCE_LUMP_H_
+
+#include <cstdint>
+#include <string>
+
+#include "textures/clock.h"
+#include "run/command_line.h"
+#include "run/options.h"
+
+namespace kv {
+
+// The name of the lump that says where a PWAD came from. No map or map lump
+// is called so, and the engines pass over a lump they do not know.
+inline constexpr char kProvenanceLumpName[] = "KVELLAN6";
+
+// The text of that lump, one "key: value" a line, each line ending in a line
+// feed:
+//   tool: kvellan6 1.06
+//   seed: 12:34:56.78
+//   options: --seed 12:34:56.78 --iwad freedoom2.wad --same-size
+//   levels: -LS11 -LE49
+//   wad: freedoom1.wad
+//   wad-size: 28592816
+// The options are those given that shape the draw ("none" without any), the
+// levels are the switches, and files are named without their folders, so
+// that a PWAD passed on tells nothing of the machine it was made on. A byte
+// of a name below 32, 127 or a backslash is written as \xNN, so that every
+// value stays on its line.
+std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
+                           const CommandLine& commandLine,
+                           std::uint64_t wadSize);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_PROVENANCE_LUMP_H_

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/provenance_lump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace kv {
+namespace {
+
+// The value on the line of a key; nothing where there is no such line.
+std::optional<std::string> ValueOf(const std::string& text,
+                                   const std::string& key) {
+  std::string start = key;
+  start.append(": ");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    if (text.compare(at, start.size(), start) == 0) {
+      return text.substr(at + start.size(), end - at - start.size());
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Files are named without their folders, and a byte that would break the
+// line, or read as the start of such an escape, is written as \xNN; the
+// others stay, UTF-8 included.
+TEST(ProvenanceText, NamesFilesWithoutTheirFoldersOnOneLineEach) {
+  struct Case {
+    std::string path;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"freedoom1.wad", "freedoom1.wad"},
+      {"/usr/share/games/doom/freedoom1.wad", "freedoom1.wad"},
+      {"../my maps/v2.wad", "v2.wad"},
+      {"line\nbreak.wad", "line\\x0Abreak.wad"},
+      {"tab\t\r\x7f.wad", "tab\\x09\\x0D\\x7F.wad"},
+      {"back\\slash.wad", "back\\x5Cslash.wad"},
+      {"caf\xc3\xa9.wad", "caf\xc3\xa9.wad"},
+  };
+  for (const Case& c : cases) {
+    CommandLine commandLine;
+    commandLine.start = {1, 1};
+    commandLine.end = {4, 9};
+    commandLine.openPath = c.path;
+    Options options;
+    options.iwad = c.path;
+    const std::string text =
+        ProvenanceText({23, 59, 59, 99}, options, commandLine, 12);
+    EXPECT_EQ(ValueOf(text, "wad"), c.shown) << c.path;
+    EXPECT_EQ(ValueOf(text, "options"), std::string("--iwad ").append(c.shown))
+        << c.path;
+    EXPECT_EQ(ValueOf(text, "levels"), "-LS11 -LE49");
+    EXPECT_EQ(ValueOf(text, "seed"), "23:59:59.99");
+    EXPECT_EQ(ValueOf(text, "wad-size"), "12");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace kv
