@@ -77,15 +77,19 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
 void ValidateLevels(const CommandLine& commandLine) {
   const LevelSwitch& start = commandLine.start;
   const LevelSwitch& end = commandLine.end;
-  // The original took a world digit of 0 or 4 to 9 for world 3 and
-  // compared only the level digits, so a start in a later world passed and
-  // its level loop never met the end. Worlds 4 to 9 now name their own
-  // levels, world 0 none, and such a range is refused too. It never looked
-  // at column 12 either, so "-LE11Xok.wad" opened ok.wad, a file not typed;
-  // columns 1, 6 and 7 stay unchecked, and "/LS11 /LE11" keeps working.
+  // The original took a world digit of 0 or 4 to 9 for world 3, so a start
+  // in a later world passed and its level loop never met the end. Worlds 4
+  // to 9 now name their own levels, world 0 none, and such a range is
+  // refused. It never looked at column 12 either, so "-LE11Xok.wad" opened
+  // ok.wad, a file not typed; columns 1, 6 and 7 stay unchecked, and
+  // "/LS11 /LE11" keeps working.
+  // Mended: the original compared the level digits alone and refused a
+  // range that enters the next world at a lower level digit (-LS19 -LE21,
+  // E1M9 to E2M1); a range is valid when its start does not come after its
+  // end in play order.
   if (start.world == 0 || end.world == 0 || start.level == 0 ||
-      end.level == 0 || start.level > end.level ||
-      PlayOrder(start) > PlayOrder(end) || commandLine.pathGlued) {
+      end.level == 0 || PlayOrder(start) > PlayOrder(end) ||
+      commandLine.pathGlued) {
     throw UserFault("INVALID LEVEL SPECIFIED");
   }
 }

@@ -45,8 +45,8 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
 CommandLine ParseCommandLine(std::string_view commandTail);
 
 // Throws UserFault("INVALID LEVEL SPECIFIED") for a world or level digit of
-// 0, a start level above the end level, a start after the end in play
-// order, or a path glued to the end switch.
+// 0, a start after the end in play order, or a path glued to the end
+// switch.
 void ValidateLevels(const CommandLine& commandLine);
 
 }  // namespace kv

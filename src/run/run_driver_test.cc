@@ -254,6 +254,85 @@ TEST_F(RunDriverTest, RewritesTheMapsOfWorldFour) {
   EXPECT_EQ(changedLevels, (std::vector<std::size_t>{28, 29, 30, 31, 32}));
 }
 
+// The markers of the levels whose SIDEDEFS holds other bytes after the run,
+// in the order the WAD stores them.
+std::vector<std::string> ChangedLevels(const std::string& before,
+                                       const std::string& after) {
+  std::vector<std::string> changed;
+  std::string marker;
+  for (const auto& lump : testing::ReadDirectoryOf(before)) {
+    if (lump.name.size() <= 5 && (lump.name[0] == 'E' || lump.name[0] == 'M')) {
+      marker = lump.name;
+    }
+    if (lump.name == "SIDEDEFS" &&
+        after.compare(lump.offset, lump.size, before, lump.offset, lump.size)) {
+      changed.push_back(marker);
+    }
+  }
+  return changed;
+}
+
+std::string TwoEpisodeWad() {
+  WadBuilder builder;
+  for (int world = 1; world <= 2; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      builder.AddLevel(
+          "E" + std::to_string(world) + "M" + std::to_string(level),
+          {Sidedef{0, 0, "STARTAN3"}});
+    }
+  }
+  return builder.Build();
+}
+
+struct ChosenLevelsCase {
+  const char* commandTail;
+  std::string wad;
+  std::vector<std::string> rewritten;
+};
+
+void PrintTo(const ChosenLevelsCase& c, std::ostream* os) {
+  *os << '"' << c.commandTail << '"';
+}
+
+class ChosenLevelsTest
+    : public RunDriverTest,
+      public ::testing::WithParamInterface<ChosenLevelsCase> {};
+
+// Exactly the chosen levels are rewritten, each once, in play order, and
+// the progress texts count them in play order.
+TEST_P(ChosenLevelsTest, RewritesExactlyTheChosenLevels) {
+  const ChosenLevelsCase& c = GetParam();
+  files.Add(kWadPath, c.wad);
+  EXPECT_EQ(Run(c.commandTail), 0) << errors.str();
+  EXPECT_EQ(ChangedLevels(c.wad, files.Contents(kWadPath)), c.rewritten);
+  std::vector<int> numbers;
+  for (const std::string& name : c.rewritten) {
+    numbers.push_back(name[0] == 'M' ? std::stoi(name.substr(3))
+                                     : 9 * (name[1] - '1') + (name[3] - '0'));
+  }
+  EXPECT_EQ(LevelsShown(terminal->statusTexts), numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ChosenLevelsTest,
+    ::testing::Values(
+        // A range may enter the next world at a lower level digit.
+        ChosenLevelsCase{
+            "-LS19 -LE21 GAME.WAD", TwoEpisodeWad(), {"E1M9", "E2M1"}},
+        ChosenLevelsCase{"-LS15 -LE23 GAME.WAD",
+                         MapWad(32),
+                         {"MAP05", "MAP06", "MAP07", "MAP08", "MAP09", "MAP10",
+                          "MAP11", "MAP12"}},
+        ChosenLevelsCase{"-LS28 -LE28 GAME.WAD", TwoEpisodeWad(), {"E2M8"}}));
+
+TEST_F(RunDriverTest, StartAfterTheEndIsStillRefused) {
+  const std::string wad = TwoEpisodeWad();
+  files.Add(kWadPath, wad);
+  EXPECT_EQ(Run("-LS21 -LE11 GAME.WAD"), 1);
+  EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
+  EXPECT_EQ(files.Contents(kWadPath), wad);
+}
+
 struct StoppedRun {
   const char* what;
   std::string commandTail;
