@@ -155,6 +155,14 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--outputs=x.wad"}, "unknown option '--outputs'"},
       {{"--iwad"}, "option '--iwad' needs a value"},
       {{"--same-size=yes", "-LS11"}, "option '--same-size' takes no value"},
+      // An empty value, as an unset shell variable gives, names no file.
+      {{"--output=", "-LS11", "-LE11", "x.wad"},
+       "option '--output' has an empty value"},
+      {{"-o", "", "-LS11", "-LE11", "x.wad"}, "option '-o' has an empty value"},
+      {{"--iwad=", "-LS11", "-LE11", "x.wad"},
+       "option '--iwad' has an empty value"},
+      {{"--iwad", "", "-LS11", "-LE11", "x.wad"},
+       "option '--iwad' has an empty value"},
       // A control byte in the word reaches the terminal as a glyph.
       {{"--\x1b[2J"}, "unknown option '--\xe2\x86\x90[2J'"},
   };
@@ -193,12 +201,15 @@ TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
           .Build();
   files.files.Add("GAME.WAD", wad);
   files.files.SetReadOnly("GAME.WAD");
-  for (const Words& arguments :
-       {Words{"-o", "out.wad", "-LS11", "-LE11", "GAME.WAD"},
-        Words{"--output", "out.wad", "-LS11", "-LE11", "GAME.WAD"},
-        Words{"--output=out.wad", "--", "-LS11", "-LE11", "GAME.WAD"},
-        Words{"-o", "-x.wad", "-LS11", "-LE11", "GAME.WAD"}}) {
-    const std::string output = arguments[0] == "-o" ? arguments[1] : "out.wad";
+  const std::pair<Words, std::string> cases[] = {
+      {{"-o", "out.wad", "-LS11", "-LE11", "GAME.WAD"}, "out.wad"},
+      {{"--output", "out.wad", "-LS11", "-LE11", "GAME.WAD"}, "out.wad"},
+      {{"--output=out.wad", "--", "-LS11", "-LE11", "GAME.WAD"}, "out.wad"},
+      {{"-o", "-x.wad", "-LS11", "-LE11", "GAME.WAD"}, "-x.wad"},
+      // Glued to the letter, as getopt takes it.
+      {{"-oglued.wad", "-LS11", "-LE11", "GAME.WAD"}, "glued.wad"},
+  };
+  for (const auto& [arguments, output] : cases) {
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_EQ(files.files.Contents(output).substr(0, 4), "PWAD") << output;
     EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
