@@ -46,6 +46,17 @@ int PlayOrder(const LevelSwitch& levelSwitch) {
   return kLevelsPerWorld * (levelSwitch.world - 1) + levelSwitch.level;
 }
 
+LevelSwitch SwitchAt(int playOrder) {
+  return {(playOrder - 1) / kLevelsPerWorld + 1,
+          (playOrder - 1) % kLevelsPerWorld + 1};
+}
+
+bool LooksLikeLevelSwitch(std::string_view word) {
+  return word.size() >= 3 && word.size() <= 6 &&
+         (word[0] == '-' || word[0] == '/') && UpperCaseAscii(word[1]) == 'L' &&
+         (UpperCaseAscii(word[2]) == 'S' || UpperCaseAscii(word[2]) == 'E');
+}
+
 LevelSwitch ParseLevelSwitch(std::string_view commandTail,
                              std::string_view letters, int column) {
   if (UpperCaseAscii(CharacterAt(commandTail, column)) != letters[0] ||

@@ -17,6 +17,15 @@ struct LevelSwitch {
 // level 1, 28 for world 4 level 1 (E4M1 or MAP28), 81 for world 9 level 9.
 int PlayOrder(const LevelSwitch& levelSwitch);
 
+// The world and level of a place in play order: 15 is world 2 level 6.
+// MAP82 to MAP99, which no switch names, lie in worlds 10 and 11.
+LevelSwitch SwitchAt(int playOrder);
+
+// A word that reads as a level switch or a slip of one: a dash or a slash,
+// the letters LS or LE in either case and at most three characters more
+// (-LS11, /le45, -LS1, -LS111).
+bool LooksLikeLevelSwitch(std::string_view word);
+
 // What the command line gives the run.
 struct CommandLine {
   LevelSwitch start;

@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "run/command_tail.h"
 #include "run/help_text.h"
 #include "run/options.h"
 #include "run/standard_error.h"
@@ -35,7 +34,7 @@ int RunCommand(std::span<const std::string> arguments, Platform& platform) {
   if (parsed.options.help) return Print(ShowUsage, platform);
   if (parsed.options.version) return Print(ShowVersion, platform);
 
-  const std::string commandTail = FormCommandTail(parsed.commandWords);
+  const std::string& commandTail = parsed.commandTail;
   if (IsHelpRequest(commandTail)) return Print(ShowHelp, platform);
   const int status = RunProgram(commandTail, platform, parsed.options);
   // Run without a word, the original only said "INVALID LEVEL SPECIFIED".

@@ -163,6 +163,24 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
        "option '--iwad' has an empty value"},
       {{"--iwad", "", "-LS11", "-LE11", "x.wad"},
        "option '--iwad' has an empty value"},
+      // A LIST that names no level, or --levels beside the switches or
+      // with other words than FILE after the options.
+      {{"--levels", "MAP00", "x.wad"},
+       "option '--levels': 'MAP00' is no level (E1M1 to E9M9, MAP01 to "
+       "MAP99)"},
+      {{"--levels=MAP12-MAP05", "x.wad"},
+       "option '--levels': 'MAP12-MAP05' runs backwards"},
+      {{"--levels", "MAP01,,MAP02", "x.wad"},
+       "option '--levels' has an empty item: 'MAP01,,MAP02'"},
+      {{"--levels="}, "option '--levels' has an empty value"},
+      {{"--levels"}, "option '--levels' needs a value"},
+      {{"--levels", "MAP15", "-LS11", "-LE11", "x.wad"},
+       "option '--levels' and the switch '-LS11' both choose the levels"},
+      {{"--levels", "MAP15", "x.wad", "/le45"},
+       "option '--levels' and the switch '/le45' both choose the levels"},
+      {{"--levels", "MAP15"}, "missing FILE after the options"},
+      {{"--levels", "MAP15", "--"}, "missing FILE after the options"},
+      {{"--levels", "MAP15", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
       // A control byte in the word reaches the terminal as a glyph.
       {{"--\x1b[2J"}, "unknown option '--\xe2\x86\x90[2J'"},
   };
@@ -215,6 +233,38 @@ TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
     EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
   }
   EXPECT_EQ(errors.str(), "");
+}
+
+// With --levels the one word after the options is the path, as typed.
+TEST_F(RunCommandTest, LevelsOptionRewritesTheNamedLevelsOfThePath) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("MAP01", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .AddLevel("MAP02", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .Build();
+  const auto lumps = testing::ReadDirectoryOf(wad);
+  const testing::BuiltLump map01 = lumps[3];
+  const testing::BuiltLump map02 = lumps[14];
+  ASSERT_EQ(map02.name, "SIDEDEFS");
+  for (const Words& arguments : {Words{"--levels", "MAP02", " game.wad"},
+                                 Words{"--levels=map02", "--", " game.wad"}}) {
+    files.files.Add(" game.wad", wad);
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    const std::string after = files.files.Contents(" game.wad");
+    EXPECT_EQ(after.substr(map01.offset, map01.size),
+              wad.substr(map01.offset, map01.size));
+    EXPECT_NE(after.substr(map02.offset, map02.size),
+              wad.substr(map02.offset, map02.size));
+  }
+  files.files.Add(" game.wad", wad);
+  EXPECT_EQ(Run({"--levels", "MAP02", "-o", "out.wad", " game.wad"}), 0)
+      << errors.str();
+  EXPECT_EQ(files.files.Contents(" game.wad"), wad);
+  const auto written =
+      testing::ReadDirectoryOf(files.files.Contents("out.wad"));
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.front().name, "MAP02");
+  EXPECT_EQ(written.size(), 11u);
 }
 
 // The options reach the run: each stops it here with its own fault.

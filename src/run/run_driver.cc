@@ -11,6 +11,7 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/level_choice.h"
 #include "run/standard_error.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
@@ -137,10 +138,10 @@ class RunDriver {
     } catch (const std::exception& fault) {
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
-      ReportMissingNamesNote();
+      ReportNotes();
       return kExitFault;
     }
-    ReportMissingNamesNote();
+    ReportNotes();
     return kExitSuccess;
   }
 
@@ -148,27 +149,31 @@ class RunDriver {
   // The run in the order of the screen.
   void RunScreen() {
     console_.Clear();
-    const CommandLine commandLine = ParseCommandLine(commandTail_);
-    DrawMainScreen(console_, commandLine.wadPath, commandLine.start.world,
-                   commandLine.end.world, commandLine.start.level,
-                   commandLine.end.level);
+    const RunRequest request = ReadRunRequest(commandTail_, options_);
+    DrawMainScreen(console_, request.shownPath, request.start.world,
+                   request.end.world, request.start.level, request.end.level);
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
-    ValidateLevels(commandLine);
+    request.levels->Validate();
     // Written out, the WAD is only read: a read-only one works, and no run
     // can change it.
     wad_.emplace(WadFile::Open(
-        platform_.files, commandLine.openPath,
+        platform_.files, request.openPath,
         options_.output ? FileAccess::kRead : FileAccess::kReadWrite,
-        commandLine.wadPath));
+        request.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
     ShowStatus(console_, LevelsFoundText(directory.levelCount), LineEnd::kYes);
     // Every chosen level is found and checked before the first is rewritten,
     // so that a WAD without them is left as it was.
-    const std::vector<LevelLump> levels = FindChosenLevels(
-        directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
+    ChosenLevels chosen = request.levels->FindIn(directory);
+    notes_ = std::move(chosen.notes);
+    const std::vector<LevelLump>& levels = chosen.levels;
+    // Now known, as with --levels all they were not: the first and the last.
+    const LevelSwitch first = SwitchAt(levels.front().levelNumber);
+    const LevelSwitch last = SwitchAt(levels.back().levelNumber);
+    DrawLevelTable(console_, first.world, last.world, first.level, last.level);
     // Only the table's names are looked for in the texture lists.
     const std::set<std::string> tableNames(sourceNames_.begin(),
                                            sourceNames_.end());
@@ -183,8 +188,7 @@ class RunDriver {
     // is written. The PWAD takes the output path's place only once it is
     // whole; until then a fault or a signal removes it.
     RequireWholeMaps(directory, levels);
-    RequireOutputIsNotWad(platform_.files, commandLine.openPath,
-                          *options_.output);
+    RequireOutputIsNotWad(platform_.files, request.openPath, *options_.output);
     if (options_.iwad) {
       RequireOutputIsNotIwad(platform_.files, *options_.iwad, *options_.output);
     }
@@ -268,13 +272,17 @@ class RunDriver {
     // stays, and what kept the screen from showing it after it.
     Complain(platform_.errorOutput, ReportText(fault));
     if (second) Complain(platform_.errorOutput, *second);
-    ReportMissingNamesNote();
+    ReportNotes();
     return kExitFault;
   }
 
-  // Said once the screen is gone, where it stays, and only where names were
-  // drawn: the run itself went well, so the error line stays empty.
-  void ReportMissingNamesNote() {
+  // Said once the screen is gone, where they stay; the run itself went
+  // well, so the error line stays empty. Missing names only where names were
+  // drawn.
+  void ReportNotes() {
+    for (const std::string& note : notes_) {
+      Complain(platform_.errorOutput, note);
+    }
     if (!rewriting_ || !mayDrawMissingNames_) return;
     Complain(platform_.errorOutput,
              "note: the WAD has no TEXTURE1, so names that its game lacks may "
@@ -301,6 +309,8 @@ class RunDriver {
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
+  // What standard error is told of the chosen levels after the screen.
+  std::vector<std::string> notes_;
   // No texture list was known for a WAD of MAPxx levels.
   bool mayDrawMissingNames_ = false;
   // Set once the first level is about to be rewritten.

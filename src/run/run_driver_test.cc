@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -284,46 +285,231 @@ std::string TwoEpisodeWad() {
   return builder.Build();
 }
 
+std::string BothKindsWad() {
+  return WadBuilder()
+      .AddLevel("MAP02", {Sidedef{0, 0, "STARTAN3"}})
+      .AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}})
+      .AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}})
+      .Build();
+}
+
 struct ChosenLevelsCase {
-  const char* commandTail;
+  // The --levels LIST, or none for the switches of the command tail.
+  std::optional<std::string> levels;
+  std::string commandTail;
   std::string wad;
   std::vector<std::string> rewritten;
+  // The START/END table at the end: its World and Level rows.
+  std::string worlds;
+  std::string levelDigits;
 };
 
 void PrintTo(const ChosenLevelsCase& c, std::ostream* os) {
-  *os << '"' << c.commandTail << '"';
+  *os << '"' << c.levels.value_or("") << ' ' << c.commandTail << '"';
 }
 
 class ChosenLevelsTest
     : public RunDriverTest,
       public ::testing::WithParamInterface<ChosenLevelsCase> {};
 
-// Exactly the chosen levels are rewritten, each once, in play order, and
-// the progress texts count them in play order.
+std::vector<std::string> Maps(int first, int last) {
+  std::vector<std::string> names;
+  for (int n = first; n <= last; ++n) {
+    names.push_back((n < 10 ? "MAP0" : "MAP") + std::to_string(n));
+  }
+  return names;
+}
+
+std::vector<std::string> Episodes(int worlds) {
+  std::vector<std::string> names;
+  for (int world = 1; world <= worlds; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      names.push_back("E" + std::to_string(world) + "M" +
+                      std::to_string(level));
+    }
+  }
+  return names;
+}
+
+// Exactly the chosen levels are rewritten, each once, in play order: the
+// progress texts count them so, and the table shows the first and the last.
 TEST_P(ChosenLevelsTest, RewritesExactlyTheChosenLevels) {
   const ChosenLevelsCase& c = GetParam();
   files.Add(kWadPath, c.wad);
-  EXPECT_EQ(Run(c.commandTail), 0) << errors.str();
+  Options options;
+  options.levels = c.levels;
+  EXPECT_EQ(Run(c.commandTail, options), 0) << errors.str();
   EXPECT_EQ(ChangedLevels(c.wad, files.Contents(kWadPath)), c.rewritten);
-  std::vector<int> numbers;
+  // The order a run takes them in: ExMy first, then MAPnn.
+  std::vector<std::pair<bool, int>> order;
   for (const std::string& name : c.rewritten) {
-    numbers.push_back(name[0] == 'M' ? std::stoi(name.substr(3))
-                                     : 9 * (name[1] - '1') + (name[3] - '0'));
+    order.emplace_back(name[0] == 'M',
+                       name[0] == 'M' ? std::stoi(name.substr(3))
+                                      : 9 * (name[1] - '1') + (name[3] - '0'));
   }
+  std::sort(order.begin(), order.end());
+  std::vector<int> numbers;
+  for (const auto& [isMap, number] : order) numbers.push_back(number);
   EXPECT_EQ(LevelsShown(terminal->statusTexts), numbers);
+  EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22), c.worlds);
+  EXPECT_EQ(terminal->flushed->RowText(7).substr(28, 22), c.levelDigits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ranges, ChosenLevelsTest,
+    Choices, ChosenLevelsTest,
     ::testing::Values(
-        // A range may enter the next world at a lower level digit.
-        ChosenLevelsCase{
-            "-LS19 -LE21 GAME.WAD", TwoEpisodeWad(), {"E1M9", "E2M1"}},
-        ChosenLevelsCase{"-LS15 -LE23 GAME.WAD",
+        // A range of the switches may enter the next world at a lower level
+        // digit.
+        ChosenLevelsCase{std::nullopt,
+                         "-LS19 -LE21 GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E1M9", "E2M1"},
+                         "World 1       World 2 ",
+                         "Level 9       Level 1 "},
+        ChosenLevelsCase{std::nullopt, "-LS15 -LE23 GAME.WAD", MapWad(32),
+                         Maps(5, 12), "World 1       World 2 ",
+                         "Level 5       Level 3 "},
+        ChosenLevelsCase{std::nullopt,
+                         "-LS28 -LE28 GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E2M8"},
+                         "World 2       World 2 ",
+                         "Level 8       Level 8 "},
+        // Levels by name: the path is the word after the options.
+        ChosenLevelsCase{"MAP15",
+                         "GAME.WAD",
                          MapWad(32),
-                         {"MAP05", "MAP06", "MAP07", "MAP08", "MAP09", "MAP10",
-                          "MAP11", "MAP12"}},
-        ChosenLevelsCase{"-LS28 -LE28 GAME.WAD", TwoEpisodeWad(), {"E2M8"}}));
+                         {"MAP15"},
+                         "World 2       World 2 ",
+                         "Level 6       Level 6 "},
+        ChosenLevelsCase{"e2m3",
+                         "GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E2M3"},
+                         "World 2       World 2 ",
+                         "Level 3       Level 3 "},
+        ChosenLevelsCase{"MAP05-MAP12", "GAME.WAD", MapWad(32), Maps(5, 12),
+                         "World 1       World 2 ", "Level 5       Level 3 "},
+        ChosenLevelsCase{"E1M9-E2M1",
+                         "GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E1M9", "E2M1"},
+                         "World 1       World 2 ",
+                         "Level 9       Level 1 "},
+        ChosenLevelsCase{"MAP12,MAP03,MAP02-MAP04,map03",
+                         "GAME.WAD",
+                         MapWad(32),
+                         {"MAP02", "MAP03", "MAP04", "MAP12"},
+                         "World 1       World 2 ",
+                         "Level 2       Level 3 "},
+        ChosenLevelsCase{"MAP82-MAP99", "GAME.WAD", MapWad(99), Maps(82, 99),
+                         "World10       World11 ", "Level 1       Level 9 "},
+        // Every level the WAD holds.
+        ChosenLevelsCase{"all", "GAME.WAD", TwoEpisodeWad(), Episodes(2),
+                         "World 1       World 2 ", "Level 1       Level 9 "},
+        ChosenLevelsCase{"ALL", "GAME.WAD", MapWad(32), Maps(1, 32),
+                         "World 1       World 4 ", "Level 1       Level 5 "},
+        ChosenLevelsCase{"all,MAP05", "GAME.WAD", MapWad(9), Maps(1, 9),
+                         "World 1       World 1 ", "Level 1       Level 9 "},
+        // Of both kinds, the ExMy levels come first.
+        ChosenLevelsCase{"MAP02,E1M1",
+                         "GAME.WAD",
+                         BothKindsWad(),
+                         {"MAP02", "E1M1"},
+                         "World 1       World 1 ",
+                         "Level 1       Level 2 "}));
+
+WadBuilder& AddUdmfLevel(WadBuilder& builder, std::string_view marker) {
+  return builder.AddLump(marker, "")
+      .AddLump("TEXTMAP", "namespace = \"doom\";\n")
+      .AddLump("ENDMAP", "");
+}
+
+// Every named level is found before the first is rewritten: a WAD that
+// lacks one, or holds it in UDMF form, is left as it was.
+TEST_F(RunDriverTest, NamedLevelsAreAllFoundBeforeAnyIsWritten) {
+  WadBuilder udmfOnly;
+  AddUdmfLevel(udmfOnly, "MAP01");
+  WadBuilder udmfAmong;
+  AddUdmfLevel(udmfAmong.AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}}),
+               "MAP02");
+  const struct {
+    const char* levels;
+    std::string wad;
+    const char* message;
+  } cases[] = {
+      {"MAP15", TwoEpisodeWad(), "NO LEVEL MAP15 IN WAD"},
+      {"E1M1,E3M1", TwoEpisodeWad(), "NO LEVEL E3M1 IN WAD"},
+      {"MAP99", MapWad(32), "NO LEVEL MAP99 IN WAD"},
+      {"MAP02", udmfAmong.Build(), "LEVEL MAP02 IS IN UDMF FORMAT"},
+      {"all,MAP02", udmfAmong.Build(), "LEVEL MAP02 IS IN UDMF FORMAT"},
+      {"all", udmfOnly.Build(), "LEVEL MAP01 IS IN UDMF FORMAT"},
+      {"all", WadBuilder("PWAD").AddLump("TEXTURE1", "").Build(),
+       "NO LEVELS IN WAD"},
+  };
+  for (const auto& c : cases) {
+    files.Add(kWadPath, c.wad);
+    errors.str("");
+    Options options;
+    options.levels = c.levels;
+    EXPECT_EQ(Run(kWadPath, options), 1) << c.levels;
+    EXPECT_EQ(Line(11), c.message) << c.levels;
+    EXPECT_EQ(errors.str(), "kvellan6: " + std::string(c.message) + "\n");
+    EXPECT_EQ(files.Contents(kWadPath), c.wad) << c.levels;
+  }
+  EXPECT_EQ(files.writeCalls(), 0);
+}
+
+TEST_F(RunDriverTest, AllLeavesAUdmfLevelAsItIsAndSaysSo) {
+  WadBuilder builder;
+  builder.AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}});
+  AddUdmfLevel(builder, "MAP02");
+  AddUdmfLevel(builder, "MAP04");
+  builder.AddLevel("MAP03", {Sidedef{0, 0, "STARTAN3"}});
+  const std::string wad = builder.Build();
+  files.Add(kWadPath, wad);
+  Options options;
+  options.levels = "all";
+  EXPECT_EQ(Run(kWadPath, options), 0) << errors.str();
+  EXPECT_EQ(ChangedLevels(wad, files.Contents(kWadPath)),
+            (std::vector<std::string>{"MAP01", "MAP03"}));
+  EXPECT_EQ(
+      errors.str().rfind(
+          "kvellan6: note: UDMF levels left as they are: MAP02, MAP04\n", 0),
+      0u)
+      << errors.str();
+  EXPECT_EQ(Line(11), "");
+}
+
+// The levels of --levels all are known only once the directory is read:
+// until then the table shows blanks, and a named level shows at once.
+TEST_F(RunDriverTest, TableShowsTheNamedLevelsBeforeTheWadIsRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"all", "World         World   "},
+      {"MAP15,E1M1", "World 1       World 2 "},
+  };
+  for (const auto& [levels, worlds] : cases) {
+    Options options;
+    options.levels = levels;
+    EXPECT_EQ(Run("nosuch.wad", options), 1);
+    EXPECT_EQ(Line(11), "FILE NOT FOUND NOSUCH.WAD");
+    EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22), worlds) << levels;
+  }
+}
+
+// With --levels there are no fixed columns: the path is the whole word.
+TEST_F(RunDriverTest, PathAfterLevelsIsOpenedAsTyped) {
+  const std::string wad = MapWad(1);
+  for (const std::string path :
+       {" lead.wad", "-LS11 -LE11 x.wad", "trail.wad "}) {
+    files.Add(path, wad);
+    Options options;
+    options.levels = "MAP01";
+    EXPECT_EQ(Run(path, options), 0) << path << ": " << errors.str();
+    EXPECT_NE(files.Contents(path), wad) << path;
+  }
+  EXPECT_EQ(Line(9), ": TRAIL.WAD");
+}
 
 TEST_F(RunDriverTest, StartAfterTheEndIsStillRefused) {
   const std::string wad = TwoEpisodeWad();

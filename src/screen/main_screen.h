@@ -13,12 +13,23 @@ inline constexpr std::string_view kTitle = "KORVELLANMISTRAPHONICUS V1.06";
 inline constexpr std::string_view kFooterTop = "SHUFFLES DOOM WALLS";
 inline constexpr std::string_view kFooterBottom = "NEW WALLS FOR EVERY LEVEL";
 
+// A world or level that the START/END table leaves blank: the levels that
+// --levels all chooses are known only once the WAD's directory is read.
+inline constexpr int kNotYetKnown = -1;
+
 // Paints all 2,000 cells of the program's one fixed screen: the title band,
 // the blue field, the panel with its shadow, the START/END table with the
 // digits as they were read, the WAD path and the Status/Errors labels. Keeps
 // no state; drawing it twice gives the same screen.
 void DrawMainScreen(TextConsole& console, std::string_view wadPath,
                     int startWorld, int endWorld, int startLevel, int endLevel);
+
+// Paints the START/END table alone, as DrawMainScreen does: the run draws
+// it again once it knows the first and the last level it rewrites. A world
+// past 9 (MAP82 to MAP99 lie in worlds 10 and 11) takes the blank before
+// its digits, so that every other cell stays where it is.
+void DrawLevelTable(TextConsole& console, int startWorld, int endWorld,
+                    int startLevel, int endLevel);
 
 }  // namespace kv
 
