@@ -1,7 +1,6 @@
 #include "run/command_line.h"
 
 #include "base/ascii.h"
-#include "base/fault.h"
 #include "wad/level_lookup.h"
 
 namespace kv {
@@ -85,7 +84,7 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
   return commandLine;
 }
 
-void ValidateLevels(const CommandLine& commandLine) {
+bool IsValidRange(const CommandLine& commandLine) {
   const LevelSwitch& start = commandLine.start;
   const LevelSwitch& end = commandLine.end;
   // The original took a world digit of 0 or 4 to 9 for world 3, so a start
@@ -98,11 +97,9 @@ void ValidateLevels(const CommandLine& commandLine) {
   // range that enters the next world at a lower level digit (-LS19 -LE21,
   // E1M9 to E2M1); a range is valid when its start does not come after its
   // end in play order.
-  if (start.world == 0 || end.world == 0 || start.level == 0 ||
-      end.level == 0 || PlayOrder(start) > PlayOrder(end) ||
-      commandLine.pathGlued) {
-    throw UserFault("INVALID LEVEL SPECIFIED");
-  }
+  return start.world != 0 && end.world != 0 && start.level != 0 &&
+         end.level != 0 && PlayOrder(start) <= PlayOrder(end) &&
+         !commandLine.pathGlued;
 }
 
 }  // namespace kv

@@ -53,10 +53,12 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
 // Reads both switches and the path from commandTail, the arguments as typed.
 CommandLine ParseCommandLine(std::string_view commandTail);
 
-// Throws UserFault("INVALID LEVEL SPECIFIED") for a world or level digit of
-// 0, a start after the end in play order, or a path glued to the end
-// switch.
-void ValidateLevels(const CommandLine& commandLine);
+inline constexpr char kInvalidLevelText[] = "INVALID LEVEL SPECIFIED";
+
+// False for a world or level digit of 0, a start after the end in play
+// order, or a path glued to the end switch: the run then stops with
+// kInvalidLevelText.
+bool IsValidRange(const CommandLine& commandLine);
 
 }  // namespace kv
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fault.h"
-
 namespace kv {
 namespace {
 
@@ -103,24 +101,15 @@ void PrintTo(const ValidationCase& c, std::ostream* os) {
   *os << '"' << c.commandTail << '"';
 }
 
-class ValidateLevelsTest : public ::testing::TestWithParam<ValidationCase> {};
+class IsValidRangeTest : public ::testing::TestWithParam<ValidationCase> {};
 
-TEST_P(ValidateLevelsTest, RejectsWithInvalidLevelSpecified) {
-  const CommandLine commandLine = ParseCommandLine(GetParam().commandTail);
-  if (GetParam().accepted) {
-    EXPECT_NO_THROW(ValidateLevels(commandLine));
-  } else {
-    try {
-      ValidateLevels(commandLine);
-      FAIL() << "accepted " << GetParam().commandTail;
-    } catch (const UserFault& fault) {
-      EXPECT_STREQ(fault.what(), "INVALID LEVEL SPECIFIED");
-    }
-  }
+TEST_P(IsValidRangeTest, AcceptsOnlyARangeInPlayOrder) {
+  EXPECT_EQ(IsValidRange(ParseCommandLine(GetParam().commandTail)),
+            GetParam().accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ranges, ValidateLevelsTest,
+    Ranges, IsValidRangeTest,
     ::testing::Values(ValidationCase{"-LS11 -LE21 X", true},
                       ValidationCase{"-LS11 -LE39 X", true},
                       ValidationCase{"-LS23 -LE23 X", true},

@@ -1,24 +1,34 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "run/level_choice.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "base/fault.h"
 #include "run/level_list.h"
+#include "run/switch_slip.h"
 #include "screen/main_screen.h"
 
 namespace kv {
 namespace {
 
 // World x level y to world x' level y' in play order, each level ExMy, or
-// MAPnn where the WAD has no ExMy of that number.
+// MAPnn where the WAD has no ExMy of that number. The command tail it was
+// read from, and the output, tell a slip in the switches.
 class SwitchRange : public LevelChoice {
  public:
-  explicit SwitchRange(CommandLine commandLine)
-      : commandLine_(std::move(commandLine)) {}
+  SwitchRange(CommandLine commandLine, std::string commandTail,
+              std::optional<std::string> output)
+      : commandLine_(std::move(commandLine)),
+        commandTail_(std::move(commandTail)),
+        output_(std::move(output)) {}
 
-  void Validate() const override { ValidateLevels(commandLine_); }
+  void Validate() const override {
+    if (!IsValidRange(commandLine_)) {
+      throw UserFault(kInvalidLevelText, {}, SlipHint(commandTail_, output_));
+    }
+  }
 
   ChosenLevels FindIn(const WadDirectory& directory) const override {
     return {FindChosenLevels(directory, PlayOrder(commandLine_.start),
@@ -28,6 +38,8 @@ class SwitchRange : public LevelChoice {
 
  private:
   CommandLine commandLine_;
+  std::string commandTail_;
+  std::optional<std::string> output_;
 };
 
 std::string UdmfNote(const std::vector<NamedLevel>& levels) {
@@ -72,11 +84,13 @@ class NamedLevels : public LevelChoice {
   LevelList list_;
 };
 
-RunRequest SwitchRequest(const std::string& commandTail) {
+RunRequest SwitchRequest(const std::string& commandTail,
+                         const std::optional<std::string>& output) {
   CommandLine commandLine = ParseCommandLine(commandTail);
   RunRequest request{nullptr, commandLine.start, commandLine.end,
                      commandLine.wadPath, commandLine.openPath};
-  request.levels = std::make_unique<SwitchRange>(std::move(commandLine));
+  request.levels = std::make_unique<SwitchRange>(std::move(commandLine),
+                                                 commandTail, output);
   return request;
 }
 
@@ -96,7 +110,7 @@ RunRequest NamedRequest(LevelList list, const std::string& path) {
 
 RunRequest ReadRunRequest(const std::string& commandTail,
                           const Options& options) {
-  if (!options.levels) return SwitchRequest(commandTail);
+  if (!options.levels) return SwitchRequest(commandTail, options.output);
   return NamedRequest(ParseLevelList(*options.levels), commandTail);
 }
 

@@ -9,8 +9,6 @@
 namespace kv {
 namespace {
 
-constexpr char kHelpHint[] = "try 'kvellan6 --help'";
-
 // A text that never reaches standard output (a full disk) is a failure,
 // not a success with nothing printed.
 int Print(void (*show)(std::ostream&), Platform& platform) {
@@ -36,10 +34,7 @@ int RunCommand(std::span<const std::string> arguments, Platform& platform) {
 
   const std::string& commandTail = parsed.commandTail;
   if (IsHelpRequest(commandTail)) return Print(ShowHelp, platform);
-  const int status = RunProgram(commandTail, platform, parsed.options);
-  // Run without a word, the original only said "INVALID LEVEL SPECIFIED".
-  if (commandTail.empty()) Complain(platform.errorOutput, kHelpHint);
-  return status;
+  return RunProgram(commandTail, platform, parsed.options);
 }
 
 }  // namespace kv

@@ -294,8 +294,41 @@ TEST_F(RunCommandTest, NoArgumentsPointToTheHelp) {
     EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
     EXPECT_EQ(errors.str(),
               "kvellan6: INVALID LEVEL SPECIFIED\n"
-              "kvellan6: try 'kvellan6 --help'\n");
+              "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
+              "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+              "'kvellan6 --help'\n");
   }
+}
+
+// A slip in the switches keeps the original's error line, and standard
+// error names the slip, says what was expected and points to the help;
+// nothing is opened.
+TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
+  const std::pair<Words, std::string> cases[] = {
+      {{"-LS1", "-LE45", "freedoom2.wad"},
+       "'-LS1' takes two digits, the world and the level"},
+      {{"freedoom2.wad", "-LS11", "-LE45"},
+       "'freedoom2.wad' stands in front of '-LS11': FILE comes last"},
+      {{"-LS", "11", "-LE", "45", "x.wad"},
+       "'-LS 11' holds a blank: the digits follow the letters"},
+      {{"-v"}, "unknown option '-v'"},
+      {{"-O", "x.wad"}, "unknown option '-O'"},
+      {{"-o", "-LS11", "-LE11", "x.wad"},
+       "-o took '-LS11' for OUT, the PWAD to write: OUT is missing"},
+      {{"-LS21", "-LE11", "x.wad"},
+       "'-LS21' comes after '-LE11' in play order"},
+  };
+  for (const auto& [arguments, slip] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 1) << slip;
+    EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED") << slip;
+    EXPECT_EQ(errors.str(),
+              "kvellan6: INVALID LEVEL SPECIFIED\nkvellan6: " + slip +
+                  "; expected -LSxy -LExy FILE in fixed columns, x the world "
+                  "1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+                  "'kvellan6 --help'\n");
+  }
+  EXPECT_EQ(files.opens, 0);
 }
 
 // A text that never reached standard output is no success.

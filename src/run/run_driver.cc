@@ -271,6 +271,10 @@ class RunDriver {
     // The screen has been cleared, or could not be shown: say it where it
     // stays, and what kept the screen from showing it after it.
     Complain(platform_.errorOutput, ReportText(fault));
+    if (const auto* userFault = dynamic_cast<const UserFault*>(&fault);
+        userFault && !userFault->hint().empty()) {
+      Complain(platform_.errorOutput, userFault->hint());
+    }
     if (second) Complain(platform_.errorOutput, *second);
     ReportNotes();
     return kExitFault;

@@ -83,12 +83,17 @@ TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
               "World 0       World 0 ");
     EXPECT_EQ(terminal->clears, 1);
   }
-  EXPECT_EQ(errors.str(),
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n");
+  // Each followed by what was expected: -H reads as an option the tool
+  // lacks.
+  const std::string expected =
+      "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
+      "level 1-9, or --levels MAP15 FILE; try 'kvellan6 --help'\n";
+  const std::string invalid = "kvellan6: INVALID LEVEL SPECIFIED\n";
+  EXPECT_EQ(errors.str(), invalid + "kvellan6: " + expected + invalid +
+                              "kvellan6: " + expected + invalid +
+                              "kvellan6: " + expected + invalid +
+                              "kvellan6: unknown option '-H'; " + expected +
+                              invalid + "kvellan6: " + expected);
 }
 
 TEST_F(RunDriverTest, MissingWadIsFileNotFoundWithTheShownPath) {

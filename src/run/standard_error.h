@@ -8,6 +8,9 @@
 
 namespace kv {
 
+// Where every line about a command line that cannot be run points.
+inline constexpr char kHelpHint[] = "try 'kvellan6 --help'";
+
 // One line on standard error, the program's name first. Standard error is
 // often a terminal: the message reaches it as the screen shows it, so that a
 // path's control bytes stay harmless code page 437 glyphs.

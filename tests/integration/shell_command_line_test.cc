@@ -85,7 +85,9 @@ TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
   EXPECT_NE(result.output.find("INVALID LEVEL SPECIFIED"), std::string::npos);
   EXPECT_EQ(result.errors,
             "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: try 'kvellan6 --help'\n");
+            "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
+            "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+            "'kvellan6 --help'\n");
 }
 
 // Both files exist: only the one whose name was typed may change.
