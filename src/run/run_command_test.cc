@@ -114,11 +114,14 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
     output.str("");
     EXPECT_EQ(Run(arguments), 0) << arguments.front();
     const std::string usage = output.str();
-    EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... -LSxy -LExy FILE\n", 0),
+    EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... --levels LIST FILE\n"
+                          "       kvellan6 [OPTION]... -LSxy -LExy FILE\n",
+                          0),
               0u);
     for (const char* part :
-         {"--help", "--version", "--iwad FILE", "--same-size", "-LSxy", "-LExy",
-          "(1-9)", "MAPnn", "-o, --output=OUT",
+         {"--help", "--version", "--iwad FILE", "--same-size", "--levels LIST",
+          "MAP05-MAP12", "E1M9-E2M1", "all", "-LSxy", "-LExy", "(1-9)", "MAPnn",
+          "-o, --output=OUT", "--levels all",
           "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
