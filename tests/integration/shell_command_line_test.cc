@@ -77,6 +77,13 @@ TEST_F(ShellCommandLineTest, UsageErrorIsOneLineAndStatusTwo) {
   EXPECT_EQ(result.errors,
             "kvellan6: unknown option '--frob'; try 'kvellan6 --help'\n");
   EXPECT_EQ(ReadFile(directory / "x.wad"), "unchanged");
+  const ToolResult both = Run({"--levels", "MAP15", "-LS11", "-LE11", "x.wad"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.output, "");
+  EXPECT_EQ(both.errors,
+            "kvellan6: option '--levels' and the switch '-LS11' both choose "
+            "the levels; try 'kvellan6 --help'\n");
+  EXPECT_EQ(ReadFile(directory / "x.wad"), "unchanged");
 }
 
 TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
