@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"MAP01,E1M1", {"E1M1", "MAP01"}},
                       ListCase{"all", {"all"}}, ListCase{"ALL", {"all"}},
                       ListCase{"MAP07,all,MAP02", {"all", "MAP02", "MAP07"}}),
-    [](const auto& info) { return "List" + std::to_string(info.index); });
+    [](const auto& info) {
+      return std::string("List").append(std::to_string(info.index));
+    });
 
 TEST(ParseLevelList, RefusesWhatNamesNoLevel) {
   const std::pair<const char*, std::string> cases[] = {
@@ -92,8 +94,10 @@ TEST(ParseLevelList, RefusesAnEmptyItem) {
       ParseLevelList(list);
       ADD_FAILURE() << "accepted " << list;
     } catch (const UsageFault& fault) {
-      EXPECT_EQ(fault.what(), "option '--levels' has an empty item: '" +
-                                  std::string(list) + "'");
+      EXPECT_EQ(fault.what(), std::string("option '--levels' has an empty "
+                                          "item: '")
+                                  .append(list)
+                                  .append("'"));
     }
   }
 }

@@ -278,13 +278,27 @@ std::vector<std::string> ChangedLevels(const std::string& before,
   return changed;
 }
 
+// The names are filled in place: GCC 12 at -O3 takes "E" + std::string for
+// an overlapping copy and warns.
+std::string EpisodeName(int world, int level) {
+  std::string name = "E?M?";
+  name[1] = static_cast<char>('0' + world);
+  name[3] = static_cast<char>('0' + level);
+  return name;
+}
+
+std::string MapName(int n) {
+  std::string name = "MAP??";
+  name[3] = static_cast<char>('0' + n / 10);
+  name[4] = static_cast<char>('0' + n % 10);
+  return name;
+}
+
 std::string TwoEpisodeWad() {
   WadBuilder builder;
   for (int world = 1; world <= 2; ++world) {
     for (int level = 1; level <= 9; ++level) {
-      builder.AddLevel(
-          "E" + std::to_string(world) + "M" + std::to_string(level),
-          {Sidedef{0, 0, "STARTAN3"}});
+      builder.AddLevel(EpisodeName(world, level), {Sidedef{0, 0, "STARTAN3"}});
     }
   }
   return builder.Build();
@@ -320,7 +334,7 @@ class ChosenLevelsTest
 std::vector<std::string> Maps(int first, int last) {
   std::vector<std::string> names;
   for (int n = first; n <= last; ++n) {
-    names.push_back((n < 10 ? "MAP0" : "MAP") + std::to_string(n));
+    names.push_back(MapName(n));
   }
   return names;
 }
@@ -329,8 +343,7 @@ std::vector<std::string> Episodes(int worlds) {
   std::vector<std::string> names;
   for (int world = 1; world <= worlds; ++world) {
     for (int level = 1; level <= 9; ++level) {
-      names.push_back("E" + std::to_string(world) + "M" +
-                      std::to_string(level));
+      names.push_back(EpisodeName(world, level));
     }
   }
   return names;
@@ -459,7 +472,8 @@ TEST_F(RunDriverTest, NamedLevelsAreAllFoundBeforeAnyIsWritten) {
     options.levels = c.levels;
     EXPECT_EQ(Run(kWadPath, options), 1) << c.levels;
     EXPECT_EQ(Line(11), c.message) << c.levels;
-    EXPECT_EQ(errors.str(), "kvellan6: " + std::string(c.message) + "\n");
+    EXPECT_EQ(errors.str(),
+              std::string("kvellan6: ").append(c.message).append("\n"));
     EXPECT_EQ(files.Contents(kWadPath), c.wad) << c.levels;
   }
   EXPECT_EQ(files.writeCalls(), 0);

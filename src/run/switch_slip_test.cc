@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         SlipCase{"-LE11 x.wad", "out.wad",
                  "'-LE11' stands first: the start switch -LSxy comes before "
                  "it"}),
-    [](const auto& info) { return "Slip" + std::to_string(info.index); });
+    [](const auto& info) {
+      return std::string("Slip").append(std::to_string(info.index));
+    });
 
 }  // namespace
 }  // namespace kv

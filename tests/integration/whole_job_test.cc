@@ -142,7 +142,8 @@ TEST_P(FreedoomJobTest, LevelsAllRewritesEveryLevel) {
   }
   const fs::path copy = directory / "copy.wad";
   fs::copy_file(wad, copy);
-  const JobResult result = RunTool("--levels all " + copy.string());
+  const JobResult result =
+      RunTool(std::string("--levels all ").append(copy.string()));
   EXPECT_EQ(result.status, 0) << result.screen;
   const std::string before = ReadFile(wad);
   const std::string after = ReadFile(copy);
@@ -184,7 +185,8 @@ TEST_F(WholeJobTest, LevelsMap15ChangesOnlyMap15sSidedefs) {
   }
   const fs::path copy = directory / "copy.wad";
   fs::copy_file(wad, copy);
-  const JobResult result = RunTool("--levels MAP15 " + copy.string());
+  const JobResult result =
+      RunTool(std::string("--levels MAP15 ").append(copy.string()));
   EXPECT_EQ(result.status, 0) << result.screen;
   const std::string before = ReadFile(wad);
   const std::string after = ReadFile(copy);
@@ -192,8 +194,8 @@ TEST_F(WholeJobTest, LevelsMap15ChangesOnlyMap15sSidedefs) {
   EXPECT_EQ(ChangedLumps(before, after),
             std::vector<std::string>{"MAP15 SIDEDEFS"});
   // MAP15 is world 2 level 6 of the switches.
-  const auto damage =
-      testing::FindDamage(before, after, "-LS26 -LE26 " + copy.string());
+  const auto damage = testing::FindDamage(
+      before, after, std::string("-LS26 -LE26 ").append(copy.string()));
   EXPECT_FALSE(damage) << *damage;
   // Its screen names the level it rewrote.
   EXPECT_NE(result.screen.find("World 2       World 2"), std::string::npos);
