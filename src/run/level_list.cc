@@ -69,6 +69,9 @@ void AddItem(std::string_view item, LevelList& list,
 
 }  // namespace
 
+// Mended: the original took only the two fixed switches, which never reach
+// MAP82 to MAP99 and name no level as players know it; a LIST names levels
+// by their own names.
 LevelList ParseLevelList(std::string_view list) {
   LevelList levels;
   std::set<NamedLevel> named;

@@ -134,6 +134,9 @@ std::optional<std::string> LikelySlip(
 
 }  // namespace
 
+// Mended: the original showed "INVALID LEVEL SPECIFIED" and nothing more,
+// whatever the slip; the error line still does, and standard error says
+// what was expected.
 std::string SlipHint(std::string_view commandTail,
                      const std::optional<std::string>& output) {
   std::string hint;
