@@ -51,15 +51,21 @@ class FileWriteFault : public Fault {
 
 // A fault that names itself to the user where it is thrown: what() is the
 // error line's text, for example "NOT A WAD FILE". Standard error gets the
-// same, or a fuller report where the screen's text is cut short.
+// same, or a fuller report where the screen's text is cut short, and after
+// it the hint, where there is one: a line on what was expected instead.
 class UserFault : public Fault {
  public:
-  explicit UserFault(const std::string& text, std::string report = {})
-      : Fault(text), report_(report.empty() ? text : std::move(report)) {}
+  explicit UserFault(const std::string& text, std::string report = {},
+                     std::string hint = {})
+      : Fault(text),
+        report_(report.empty() ? text : std::move(report)),
+        hint_(std::move(hint)) {}
   const std::string& report() const { return report_; }
+  const std::string& hint() const { return hint_; }
 
  private:
   std::string report_;
+  std::string hint_;
 };
 
 }  // namespace kv

@@ -1,7 +1,6 @@
 #include "run/command_line.h"
 
 #include "base/ascii.h"
-#include "base/fault.h"
 #include "wad/level_lookup.h"
 
 namespace kv {
@@ -49,6 +48,17 @@ int PlayOrder(const LevelSwitch& levelSwitch) {
   return kLevelsPerWorld * (levelSwitch.world - 1) + levelSwitch.level;
 }
 
+LevelSwitch SwitchAt(int playOrder) {
+  return {(playOrder - 1) / kLevelsPerWorld + 1,
+          (playOrder - 1) % kLevelsPerWorld + 1};
+}
+
+bool LooksLikeLevelSwitch(std::string_view word) {
+  return word.size() >= 3 && word.size() <= 6 &&
+         (word[0] == '-' || word[0] == '/') && UpperCaseAscii(word[1]) == 'L' &&
+         (UpperCaseAscii(word[2]) == 'S' || UpperCaseAscii(word[2]) == 'E');
+}
+
 LevelSwitch ParseLevelSwitch(std::string_view commandTail,
                              std::string_view letters, int column) {
   if (UpperCaseAscii(CharacterAt(commandTail, column)) != letters[0] ||
@@ -78,22 +88,23 @@ CommandLine ParseCommandLine(std::string_view commandTail) {
   return commandLine;
 }
 
-void ValidateLevels(const CommandLine& commandLine) {
+bool IsValidRange(const CommandLine& commandLine) {
   const LevelSwitch& start = commandLine.start;
   const LevelSwitch& end = commandLine.end;
-  // Kept from the original (level-digits): the level digits are compared on
-  // their own, so "-LS19 -LE21" is refused.
-  // Mended (start-after-end): the original compared only those, so a start
-  // in a later world passed and its level loop never met the end; such a
-  // range is refused too. A world digit of 0 names no world (see
-  // FindLevel).
+  // Mended (start-after-end): the original took a world digit of 0 or 4 to
+  // 9 for world 3 and compared only the level digits, so a start in a later
+  // world passed and its level loop never met the end; such a range is
+  // refused. A world digit of 0 names no world (see FindLevel).
   // Mended (blank-before-path): the original never looked at column 12, so
-  // "-LE11Xok.wad" opened ok.wad, a file not typed.
-  if (start.world == 0 || end.world == 0 || start.level == 0 ||
-      end.level == 0 || start.level > end.level ||
-      PlayOrder(start) > PlayOrder(end) || commandLine.pathGlued) {
-    throw UserFault("INVALID LEVEL SPECIFIED");
-  }
+  // "-LE11Xok.wad" opened ok.wad, a file not typed; columns 1, 6 and 7 stay
+  // unchecked, and "/LS11 /LE11" keeps working.
+  // Mended (cross-world-ranges): the original compared the level digits
+  // alone and refused a range that enters the next world at a lower level
+  // digit (-LS19 -LE21, E1M9 to E2M1); a range is valid when its start does
+  // not come after its end in play order.
+  return start.world != 0 && end.world != 0 && start.level != 0 &&
+         end.level != 0 && PlayOrder(start) <= PlayOrder(end) &&
+         !commandLine.pathGlued;
 }
 
 }  // namespace kv

@@ -12,6 +12,15 @@ namespace kv {
 // level 1, 28 for world 4 level 1 (E4M1 or MAP28), 81 for world 9 level 9.
 int PlayOrder(const LevelSwitch& levelSwitch);
 
+// The world and level of a place in play order: 15 is world 2 level 6.
+// MAP82 to MAP99, which no switch names, lie in worlds 10 and 11.
+LevelSwitch SwitchAt(int playOrder);
+
+// A word that reads as a level switch or a slip of one: a dash or a slash,
+// the letters LS or LE in either case and at most three characters more
+// (-LS11, /le45, -LS1, -LS111).
+bool LooksLikeLevelSwitch(std::string_view word);
+
 // What the command line gives the run.
 struct CommandLine {
   LevelSwitch start;
@@ -39,10 +48,12 @@ LevelSwitch ParseLevelSwitch(std::string_view commandTail,
 // Reads both switches and the path from commandTail, the arguments as typed.
 CommandLine ParseCommandLine(std::string_view commandTail);
 
-// Throws UserFault("INVALID LEVEL SPECIFIED") for a world or level digit of
-// 0, a start level above the end level, a start after the end in play
-// order, or a path glued to the end switch.
-void ValidateLevels(const CommandLine& commandLine);
+inline constexpr char kInvalidLevelText[] = "INVALID LEVEL SPECIFIED";
+
+// False for a world or level digit of 0, a start after the end in play
+// order, or a path glued to the end switch: the run then stops with
+// kInvalidLevelText.
+bool IsValidRange(const CommandLine& commandLine);
 
 }  // namespace kv
 

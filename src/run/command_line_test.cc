@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fault.h"
-
 namespace kv {
 namespace {
 
@@ -103,24 +101,15 @@ void PrintTo(const ValidationCase& c, std::ostream* os) {
   *os << '"' << c.commandTail << '"';
 }
 
-class ValidateLevelsTest : public ::testing::TestWithParam<ValidationCase> {};
+class IsValidRangeTest : public ::testing::TestWithParam<ValidationCase> {};
 
-TEST_P(ValidateLevelsTest, RejectsWithInvalidLevelSpecified) {
-  const CommandLine commandLine = ParseCommandLine(GetParam().commandTail);
-  if (GetParam().accepted) {
-    EXPECT_NO_THROW(ValidateLevels(commandLine));
-  } else {
-    try {
-      ValidateLevels(commandLine);
-      FAIL() << "accepted " << GetParam().commandTail;
-    } catch (const UserFault& fault) {
-      EXPECT_STREQ(fault.what(), "INVALID LEVEL SPECIFIED");
-    }
-  }
+TEST_P(IsValidRangeTest, AcceptsOnlyARangeInPlayOrder) {
+  EXPECT_EQ(IsValidRange(ParseCommandLine(GetParam().commandTail)),
+            GetParam().accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ranges, ValidateLevelsTest,
+    Ranges, IsValidRangeTest,
     ::testing::Values(ValidationCase{"-LS11 -LE21 X", true},
                       ValidationCase{"-LS11 -LE39 X", true},
                       ValidationCase{"-LS23 -LE23 X", true},
@@ -134,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidationCase{"-LS11 -LE01 X", false},
                       ValidationCase{"-LSX1 -LE39 X", false},
                       ValidationCase{"-LS11 -LE 9 X", false},
-                      // Only the level digits were compared, so world 1
-                      // level 9 to world 2 level 1 is refused; kept.
-                      ValidationCase{"-LS19 -LE21 X", false},
-                      ValidationCase{"-LS36 -LE54 X", false},
+                      // A range may enter the next world at a lower
+                      // level digit: E1M9 to E2M1, MAP05 to MAP12.
+                      ValidationCase{"-LS19 -LE21 X", true},
+                      ValidationCase{"-LS15 -LE23 X", true},
+                      ValidationCase{"-LS36 -LE54 X", true},
                       // A start after the end in play order is refused.
                       ValidationCase{"-LS21 -LE11 X", false},
                       ValidationCase{"-LS31 -LE29 X", false},

@@ -24,21 +24,29 @@ void ShowHelp(std::ostream& out) {
 
 // A raw literal, so that the text reads here as it prints.
 constexpr std::string_view kUsageText =
-    R"(Usage: kvellan6 [OPTION]... -LSxy -LExy FILE
+    R"(Usage: kvellan6 [OPTION]... --levels LIST FILE
+       kvellan6 [OPTION]... -LSxy -LExy FILE
        kvellan6 /H       (or /?: the original tool's help)
-Replace the wall textures of a range of levels of the DOOM WAD FILE, each
+Replace the wall textures of the chosen levels of the DOOM WAD FILE, each
 known name by a random one of its group, on an 80x25 text screen: in place,
 or, with -o, into a new PWAD of the changed levels that leaves FILE as it is.
 
-The switches stand in fixed columns, as the DOS original read them: a dash,
-the letters, two digits, one blank, the second switch, one blank, the path.
+LIST names the levels, joined by commas: a level (E2M3, MAP15, either case),
+a range of one kind in play order (MAP05-MAP12, E1M9-E2M1), or all, every
+level of FILE. Each is changed once, in play order. FILE is the one word
+after the options.
+
+In place of --levels, the original's switches, read in fixed columns: a
+dash, the letters, two digits, one blank, the second switch, one blank, the
+path.
   -LSxy  the first level to change
   -LExy  the last level to change, in play order
   FILE   the WAD, to the end of the line; without -o, changed in place
 x is the world (1-9) and y the level (1-9): world x level y is ExMy or, in a
 WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
 
-Options, in front of the switches:
+Options, in front of FILE or the switches:
+      --levels LIST change the levels LIST names (above)
   -o, --output=OUT  write the changed levels' maps to the PWAD OUT and only
                     read FILE; OUT is replaced only once it is whole
       --iwad FILE   draw only textures of the game FILE (TEXTURE1, TEXTURE2)
@@ -57,7 +65,7 @@ Environment: NO_COLOR (not empty) draws the screen in the terminal's own
 colours; COLORTERM=truecolor draws the PC's colours exactly.
 
 Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
-  kvellan6 -o random.wad -LS11 -LE49 /usr/share/games/doom/freedoom1.wad
+  kvellan6 -o random.wad --levels all /usr/share/games/doom/freedoom1.wad
   chocolate-doom -iwad freedoom1.wad -file random.wad
 A run that rewrote levels names its seed on standard error at the end:
   kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
@@ -65,7 +73,7 @@ A run that rewrote levels names its seed on standard error at the end:
 Exit status:
   0  every chosen level was rewritten, or a help or version text was printed
   1  a fault stopped the run: the screen and standard error say why
-  2  the options in front of the switches are wrong
+  2  the options are wrong: an unknown one, or a LIST that names no level
 )";
 
 void ShowUsage(std::ostream& out) {

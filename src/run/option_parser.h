@@ -34,9 +34,9 @@ class UsageFault : public Fault {
 // One option: its long name ("help" for --help), its short name ('h' for
 // -h, or '\0' for none) and the field it sets. A bool field makes a flag; a
 // string field makes an option that takes a value, given as --name=value,
-// --name value or -n value. A value that must be read into something else
-// is given to a function, which sets the field and throws UsageFault for a
-// value it cannot read.
+// --name value, -n value or, as getopt reads it, -nvalue. A value that must
+// be read into something else is given to a function, which sets the field
+// and throws UsageFault for a value it cannot read.
 template <typename Fields>
 struct Option {
   using ReadValue = void (*)(std::string_view value, Fields& fields);
@@ -62,13 +62,42 @@ const Option<Fields>* FindOption(std::string_view name,
   return nullptr;
 }
 
+// A word as an option's name and the value glued to it, if any.
+struct OptionWord {
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+// "--name=value" gives its value after the "="; "-nvalue" gives its value
+// after the letter when -n is a short option that takes one, as getopt
+// reads it. Any other word is a name alone.
+template <typename Fields>
+OptionWord SplitOptionWord(std::string_view word,
+                           std::span<const Option<Fields>> table) {
+  if (word.starts_with("--")) {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos) return {word, std::nullopt};
+    return {word.substr(0, equals), word.substr(equals + 1)};
+  }
+  if (word.size() > 2) {
+    const Option<Fields>* option = FindOption(word.substr(0, 2), table);
+    if (option != nullptr &&
+        !std::holds_alternative<bool Fields::*>(option->field)) {
+      return {word.substr(0, 2), word.substr(2)};
+    }
+  }
+  return {word, std::nullopt};
+}
+
 // Reads the options that stand in front of the other words into fields, in
 // the GNU style, and returns how many words they took, the "--" that ends
 // them included. The first word that is no option, and does not begin with
 // "--", starts the rest: the fixed switches begin with a single dash, so a
 // word such as "-LS11" is never taken for one. Throws UsageFault for a word
 // that begins with "--" and is no option, a flag given a value, or an option
-// whose value is missing, and lets a value's function throw it.
+// whose value is missing or empty (an empty name names no file, and is most
+// often a shell variable that was never set), and lets a value's function
+// throw it.
 template <typename Fields>
 std::size_t ReadOptions(std::span<const std::string> words,
                         std::span<const Option<Fields>> table, Fields& fields) {
@@ -77,13 +106,7 @@ std::size_t ReadOptions(std::span<const std::string> words,
     const std::string_view word = words[next];
     if (word == "--") return next + 1;
 
-    // The option's name as typed, and a value glued to it with "=".
-    const std::size_t equals =
-        word.starts_with("--") ? word.find('=') : std::string_view::npos;
-    const std::string_view name = word.substr(0, equals);
-    std::optional<std::string_view> value;
-    if (equals != std::string_view::npos) value = word.substr(equals + 1);
-
+    auto [name, value] = SplitOptionWord(word, table);
     const Option<Fields>* option = FindOption(name, table);
     if (option == nullptr && word.starts_with("--")) {
       ThrowUsageFault("unknown option ", name, "");
@@ -102,6 +125,7 @@ std::size_t ReadOptions(std::span<const std::string> words,
       }
       value = words[next++];
     }
+    if (value->empty()) ThrowUsageFault("option ", name, " has an empty value");
     if (const auto* read =
             std::get_if<typename Option<Fields>::ReadValue>(&option->field)) {
       (*read)(*value, fields);

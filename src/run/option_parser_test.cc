@@ -75,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--output=a.wad", "-LS11"}, false, "a.wad", 1},
         ParseCase{{"--output", "a.wad", "-LS11"}, false, "a.wad", 2},
         ParseCase{{"-o", "a.wad", "-LS11"}, false, "a.wad", 2},
-        ParseCase{{"--output="}, false, "", 1},
         ParseCase{{"--output=x=y"}, false, "x=y", 1},
+        // A short option's value may be glued to it, as getopt takes it.
+        ParseCase{{"-oa.wad", "-LS11"}, false, "a.wad", 1},
+        ParseCase{{"-o-LS11", "x"}, false, "-LS11", 1},
+        ParseCase{{"-o=a"}, false, "=a", 1},
         ParseCase{{"-o", "--"}, false, "--", 2},
         ParseCase{{"-o", "-f"}, false, "-f", 2},
         // The last of two values holds.
@@ -90,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         // fixed switches begin with one dash.
         ParseCase{{"-x", "-f"}, false, std::nullopt, 0},
         ParseCase{{"-fo", "x"}, false, std::nullopt, 0},
+        // A flag takes nothing glued to it.
+        ParseCase{{"-fx"}, false, std::nullopt, 0},
         ParseCase{{"-F"}, false, std::nullopt, 0},
         ParseCase{{"-"}, false, std::nullopt, 0},
         ParseCase{{"/H"}, false, std::nullopt, 0}));
@@ -124,7 +129,12 @@ TEST(ReadOptions, RefusesWhatNoOptionMeans) {
       {{"--flag=1"}, "option '--flag' takes no value"},
       {{"--flag="}, "option '--flag' takes no value"},
       {{"--digit"}, "option '--digit' needs a value"},
-      {{"--digit="}, "not a digit: ''"},
+      {{"--digit=77"}, "not a digit: '77'"},
+      {{"--digit="}, "option '--digit' has an empty value"},
+      // An empty value names nothing.
+      {{"--output="}, "option '--output' has an empty value"},
+      {{"--output", ""}, "option '--output' has an empty value"},
+      {{"-o", "", "x.wad"}, "option '-o' has an empty value"},
   };
   for (const auto& [words, message] : cases) {
     try {

@@ -1,5 +1,8 @@
 #include "run/options.h"
 
+#include "run/command_line.h"
+#include "run/command_tail.h"
+#include "run/level_list.h"
 #include "run/seed_text.h"
 
 namespace kv {
@@ -16,7 +19,22 @@ constexpr Option<Options> kOptions[] = {
     {"iwad", '\0', &Options::iwad},
     {"same-size", '\0', &Options::sameSize},
     {"seed", '\0', ReadSeedOption},
+    {"levels", '\0', &Options::levels},
 };
+
+// With --levels there are no fixed columns to read: the one word after the
+// options is the path, whatever it holds.
+std::string OnlyThePath(std::span<const std::string> words) {
+  for (const std::string& word : words) {
+    if (LooksLikeLevelSwitch(word)) {
+      ThrowUsageFault("option '--levels' and the switch ", word,
+                      " both choose the levels");
+    }
+  }
+  if (words.empty()) throw UsageFault("missing FILE after the options");
+  if (words.size() > 1) ThrowUsageFault("extra operand ", words[1], "");
+  return words.front();
+}
 
 }  // namespace
 
@@ -24,7 +42,15 @@ Arguments ParseArguments(std::span<const std::string> words) {
   Arguments arguments;
   const std::size_t taken = ReadOptions(
       words, std::span<const Option<Options>>(kOptions), arguments.options);
-  arguments.commandWords.assign(words.begin() + taken, words.end());
+  const std::span<const std::string> rest = words.subspan(taken);
+  if (!arguments.options.levels) {
+    arguments.commandTail = FormCommandTail(rest);
+    return arguments;
+  }
+  // A LIST that names no level is refused here, before anything is opened;
+  // the run reads it again, knowing it is good.
+  ParseLevelList(*arguments.options.levels);
+  arguments.commandTail = OnlyThePath(rest);
   return arguments;
 }
 

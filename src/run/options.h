@@ -4,10 +4,9 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "textures/clock.h"
 #include "run/option_parser.h"
+#include "textures/clock.h"
 
 namespace kv {
 
@@ -27,17 +26,22 @@ struct Options {
   // The time of day the draws' clock starts at; without it, the real time
   // of day when the run starts.
   std::optional<TimeOfDay> seed;
+  // The LIST of levels to rewrite, in place of the fixed switches.
+  std::optional<std::string> levels;
 };
 
 // The words the shell hands over after the program name, taken apart.
 struct Arguments {
   Options options;
-  // The words after the options: the fixed switches and the path, which
-  // form the command tail.
-  std::vector<std::string> commandWords;
+  // What the run reads after the options: the fixed switches and the path
+  // joined into the command tail, or with --levels the path alone, as
+  // typed.
+  std::string commandTail;
 };
 
-// Throws UsageFault as ReadOptions does.
+// Throws UsageFault as ReadOptions does, and for a --levels LIST that
+// ParseLevelList refuses or one given with other words than FILE after the
+// options: the fixed switches, more words, or none.
 Arguments ParseArguments(std::span<const std::string> words);
 
 }  // namespace kv

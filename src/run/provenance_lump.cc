@@ -9,23 +9,28 @@
 namespace kv {
 namespace {
 
-// The last part of a path, with the bytes that would break its line shown
+// A value as its line holds it: the bytes that would break the line shown
 // as \xNN.
+std::string LineValue(std::string_view value) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
+      text.append("\\x").push_back(kHex[byte >> 4]);
+      text.push_back(kHex[byte & 0xF]);
+    } else {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+// The last part of a path, as its line holds it.
 std::string FileName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string name;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
-      name.append("\\x").push_back(kHex[byte >> 4]);
-      name.push_back(kHex[byte & 0xF]);
-    } else {
-      name.push_back(c);
-    }
-  }
-  return name;
+  return LineValue(path);
 }
 
 std::string SwitchText(std::string_view letters, const LevelSwitch& level) {
@@ -57,16 +62,20 @@ void AppendLine(std::string& text, std::string_view key,
 }  // namespace
 
 std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
-                           const CommandLine& commandLine,
-                           std::uint64_t wadSize) {
+                           const RunRequest& request, std::uint64_t wadSize) {
   std::string text;
   AppendLine(text, "tool", kToolVersion);
   AppendLine(text, "seed", SeedText(seed));
   AppendLine(text, "options", OptionsText(options));
-  std::string levels = SwitchText("LS", commandLine.start);
-  levels.append(" ").append(SwitchText("LE", commandLine.end));
+  std::string levels;
+  if (options.levels) {
+    levels = LineValue(*options.levels);
+  } else {
+    levels = SwitchText("LS", request.start);
+    levels.append(" ").append(SwitchText("LE", request.end));
+  }
   AppendLine(text, "levels", levels);
-  AppendLine(text, "wad", FileName(commandLine.openPath));
+  AppendLine(text, "wad", FileName(request.openPath));
   AppendLine(text, "wad-size", std::to_string(wadSize));
   return text;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "textures/clock.h"
-#include "run/command_line.h"
+#include "run/level_choice.h"
 #include "run/options.h"
 
 namespace kv {
@@ -24,13 +24,12 @@ inline constexpr char kProvenanceLumpName[] = "KVELLAN6";
 //   wad: freedoom1.wad
 //   wad-size: 28592816
 // The options are those given that shape the draw ("none" without any), the
-// levels are the switches, and files are named without their folders, so
+// levels the --levels LIST or the switches, and files are named without their folders, so
 // that a PWAD passed on tells nothing of the machine it was made on. A byte
 // of a name below 32, 127 or a backslash is written as \xNN, so that every
 // value stays on its line.
 std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
-                           const CommandLine& commandLine,
-                           std::uint64_t wadSize);
+                           const RunRequest& request, std::uint64_t wadSize);
 
 }  // namespace kv
 

@@ -43,14 +43,12 @@ TEST(ProvenanceText, NamesFilesWithoutTheirFoldersOnOneLineEach) {
       {"caf\xc3\xa9.wad", "caf\xc3\xa9.wad"},
   };
   for (const Case& c : cases) {
-    CommandLine commandLine;
-    commandLine.start = {1, 1};
-    commandLine.end = {4, 9};
-    commandLine.openPath = c.path;
     Options options;
     options.iwad = c.path;
+    const RunRequest request =
+        ReadRunRequest(std::string("-LS11 -LE49 ").append(c.path), options);
     const std::string text =
-        ProvenanceText({23, 59, 59, 99}, options, commandLine, 12);
+        ProvenanceText({23, 59, 59, 99}, options, request, 12);
     EXPECT_EQ(ValueOf(text, "wad"), c.shown) << c.path;
     EXPECT_EQ(ValueOf(text, "options"), std::string("--iwad ").append(c.shown))
         << c.path;
@@ -59,6 +57,17 @@ TEST(ProvenanceText, NamesFilesWithoutTheirFoldersOnOneLineEach) {
     EXPECT_EQ(ValueOf(text, "wad-size"), "12");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << c.path;
   }
+}
+
+// Chosen with --levels, the levels are its LIST as given.
+TEST(ProvenanceText, GivesTheLevelsAsChosen) {
+  Options options;
+  options.levels = "MAP05-MAP12,map15";
+  const RunRequest request = ReadRunRequest("maps.wad", options);
+  const std::string text = ProvenanceText({12, 0, 0, 50}, options, request, 7);
+  EXPECT_EQ(ValueOf(text, "levels"), "MAP05-MAP12,map15");
+  EXPECT_EQ(ValueOf(text, "wad"), "maps.wad");
+  EXPECT_EQ(ValueOf(text, "options"), "none");
 }
 
 }  // namespace

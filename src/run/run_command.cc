@@ -2,15 +2,12 @@
 
 #include <ostream>
 
-#include "run/command_tail.h"
 #include "run/help_text.h"
 #include "run/options.h"
 #include "run/standard_error.h"
 
 namespace kv {
 namespace {
-
-constexpr char kHelpHint[] = "try 'kvellan6 --help'";
 
 // A text that never reaches standard output (a full disk) is a failure,
 // not a success with nothing printed.
@@ -38,12 +35,9 @@ int RunCommand(std::span<const std::string> arguments, Platform& platform) {
   if (parsed.options.help) return Print(ShowUsage, platform);
   if (parsed.options.version) return Print(ShowVersion, platform);
 
-  const std::string commandTail = FormCommandTail(parsed.commandWords);
+  const std::string& commandTail = parsed.commandTail;
   if (IsHelpRequest(commandTail)) return Print(ShowHelp, platform);
-  const int status = RunProgram(commandTail, platform, parsed.options);
-  // Run without a word, the original only said "INVALID LEVEL SPECIFIED".
-  if (commandTail.empty()) Complain(platform.errorOutput, kHelpHint);
-  return status;
+  return RunProgram(commandTail, platform, parsed.options);
 }
 
 }  // namespace kv

@@ -119,13 +119,15 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
     output.str("");
     EXPECT_EQ(Run(arguments), 0) << arguments.front();
     const std::string usage = output.str();
-    EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... -LSxy -LExy FILE\n", 0),
+    EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... --levels LIST FILE\n"
+                          "       kvellan6 [OPTION]... -LSxy -LExy FILE\n",
+                          0),
               0u);
     for (const char* part :
-         {"--help", "--version", "--iwad FILE", "--same-size",
-          "--seed HH:MM:SS.CC", "-LSxy", "-LExy", "(1-9)", "MAPnn",
-          "-o, --output=OUT", "chocolate-doom -iwad freedoom1.wad -file",
-          "Exit status", "  2  "}) {
+        {"--help", "--version", "--iwad FILE", "--same-size", "--levels LIST",
+         "--seed HH:MM:SS.CC", "MAP05-MAP12", "E1M9-E2M1", "all", "-LSxy",
+         "-LExy", "(1-9)", "MAPnn", "-o, --output=OUT", "--levels all",
+         "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     // It fits the 80 columns of any terminal.
@@ -169,9 +171,35 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
        "option '--seed' takes a time of day HH:MM:SS.CC, not '12:60:00.00'"},
       {{"--seed=1:2:3.4"},
        "option '--seed' takes a time of day HH:MM:SS.CC, not '1:2:3.4'"},
-      {{"--seed="}, "option '--seed' takes a time of day HH:MM:SS.CC, not ''"},
+      {{"--seed="}, "option '--seed' has an empty value"},
       {{"--seed", "ab:cd:ef.gh"},
        "option '--seed' takes a time of day HH:MM:SS.CC, not 'ab:cd:ef.gh'"},
+      // An empty value, as an unset shell variable gives, names no file.
+      {{"--output=", "-LS11", "-LE11", "x.wad"},
+       "option '--output' has an empty value"},
+      {{"-o", "", "-LS11", "-LE11", "x.wad"}, "option '-o' has an empty value"},
+      {{"--iwad=", "-LS11", "-LE11", "x.wad"},
+       "option '--iwad' has an empty value"},
+      {{"--iwad", "", "-LS11", "-LE11", "x.wad"},
+       "option '--iwad' has an empty value"},
+      // A LIST that names no level, or --levels beside the switches or
+      // with other words than FILE after the options.
+      {{"--levels", "MAP00", "x.wad"},
+       "option '--levels': 'MAP00' is no level (E1M1 to E9M9, MAP01 to "
+       "MAP99)"},
+      {{"--levels=MAP12-MAP05", "x.wad"},
+       "option '--levels': 'MAP12-MAP05' runs backwards"},
+      {{"--levels", "MAP01,,MAP02", "x.wad"},
+       "option '--levels' has an empty item: 'MAP01,,MAP02'"},
+      {{"--levels="}, "option '--levels' has an empty value"},
+      {{"--levels"}, "option '--levels' needs a value"},
+      {{"--levels", "MAP15", "-LS11", "-LE11", "x.wad"},
+       "option '--levels' and the switch '-LS11' both choose the levels"},
+      {{"--levels", "MAP15", "x.wad", "/le45"},
+       "option '--levels' and the switch '/le45' both choose the levels"},
+      {{"--levels", "MAP15"}, "missing FILE after the options"},
+      {{"--levels", "MAP15", "--"}, "missing FILE after the options"},
+      {{"--levels", "MAP15", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
@@ -211,12 +239,15 @@ TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
           .Build();
   files.files.Add("GAME.WAD", wad);
   files.files.SetReadOnly("GAME.WAD");
-  for (const Words& arguments :
-       {Words{"-o", "out.wad", "-LS11", "-LE11", "GAME.WAD"},
-        Words{"--output", "out.wad", "-LS11", "-LE11", "GAME.WAD"},
-        Words{"--output=out.wad", "--", "-LS11", "-LE11", "GAME.WAD"},
-        Words{"-o", "-x.wad", "-LS11", "-LE11", "GAME.WAD"}}) {
-    const std::string output = arguments[0] == "-o" ? arguments[1] : "out.wad";
+  const std::pair<Words, std::string> cases[] = {
+      {{"-o", "out.wad", "-LS11", "-LE11", "GAME.WAD"}, "out.wad"},
+      {{"--output", "out.wad", "-LS11", "-LE11", "GAME.WAD"}, "out.wad"},
+      {{"--output=out.wad", "--", "-LS11", "-LE11", "GAME.WAD"}, "out.wad"},
+      {{"-o", "-x.wad", "-LS11", "-LE11", "GAME.WAD"}, "-x.wad"},
+      // Glued to the letter, as getopt takes it.
+      {{"-oglued.wad", "-LS11", "-LE11", "GAME.WAD"}, "glued.wad"},
+  };
+  for (const auto& [arguments, output] : cases) {
     errors.str("");
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_EQ(files.files.Contents(output).substr(0, 4), "PWAD") << output;
@@ -259,6 +290,39 @@ TEST_F(RunCommandTest, SeedStartsTheDrawsAtItsTimeOfDay) {
   EXPECT_NE(randomized({"-LS11", "-LE12", "GAME.WAD"}), atTheClock);
 }
 
+// With --levels the one word after the options is the path, as typed.
+TEST_F(RunCommandTest, LevelsOptionRewritesTheNamedLevelsOfThePath) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("MAP01", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .AddLevel("MAP02", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .Build();
+  const auto lumps = testing::ReadDirectoryOf(wad);
+  const testing::BuiltLump map01 = lumps[3];
+  const testing::BuiltLump map02 = lumps[14];
+  ASSERT_EQ(map02.name, "SIDEDEFS");
+  for (const Words& arguments : {Words{"--levels", "MAP02", " game.wad"},
+                                 Words{"--levels=map02", "--", " game.wad"}}) {
+    files.files.Add(" game.wad", wad);
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    const std::string after = files.files.Contents(" game.wad");
+    EXPECT_EQ(after.substr(map01.offset, map01.size),
+              wad.substr(map01.offset, map01.size));
+    EXPECT_NE(after.substr(map02.offset, map02.size),
+              wad.substr(map02.offset, map02.size));
+  }
+  files.files.Add(" game.wad", wad);
+  EXPECT_EQ(Run({"--levels", "MAP02", "-o", "out.wad", " game.wad"}), 0)
+      << errors.str();
+  EXPECT_EQ(files.files.Contents(" game.wad"), wad);
+  const auto written =
+      testing::ReadDirectoryOf(files.files.Contents("out.wad"));
+  // The lump naming the PWAD's origin, then MAP02's map alone.
+  ASSERT_EQ(written.size(), 12u);
+  EXPECT_EQ(written[0].name, "KVELLAN6");
+  EXPECT_EQ(written[1].name, "MAP02");
+}
+
 // The options reach the run: each stops it here with its own fault.
 TEST_F(RunCommandTest, TextureOptionsReachTheRun) {
   files.files.Add("GAME.WAD",
@@ -286,8 +350,41 @@ TEST_F(RunCommandTest, NoArgumentsPointToTheHelp) {
     EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
     EXPECT_EQ(errors.str(),
               "kvellan6: INVALID LEVEL SPECIFIED\n"
-              "kvellan6: try 'kvellan6 --help'\n");
+              "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
+              "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+              "'kvellan6 --help'\n");
   }
+}
+
+// A slip in the switches keeps the original's error line, and standard
+// error names the slip, says what was expected and points to the help;
+// nothing is opened.
+TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
+  const std::pair<Words, std::string> cases[] = {
+      {{"-LS1", "-LE45", "freedoom2.wad"},
+       "'-LS1' takes two digits, the world and the level"},
+      {{"freedoom2.wad", "-LS11", "-LE45"},
+       "'freedoom2.wad' stands in front of '-LS11': FILE comes last"},
+      {{"-LS", "11", "-LE", "45", "x.wad"},
+       "'-LS 11' holds a blank: the digits follow the letters"},
+      {{"-v"}, "unknown option '-v'"},
+      {{"-O", "x.wad"}, "unknown option '-O'"},
+      {{"-o", "-LS11", "-LE11", "x.wad"},
+       "-o took '-LS11' for OUT, the PWAD to write: OUT is missing"},
+      {{"-LS21", "-LE11", "x.wad"},
+       "'-LS21' comes after '-LE11' in play order"},
+  };
+  for (const auto& [arguments, slip] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 1) << slip;
+    EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED") << slip;
+    EXPECT_EQ(errors.str(),
+              "kvellan6: INVALID LEVEL SPECIFIED\nkvellan6: " + slip +
+                  "; expected -LSxy -LExy FILE in fixed columns, x the world "
+                  "1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+                  "'kvellan6 --help'\n");
+  }
+  EXPECT_EQ(files.opens, 0);
 }
 
 // A text that never reached standard output is no success.

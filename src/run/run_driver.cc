@@ -10,6 +10,7 @@
 
 #include "base/fault.h"
 #include "run/command_line.h"
+#include "run/level_choice.h"
 #include "run/provenance_lump.h"
 #include "run/route_choice.h"
 #include "run/seed_text.h"
@@ -104,11 +105,11 @@ class RunDriver {
     } catch (const std::exception& fault) {
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
-      ReportMissingNamesNote();
+      ReportNotes();
       ReportSeed();
       return kExitFault;
     }
-    ReportMissingNamesNote();
+    ReportNotes();
     ReportSeed();
     return kExitSuccess;
   }
@@ -119,16 +120,15 @@ class RunDriver {
     // The real clock is read once, where the run starts.
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
-    const CommandLine commandLine = ParseCommandLine(commandTail_);
-    DrawMainScreen(console_, commandLine.shownPath, commandLine.start,
-                   commandLine.end);
+    const RunRequest request = ReadRunRequest(commandTail_, options_);
+    DrawMainScreen(console_, request.shownPath, request.start, request.end);
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
-    ValidateLevels(commandLine);
+    request.levels->Validate();
     const RouteChoice routeChoice =
-        ChooseRoute(options_, platform_.files, commandLine.openPath);
-    wad_.emplace(WadFile::Open(platform_.files, commandLine.openPath,
-                               routeChoice.wadAccess, commandLine.shownPath));
+        ChooseRoute(options_, platform_.files, request.openPath);
+    wad_.emplace(WadFile::Open(platform_.files, request.openPath,
+                               routeChoice.wadAccess, request.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -137,8 +137,12 @@ class RunDriver {
     // the first is rewritten, so that a WAD without them is left as it was;
     // the original stopped at the first it could not decode, after
     // rewriting the ones before it.
-    const std::vector<LevelLump> levels = FindChosenLevels(
-        directory, PlayOrder(commandLine.start), PlayOrder(commandLine.end));
+    ChosenLevels chosen = request.levels->FindIn(directory);
+    notes_ = std::move(chosen.notes);
+    const std::vector<LevelLump>& levels = chosen.levels;
+    // Now known, as with --levels all they were not: the first and the last.
+    DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
+                   SwitchAt(levels.back().levelNumber));
     // Only the table's names are looked for in the texture lists.
     const std::set<std::string> tableNames(sourceNames_.begin(),
                                            sourceNames_.end());
@@ -149,7 +153,7 @@ class RunDriver {
     const std::unique_ptr<LevelRoute> route =
         routeChoice.open(*wad_, directory, levels,
                          {kProvenanceLumpName,
-                          ProvenanceText(seed_, options_, commandLine,
+                          ProvenanceText(seed_, options_, request,
                                          wad_->size())});
     RewriteLevels(levels, list, *route);
   }
@@ -222,15 +226,23 @@ class RunDriver {
     // The screen has been cleared, or could not be shown: say it where it
     // stays, and what kept the screen from showing it after it.
     Complain(platform_.errorOutput, ReportText(fault));
+    if (const auto* userFault = dynamic_cast<const UserFault*>(&fault);
+        userFault && !userFault->hint().empty()) {
+      Complain(platform_.errorOutput, userFault->hint());
+    }
     if (second) Complain(platform_.errorOutput, *second);
-    ReportMissingNamesNote();
+    ReportNotes();
     ReportSeed();
     return kExitFault;
   }
 
-  // Said once the screen is gone, where it stays, and only where names were
-  // drawn: the run itself went well, so the error line stays empty.
-  void ReportMissingNamesNote() {
+  // Said once the screen is gone, where they stay; the run itself went
+  // well, so the error line stays empty. Missing names only where names were
+  // drawn.
+  void ReportNotes() {
+    for (const std::string& note : notes_) {
+      Complain(platform_.errorOutput, note);
+    }
     if (!rewriting_ || !mayDrawMissingNames_) return;
     Complain(platform_.errorOutput,
              "note: the WAD has no TEXTURE1, so names that its game lacks may "
@@ -265,6 +277,8 @@ class RunDriver {
   RandomSource randomSource_;
   // The time of day the draws' clock starts at.
   TimeOfDay seed_;
+  // What standard error is told of the chosen levels after the screen.
+  std::vector<std::string> notes_;
   // No texture list was known for a WAD of MAPxx levels.
   bool mayDrawMissingNames_ = false;
   // Set once the first level is about to be rewritten.

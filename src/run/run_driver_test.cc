@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -86,12 +87,17 @@ TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
               "World 0       World 0 ");
     EXPECT_EQ(terminal->clears, 1);
   }
-  EXPECT_EQ(errors.str(),
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: INVALID LEVEL SPECIFIED\n");
+  // Each followed by what was expected: -H reads as an option the tool
+  // lacks.
+  const std::string expected =
+      "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
+      "level 1-9, or --levels MAP15 FILE; try 'kvellan6 --help'\n";
+  const std::string invalid = "kvellan6: INVALID LEVEL SPECIFIED\n";
+  EXPECT_EQ(errors.str(), invalid + "kvellan6: " + expected + invalid +
+                              "kvellan6: " + expected + invalid +
+                              "kvellan6: " + expected + invalid +
+                              "kvellan6: unknown option '-H'; " + expected +
+                              invalid + "kvellan6: " + expected);
 }
 
 TEST_F(RunDriverTest, MissingWadIsFileNotFoundWithTheShownPath) {
@@ -263,6 +269,284 @@ TEST_F(RunDriverTest, RewritesTheMapsOfWorldFour) {
     }
   }
   EXPECT_EQ(changedLevels, (std::vector<std::size_t>{28, 29, 30, 31, 32}));
+}
+
+// The markers of the levels whose SIDEDEFS holds other bytes after the run,
+// in the order the WAD stores them.
+std::vector<std::string> ChangedLevels(const std::string& before,
+                                       const std::string& after) {
+  std::vector<std::string> changed;
+  std::string marker;
+  for (const auto& lump : testing::ReadDirectoryOf(before)) {
+    if (lump.name.size() <= 5 && (lump.name[0] == 'E' || lump.name[0] == 'M')) {
+      marker = lump.name;
+    }
+    if (lump.name == "SIDEDEFS" &&
+        after.compare(lump.offset, lump.size, before, lump.offset, lump.size)) {
+      changed.push_back(marker);
+    }
+  }
+  return changed;
+}
+
+// The names are filled in place: GCC 12 at -O3 takes "E" + std::string for
+// an overlapping copy and warns.
+std::string EpisodeName(int world, int level) {
+  std::string name = "E?M?";
+  name[1] = static_cast<char>('0' + world);
+  name[3] = static_cast<char>('0' + level);
+  return name;
+}
+
+std::string MapName(int n) {
+  std::string name = "MAP??";
+  name[3] = static_cast<char>('0' + n / 10);
+  name[4] = static_cast<char>('0' + n % 10);
+  return name;
+}
+
+std::string TwoEpisodeWad() {
+  WadBuilder builder;
+  for (int world = 1; world <= 2; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      builder.AddLevel(EpisodeName(world, level), {Sidedef{0, 0, "STARTAN3"}});
+    }
+  }
+  return builder.Build();
+}
+
+std::string BothKindsWad() {
+  return WadBuilder()
+      .AddLevel("MAP02", {Sidedef{0, 0, "STARTAN3"}})
+      .AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}})
+      .AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}})
+      .Build();
+}
+
+struct ChosenLevelsCase {
+  // The --levels LIST, or none for the switches of the command tail.
+  std::optional<std::string> levels;
+  std::string commandTail;
+  std::string wad;
+  std::vector<std::string> rewritten;
+  // The START/END table at the end: its World and Level rows.
+  std::string worlds;
+  std::string levelDigits;
+};
+
+void PrintTo(const ChosenLevelsCase& c, std::ostream* os) {
+  *os << '"' << c.levels.value_or("") << ' ' << c.commandTail << '"';
+}
+
+class ChosenLevelsTest
+    : public RunDriverTest,
+      public ::testing::WithParamInterface<ChosenLevelsCase> {};
+
+std::vector<std::string> Maps(int first, int last) {
+  std::vector<std::string> names;
+  for (int n = first; n <= last; ++n) {
+    names.push_back(MapName(n));
+  }
+  return names;
+}
+
+std::vector<std::string> Episodes(int worlds) {
+  std::vector<std::string> names;
+  for (int world = 1; world <= worlds; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      names.push_back(EpisodeName(world, level));
+    }
+  }
+  return names;
+}
+
+// Exactly the chosen levels are rewritten, each once, in play order: the
+// progress texts count them so, and the table shows the first and the last.
+TEST_P(ChosenLevelsTest, RewritesExactlyTheChosenLevels) {
+  const ChosenLevelsCase& c = GetParam();
+  files.Add(kWadPath, c.wad);
+  Options options;
+  options.levels = c.levels;
+  EXPECT_EQ(Run(c.commandTail, options), 0) << errors.str();
+  EXPECT_EQ(ChangedLevels(c.wad, files.Contents(kWadPath)), c.rewritten);
+  // The order a run takes them in: ExMy first, then MAPnn.
+  std::vector<std::pair<bool, int>> order;
+  for (const std::string& name : c.rewritten) {
+    order.emplace_back(name[0] == 'M',
+                       name[0] == 'M' ? std::stoi(name.substr(3))
+                                      : 9 * (name[1] - '1') + (name[3] - '0'));
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<int> numbers;
+  for (const auto& [isMap, number] : order) numbers.push_back(number);
+  EXPECT_EQ(LevelsShown(terminal->statusTexts), numbers);
+  EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22), c.worlds);
+  EXPECT_EQ(terminal->flushed->RowText(7).substr(28, 22), c.levelDigits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ChosenLevelsTest,
+    ::testing::Values(
+        // A range of the switches may enter the next world at a lower level
+        // digit.
+        ChosenLevelsCase{std::nullopt,
+                         "-LS19 -LE21 GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E1M9", "E2M1"},
+                         "World 1       World 2 ",
+                         "Level 9       Level 1 "},
+        ChosenLevelsCase{std::nullopt, "-LS15 -LE23 GAME.WAD", MapWad(32),
+                         Maps(5, 12), "World 1       World 2 ",
+                         "Level 5       Level 3 "},
+        ChosenLevelsCase{std::nullopt,
+                         "-LS28 -LE28 GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E2M8"},
+                         "World 2       World 2 ",
+                         "Level 8       Level 8 "},
+        // Levels by name: the path is the word after the options.
+        ChosenLevelsCase{"MAP15",
+                         "GAME.WAD",
+                         MapWad(32),
+                         {"MAP15"},
+                         "World 2       World 2 ",
+                         "Level 6       Level 6 "},
+        ChosenLevelsCase{"e2m3",
+                         "GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E2M3"},
+                         "World 2       World 2 ",
+                         "Level 3       Level 3 "},
+        ChosenLevelsCase{"MAP05-MAP12", "GAME.WAD", MapWad(32), Maps(5, 12),
+                         "World 1       World 2 ", "Level 5       Level 3 "},
+        ChosenLevelsCase{"E1M9-E2M1",
+                         "GAME.WAD",
+                         TwoEpisodeWad(),
+                         {"E1M9", "E2M1"},
+                         "World 1       World 2 ",
+                         "Level 9       Level 1 "},
+        ChosenLevelsCase{"MAP12,MAP03,MAP02-MAP04,map03",
+                         "GAME.WAD",
+                         MapWad(32),
+                         {"MAP02", "MAP03", "MAP04", "MAP12"},
+                         "World 1       World 2 ",
+                         "Level 2       Level 3 "},
+        ChosenLevelsCase{"MAP82-MAP99", "GAME.WAD", MapWad(99), Maps(82, 99),
+                         "World10       World11 ", "Level 1       Level 9 "},
+        // Every level the WAD holds.
+        ChosenLevelsCase{"all", "GAME.WAD", TwoEpisodeWad(), Episodes(2),
+                         "World 1       World 2 ", "Level 1       Level 9 "},
+        ChosenLevelsCase{"ALL", "GAME.WAD", MapWad(32), Maps(1, 32),
+                         "World 1       World 4 ", "Level 1       Level 5 "},
+        ChosenLevelsCase{"all,MAP05", "GAME.WAD", MapWad(9), Maps(1, 9),
+                         "World 1       World 1 ", "Level 1       Level 9 "},
+        // Of both kinds, the ExMy levels come first.
+        ChosenLevelsCase{"MAP02,E1M1",
+                         "GAME.WAD",
+                         BothKindsWad(),
+                         {"MAP02", "E1M1"},
+                         "World 1       World 1 ",
+                         "Level 1       Level 2 "}));
+
+WadBuilder& AddUdmfLevel(WadBuilder& builder, std::string_view marker) {
+  return builder.AddLump(marker, "")
+      .AddLump("TEXTMAP", "namespace = \"doom\";\n")
+      .AddLump("ENDMAP", "");
+}
+
+// Every named level is found before the first is rewritten: a WAD that
+// lacks one, or holds it in UDMF form, is left as it was.
+TEST_F(RunDriverTest, NamedLevelsAreAllFoundBeforeAnyIsWritten) {
+  WadBuilder udmfOnly;
+  AddUdmfLevel(udmfOnly, "MAP01");
+  WadBuilder udmfAmong;
+  AddUdmfLevel(udmfAmong.AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}}),
+               "MAP02");
+  const struct {
+    const char* levels;
+    std::string wad;
+    const char* message;
+  } cases[] = {
+      {"MAP15", TwoEpisodeWad(), "NO LEVEL MAP15 IN WAD"},
+      {"E1M1,E3M1", TwoEpisodeWad(), "NO LEVEL E3M1 IN WAD"},
+      {"MAP99", MapWad(32), "NO LEVEL MAP99 IN WAD"},
+      {"MAP02", udmfAmong.Build(), "LEVEL MAP02 IS IN UDMF FORMAT"},
+      {"all,MAP02", udmfAmong.Build(), "LEVEL MAP02 IS IN UDMF FORMAT"},
+      {"all", udmfOnly.Build(), "LEVEL MAP01 IS IN UDMF FORMAT"},
+      {"all", WadBuilder("PWAD").AddLump("TEXTURE1", "").Build(),
+       "NO LEVELS IN WAD"},
+  };
+  for (const auto& c : cases) {
+    files.Add(kWadPath, c.wad);
+    errors.str("");
+    Options options;
+    options.levels = c.levels;
+    EXPECT_EQ(Run(kWadPath, options), 1) << c.levels;
+    EXPECT_EQ(Line(11), c.message) << c.levels;
+    EXPECT_EQ(errors.str(),
+              std::string("kvellan6: ").append(c.message).append("\n"));
+    EXPECT_EQ(files.Contents(kWadPath), c.wad) << c.levels;
+  }
+  EXPECT_EQ(files.writeCalls(), 0);
+}
+
+TEST_F(RunDriverTest, AllLeavesAUdmfLevelAsItIsAndSaysSo) {
+  WadBuilder builder;
+  builder.AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}});
+  AddUdmfLevel(builder, "MAP02");
+  AddUdmfLevel(builder, "MAP04");
+  builder.AddLevel("MAP03", {Sidedef{0, 0, "STARTAN3"}});
+  const std::string wad = builder.Build();
+  files.Add(kWadPath, wad);
+  Options options;
+  options.levels = "all";
+  EXPECT_EQ(Run(kWadPath, options), 0) << errors.str();
+  EXPECT_EQ(ChangedLevels(wad, files.Contents(kWadPath)),
+            (std::vector<std::string>{"MAP01", "MAP03"}));
+  EXPECT_EQ(
+      errors.str().rfind(
+          "kvellan6: note: UDMF levels left as they are: MAP02, MAP04\n", 0),
+      0u)
+      << errors.str();
+  EXPECT_EQ(Line(11), "");
+}
+
+// The levels of --levels all are known only once the directory is read:
+// until then the table shows blanks, and a named level shows at once.
+TEST_F(RunDriverTest, TableShowsTheNamedLevelsBeforeTheWadIsRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"all", "World         World   "},
+      {"MAP15,E1M1", "World 1       World 2 "},
+  };
+  for (const auto& [levels, worlds] : cases) {
+    Options options;
+    options.levels = levels;
+    EXPECT_EQ(Run("nosuch.wad", options), 1);
+    EXPECT_EQ(Line(11), "FILE NOT FOUND NOSUCH.WAD");
+    EXPECT_EQ(terminal->flushed->RowText(6).substr(28, 22), worlds) << levels;
+  }
+}
+
+// With --levels there are no fixed columns: the path is the whole word.
+TEST_F(RunDriverTest, PathAfterLevelsIsOpenedAsTyped) {
+  const std::string wad = MapWad(1);
+  for (const std::string path :
+       {" lead.wad", "-LS11 -LE11 x.wad", "trail.wad "}) {
+    files.Add(path, wad);
+    Options options;
+    options.levels = "MAP01";
+    EXPECT_EQ(Run(path, options), 0) << path << ": " << errors.str();
+    EXPECT_NE(files.Contents(path), wad) << path;
+  }
+  EXPECT_EQ(Line(9), ": TRAIL.WAD");
+}
+
+TEST_F(RunDriverTest, StartAfterTheEndIsStillRefused) {
+  const std::string wad = TwoEpisodeWad();
+  files.Add(kWadPath, wad);
+  EXPECT_EQ(Run("-LS21 -LE11 GAME.WAD"), 1);
+  EXPECT_EQ(Line(11), "INVALID LEVEL SPECIFIED");
+  EXPECT_EQ(files.Contents(kWadPath), wad);
 }
 
 struct StoppedRun {

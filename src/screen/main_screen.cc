@@ -68,24 +68,14 @@ void DrawFooterBand(TextConsole& console) {
                 Repeat(glyph::kBlank, 28));
 }
 
-void DrawLevelTable(TextConsole& console, const LevelSwitch& start,
-                    const LevelSwitch& end) {
-  console.SetColour(colour::kBlack, colour::kLightCyan);
-  console.MoveCursor(5, 29);
-  console.WriteLine(" START          END");
-  console.SetColour(colour::kYellow, colour::kLightCyan);
-  console.MoveCursor(6, 29);
-  console.Write("World");
-  console.WriteNumber(start.world);
-  console.Write("      World");
-  console.WriteNumber(end.world);
-  console.WriteLine("");
-  console.MoveCursor(7, 29);
-  console.Write("Level");
-  console.WriteNumber(start.level);
-  console.Write("      Level");
-  console.WriteNumber(end.level);
-  console.WriteLine("");
+// A number of the table in the three cells the original gave a digit: the
+// console's " 1 ", a second digit in place of the blank before it, or
+// blanks for a number not yet known.
+std::string TableNumber(int value) {
+  if (value == kNotYetKnown) return Repeat(glyph::kBlank, 3);
+  std::string text = FormatNumber(value);
+  if (text.size() > 3 && text[0] == ' ') text.erase(0, 1);
+  return text;
 }
 
 void DrawLabels(TextConsole& console, std::string_view shownPath) {
@@ -102,6 +92,26 @@ void DrawLabels(TextConsole& console, std::string_view shownPath) {
 }
 
 }  // namespace
+
+void DrawLevelTable(TextConsole& console, const LevelSwitch& start,
+                    const LevelSwitch& end) {
+  console.SetColour(colour::kBlack, colour::kLightCyan);
+  console.MoveCursor(5, 29);
+  console.WriteLine(" START          END");
+  console.SetColour(colour::kYellow, colour::kLightCyan);
+  console.MoveCursor(6, 29);
+  console.Write("World");
+  console.Write(TableNumber(start.world));
+  console.Write("      World");
+  console.Write(TableNumber(end.world));
+  console.WriteLine("");
+  console.MoveCursor(7, 29);
+  console.Write("Level");
+  console.Write(TableNumber(start.level));
+  console.Write("      Level");
+  console.Write(TableNumber(end.level));
+  console.WriteLine("");
+}
 
 void DrawMainScreen(TextConsole& console, std::string_view shownPath,
                     const LevelSwitch& start, const LevelSwitch& end) {

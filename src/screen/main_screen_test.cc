@@ -117,6 +117,57 @@ TEST_F(MainScreenTest, MissingSwitchesShowZeroAndEmptyPathLeavesPanel) {
   EXPECT_EQ(console.At(9, 25), (Cell{' ', 15, 11}));
 }
 
+// MAP82 to MAP99 lie in worlds 10 and 11, and the levels of --levels all
+// are not known when the screen is first drawn: neither moves a cell.
+TEST_F(MainScreenTest, TwoDigitWorldsAndBlanksKeepTheTableInPlace) {
+  TextConsole digits;
+  DrawMainScreen(digits, "X.WAD", {9, 9}, {9, 9});
+  constexpr LevelSwitch kBlank{kNotYetKnown, kNotYetKnown};
+  const struct {
+    LevelSwitch start, end;
+    const char* worldRow;
+    const char* levelRow;
+  } cases[] = {
+      {{10, 1}, {11, 9}, "World10       World11 ", "Level 1       Level 9 "},
+      {{9, 9}, {10, 1}, "World 9       World10 ", "Level 9       Level 1 "},
+      {kBlank, kBlank, "World         World   ", "Level         Level   "},
+  };
+  for (const auto& c : cases) {
+    DrawMainScreen(console, "X.WAD", c.start, c.end);
+    EXPECT_EQ(console.RowText(6).substr(28, 22), c.worldRow);
+    EXPECT_EQ(console.RowText(7).substr(28, 22), c.levelRow);
+    // Every cell but the digits' is the one-digit screen's, colour and all.
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const Cell& cell = console.At(row, column);
+        const Cell& expected = digits.At(row, column);
+        if (cell.character != expected.character) {
+          EXPECT_TRUE((row == 6 || row == 7) && (column == 34 || column == 35 ||
+                                                 column == 48 || column == 49))
+              << "row " << row << " column " << column;
+        }
+        EXPECT_EQ(cell.foreground, expected.foreground);
+        EXPECT_EQ(cell.background, expected.background);
+      }
+    }
+  }
+}
+
+// Drawn again with the levels known, only the table changes.
+TEST_F(MainScreenTest, LevelTableAloneRepaintsOnlyItsCells) {
+  DrawMainScreen(console, "X.WAD", {kNotYetKnown, kNotYetKnown},
+                 {kNotYetKnown, kNotYetKnown});
+  DrawLevelTable(console, {1, 1}, {4, 9});
+  TextConsole whole;
+  DrawMainScreen(whole, "X.WAD", {1, 1}, {4, 9});
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(console.At(row, column), whole.At(row, column))
+          << "row " << row << " column " << column;
+    }
+  }
+}
+
 TEST_F(MainScreenTest, PathShownUpperCaseAndThirtyCharactersEndAtColumn54) {
   DrawMainScreen(console, "abcdefghijklmnopqrstuvwxyz1234", {1, 1}, {1, 1});
   EXPECT_EQ(console.RowText(9).substr(24, 31),

@@ -58,37 +58,69 @@ std::string MapName(int levelNumber) {
   throw UserFault(message);
 }
 
+// The level a marker's name stands for: MAP00 stands for none.
+std::optional<NamedLevel> LevelOfMarker(std::string_view name) {
+  if (IsEpisodeMarker(name)) {
+    const int world = name[1] - '0';
+    const int level = name[3] - '0';
+    return NamedLevel{LevelKind::kEpisode,
+                      (world - 1) * kLevelsPerWorld + level};
+  }
+  if (IsMapMarker(name)) {
+    const int number = (name[3] - '0') * 10 + (name[4] - '0');
+    if (number >= 1) return NamedLevel{LevelKind::kMap, number};
+  }
+  return std::nullopt;
+}
+
 // The last entry of each level's markers, found in one pass over the
 // directory: a WAD of today has thousands of entries, and a run looks up to
-// 81 levels in it. Where a name occurs twice the last one wins, as in the
+// 99 levels in it. Where a name occurs twice the last one wins, as in the
 // game, which lets a later lump replace an earlier one.
 class LastMarkers {
  public:
   explicit LastMarkers(const WadDirectory& directory) {
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
-      const std::string_view name = directory.entries[i].lumpName();
-      if (IsEpisodeMarker(name)) {
-        const int world = name[1] - '0';
-        const int level = name[3] - '0';
-        episodes_[(world - 1) * kLevelsPerWorld + level] = i;
-      } else if (IsMapMarker(name)) {
-        const int number = (name[3] - '0') * 10 + (name[4] - '0');
-        if (number <= kLevelsInPlay) maps_[number] = i;
+      const auto level = LevelOfMarker(directory.entries[i].lumpName());
+      if (!level) continue;
+      if (level->kind == LevelKind::kEpisode) {
+        episodes_[level->number] = i;
+      } else {
+        maps_[level->number] = i;
       }
     }
   }
 
+  // The marker of the level of that name.
+  std::optional<std::size_t> Of(NamedLevel level) const {
+    return level.kind == LevelKind::kEpisode ? episodes_.at(level.number)
+                                             : maps_.at(level.number);
+  }
+
   // The level's ExMy marker, or failing that its MAPnn marker.
   std::optional<std::size_t> Of(int levelNumber) const {
-    const std::optional<std::size_t> episode = episodes_[levelNumber];
-    return episode ? episode : maps_[levelNumber];
+    const std::optional<std::size_t> episode =
+        Of(NamedLevel{LevelKind::kEpisode, levelNumber});
+    return episode ? episode : Of(NamedLevel{LevelKind::kMap, levelNumber});
+  }
+
+  // Every level that has a marker, in the order of NamedLevel.
+  std::vector<NamedLevel> Levels() const {
+    std::vector<NamedLevel> levels;
+    for (int number = 1; number <= kLevelsInPlay; ++number) {
+      if (episodes_[number]) levels.push_back({LevelKind::kEpisode, number});
+    }
+    for (int number = 1; number <= kMapsInPlay; ++number) {
+      if (maps_[number]) levels.push_back({LevelKind::kMap, number});
+    }
+    return levels;
   }
 
  private:
   // By level number; the episode names are those EpisodeName gives, the map
   // names those MapName gives.
   std::array<std::optional<std::size_t>, kLevelsInPlay + 1> episodes_;
-  std::array<std::optional<std::size_t>, kLevelsInPlay + 1> maps_;
+  std::array<std::optional<std::size_t>, kMapsInPlay + 1> maps_;
 };
 
 // A level in the text form of today's source ports: its marker, then
@@ -127,6 +159,31 @@ bool LiesClearOfHeaderAndDirectory(const DirectoryEntry& entry,
          !Overlaps(entry, directory.directoryOffset, directory.directorySize);
 }
 
+// The SIDEDEFS of the level whose marker was found, checked to lie inside
+// the file and clear of its header and directory.
+LevelLump CheckedLevel(const WadDirectory& directory, std::size_t marker,
+                       int levelNumber) {
+  // The marker found names the level from here on: in a WAD of both kinds
+  // it may be MAP23 where LevelName would say E3M5.
+  const std::string_view markerName = directory.entries[marker].lumpName();
+  if (IsUdmfLevel(directory, marker)) ThrowUdmfLevel(markerName);
+  const std::optional<std::size_t> sidedefs = SidedefsAfter(directory, marker);
+  if (!sidedefs) ThrowNoLevel(markerName);
+  const DirectoryEntry& entry = directory.entries[*sidedefs];
+  if (!entry.LiesInside(directory.wadLength) ||
+      !LiesClearOfHeaderAndDirectory(entry, directory)) {
+    throw UserFault(std::string(kWadFaultTexts.damaged));
+  }
+  return {levelNumber, entry.filepos, entry.size, marker, *sidedefs};
+}
+
+[[noreturn]] void ThrowOutsidePlay(int levelNumber, int last) {
+  throw Fault(std::string("level number ")
+                  .append(std::to_string(levelNumber))
+                  .append(" is outside 1 to ")
+                  .append(std::to_string(last)));
+}
+
 // Mended (levels-by-name): the original counted SIDEDEFS entries back from
 // the end of the directory, right only for the registered game's own
 // layout; a level is found by its marker's name, the last of that name.
@@ -135,27 +192,31 @@ bool LiesClearOfHeaderAndDirectory(const DirectoryEntry& entry,
 LevelLump FindLevelAmong(const WadDirectory& directory,
                          const LastMarkers& markers, int levelNumber) {
   if (levelNumber < 1 || levelNumber > kLevelsInPlay) {
-    throw Fault(std::string("level number ")
-                    .append(std::to_string(levelNumber))
-                    .append(" is outside 1 to 81"));
+    ThrowOutsidePlay(levelNumber, kLevelsInPlay);
   }
   const std::optional<std::size_t> marker = markers.Of(levelNumber);
   if (!marker) ThrowNoLevel(LevelName(directory, levelNumber));
-  // The marker found names the level from here on: in a WAD of both kinds
-  // it may be MAP23 where LevelName would say E3M5.
-  const std::string_view markerName = directory.entries[*marker].lumpName();
-  if (IsUdmfLevel(directory, *marker)) ThrowUdmfLevel(markerName);
-  const std::optional<std::size_t> sidedefs = SidedefsAfter(directory, *marker);
-  if (!sidedefs) ThrowNoLevel(markerName);
-  const DirectoryEntry& entry = directory.entries[*sidedefs];
-  if (!entry.LiesInside(directory.wadLength) ||
-      !LiesClearOfHeaderAndDirectory(entry, directory)) {
-    throw UserFault(std::string(kWadFaultTexts.damaged));
+  return CheckedLevel(directory, *marker, levelNumber);
+}
+
+LevelLump FindNamedLevelAmong(const WadDirectory& directory,
+                              const LastMarkers& markers, NamedLevel level) {
+  const int last =
+      level.kind == LevelKind::kEpisode ? kLevelsInPlay : kMapsInPlay;
+  if (level.number < 1 || level.number > last) {
+    ThrowOutsidePlay(level.number, last);
   }
-  return {levelNumber, entry.filepos, entry.size, *marker, *sidedefs};
+  const std::optional<std::size_t> marker = markers.Of(level);
+  if (!marker) ThrowNoLevel(NameOf(level));
+  return CheckedLevel(directory, *marker, level.number);
 }
 
 }  // namespace
+
+std::string NameOf(NamedLevel level) {
+  return level.kind == LevelKind::kEpisode ? EpisodeName(level.number)
+                                           : MapName(level.number);
+}
 
 std::string LevelName(const WadDirectory& directory, int levelNumber) {
   bool hasMapMarker = false;
@@ -179,6 +240,27 @@ std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
     levels.push_back(FindLevelAmong(directory, markers, levelNumber));
   }
   return levels;
+}
+
+std::vector<LevelLump> FindNamedLevels(const WadDirectory& directory,
+                                       std::span<const NamedLevel> levels) {
+  const LastMarkers markers(directory);
+  std::vector<LevelLump> found;
+  for (const NamedLevel& level : levels) {
+    found.push_back(FindNamedLevelAmong(directory, markers, level));
+  }
+  return found;
+}
+
+LevelsInWad ListLevels(const WadDirectory& directory) {
+  const LastMarkers markers(directory);
+  LevelsInWad inWad;
+  for (const NamedLevel& level : markers.Levels()) {
+    (IsUdmfLevel(directory, *markers.Of(level)) ? inWad.udmfLevels
+                                                : inWad.levels)
+        .push_back(level);
+  }
+  return inWad;
 }
 
 }  // namespace kv

@@ -1,8 +1,10 @@
 #ifndef KVELLAN6_WAD_LEVEL_LOOKUP_H_
 #define KVELLAN6_WAD_LEVEL_LOOKUP_H_
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,24 @@ namespace kv {
 // their place in play order, 9 (world - 1) + level.
 inline constexpr int kLevelsPerWorld = 9;
 inline constexpr int kLevelsInPlay = 81;
+// A level named MAPnn reaches further: MAP01 to MAP99.
+inline constexpr int kMapsInPlay = 99;
+
+// The two ways a WAD names its levels: DOOM's ExMy and DOOM II's MAPnn.
+enum class LevelKind { kEpisode, kMap };
+
+// A level by its own name: E2M3 is {kEpisode, 12}, MAP15 is {kMap, 15}, the
+// number being its place in play order. They order as a run takes them:
+// the ExMy levels first, then the MAPnn ones, each kind in play order.
+struct NamedLevel {
+  LevelKind kind = LevelKind::kEpisode;
+  int number = 0;
+  auto operator<=>(const NamedLevel&) const = default;
+};
+
+// "E2M3", "MAP15". The number lies in 1 to 81 for an ExMy level and 1 to 99
+// for a MAPnn one.
+std::string NameOf(NamedLevel level);
 
 // The SIDEDEFS lump of one chosen level, checked to lie inside the file.
 struct LevelLump {
@@ -48,6 +68,21 @@ LevelLump FindLevel(const WadDirectory& directory, int levelNumber);
 // A range whose first comes after its last holds no level.
 std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
                                         int first, int last);
+
+// The SIDEDEFS lump of each level, by its exact name, found and checked as
+// FindLevel does, in the order given; the first failure is thrown.
+std::vector<LevelLump> FindNamedLevels(const WadDirectory& directory,
+                                       std::span<const NamedLevel> levels);
+
+// Every level the WAD holds, each once, in the order of NamedLevel: every
+// name of a marker, E1M1 to E9M9 and MAP01 to MAP99. Those whose last
+// marker begins a level in UDMF form stand apart: they have no SIDEDEFS to
+// rewrite.
+struct LevelsInWad {
+  std::vector<NamedLevel> levels;
+  std::vector<NamedLevel> udmfLevels;
+};
+LevelsInWad ListLevels(const WadDirectory& directory);
 
 }  // namespace kv
 

@@ -251,7 +251,8 @@ TEST(FindLevel, EndsALevelOnlyAtANameOfMarkerForm) {
 }
 
 // A marker counts by its name up to the first NUL, and only the markers of
-// the 81 levels in play stand for one: MAP00 or MAP82 is never a level's.
+// the 81 levels a switch can name stand for one: MAP00 or MAP82 is never a
+// switch's level.
 TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
   const std::string episodes =
       WadBuilder()
@@ -497,6 +498,98 @@ TEST(FindLevel, GivesExactPositionsBeyondSixteenMebibytes) {
   EXPECT_EQ(levels[0].offset, 12 + 16777217 + 10 + 14);
   ExpectLump(levels[0], SidedefsOf(wad, "E1M1"), "E1M1");
   ExpectLump(levels[1], SidedefsOf(wad, "E1M2"), "E1M2");
+}
+
+constexpr NamedLevel Episode(int number) {
+  return {LevelKind::kEpisode, number};
+}
+constexpr NamedLevel Map(int number) { return {LevelKind::kMap, number}; }
+
+// The message a lookup by name gives, or "" when every level passes.
+std::string NamedFaultOf(const std::string& wad,
+                         const std::vector<NamedLevel>& levels) {
+  try {
+    FindNamedLevels(DirectoryOf(wad), levels);
+    return "";
+  } catch (const UserFault& fault) {
+    return fault.what();
+  }
+}
+
+TEST(NameOf, NamesTheLevelAsTheWadDoes) {
+  const std::pair<NamedLevel, const char*> cases[] = {
+      {Episode(1), "E1M1"},  {Episode(9), "E1M9"},  {Episode(10), "E2M1"},
+      {Episode(12), "E2M3"}, {Episode(81), "E9M9"}, {Map(1), "MAP01"},
+      {Map(15), "MAP15"},    {Map(82), "MAP82"},    {Map(99), "MAP99"}};
+  for (const auto& [level, name] : cases) EXPECT_EQ(NameOf(level), name);
+}
+
+// A level named is the level of that name, whatever else the WAD holds: in
+// a WAD of both kinds MAP01 is not E1M1, and in a WAD of ExMy levels MAP15
+// is not E2M6.
+TEST(FindNamedLevels, FindsEachLevelByItsExactName) {
+  WadBuilder builder;
+  builder.AddLevel("MAP01", Sidedefs(1))
+      .AddLevel("E1M1", Sidedefs(2))
+      .AddLevel("E2M6", Sidedefs(3))
+      .AddLevel("MAP82", Sidedefs(4))
+      .AddLevel("MAP99", Sidedefs(5));
+  AddUdmfLevel(builder, "MAP02");
+  const std::string wad = builder.Build();
+  const std::vector<LevelLump> found = FindNamedLevels(
+      DirectoryOf(wad), std::vector<NamedLevel>{Episode(1), Episode(15), Map(1),
+                                                Map(82), Map(99)});
+  ASSERT_EQ(found.size(), 5u);
+  const std::pair<const char*, int> expected[] = {
+      {"E1M1", 1}, {"E2M6", 15}, {"MAP01", 1}, {"MAP82", 82}, {"MAP99", 99}};
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    ExpectLump(found[i], SidedefsOf(wad, expected[i].first), expected[i].first);
+    EXPECT_EQ(found[i].levelNumber, expected[i].second);
+  }
+  EXPECT_EQ(NamedFaultOf(wad, {Map(15)}), "NO LEVEL MAP15 IN WAD");
+  EXPECT_EQ(NamedFaultOf(wad, {Episode(2)}), "NO LEVEL E1M2 IN WAD");
+  EXPECT_EQ(NamedFaultOf(wad, {Map(1), Map(2)}),
+            "LEVEL MAP02 IS IN UDMF FORMAT");
+}
+
+TEST(FindNamedLevels, FaultsOnANumberNoNameHas) {
+  const WadDirectory directory = DirectoryOf(MapWad(1));
+  for (const NamedLevel level : {Episode(0), Episode(82), Map(0), Map(100)}) {
+    try {
+      FindNamedLevels(directory, std::vector<NamedLevel>{level});
+      ADD_FAILURE() << level.number << " was taken";
+    } catch (const UserFault& fault) {
+      ADD_FAILURE() << level.number << " gave " << fault.what();
+    } catch (const Fault&) {
+    }
+  }
+}
+
+// Each name once, ExMy before MAPnn, each kind in play order, whatever the
+// order of the directory; the last marker of a name decides its form.
+TEST(ListLevels, GivesEveryLevelOnceInPlayOrder) {
+  WadBuilder builder;
+  builder.AddLevel("MAP99", Sidedefs(1))
+      .AddLevel("E2M3", Sidedefs(2))
+      .AddLevel("MAP00", Sidedefs(3))
+      .AddLevel(std::string("E1M1\0XY", 7), Sidedefs(4))
+      .AddLevel("E2M3", Sidedefs(5))
+      .AddLevel("MAP03", Sidedefs(6))
+      .AddLump("TEXTURE1", "");
+  AddUdmfLevel(builder, "MAP02");
+  AddUdmfLevel(builder, "MAP03");
+  AddUdmfLevel(builder, "E1M5").AddLevel("E1M5", Sidedefs(7));
+  const LevelsInWad inWad = ListLevels(DirectoryOf(builder.Build()));
+  EXPECT_EQ(inWad.levels, (std::vector<NamedLevel>{Episode(1), Episode(5),
+                                                   Episode(12), Map(99)}));
+  EXPECT_EQ(inWad.udmfLevels, (std::vector<NamedLevel>{Map(2), Map(3)}));
+}
+
+TEST(ListLevels, GivesNothingForAWadWithoutLevels) {
+  const LevelsInWad inWad = ListLevels(
+      DirectoryOf(WadBuilder("PWAD").AddLump("TEXTURE1", "").Build()));
+  EXPECT_TRUE(inWad.levels.empty());
+  EXPECT_TRUE(inWad.udmfLevels.empty());
 }
 
 TEST(FindLevel, FaultsOnANumberOutsideThePlayOrder) {

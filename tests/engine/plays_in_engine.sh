@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Randomizes every level of copies of real WADs with kvellan6, checks that
-# each one changed, then loads every level of each copy in the engine,
-# headless, and fails on any engine error, naming the level and the engine's
-# error line. Then writes every level of each WAD to a PWAD with -o, checks
-# that the WAD is unchanged, each level changed and the lump that names the
-# PWAD's origin stands first, and loads every level of the PWAD over the
-# untouched WAD (-iwad WAD -file PWAD).
+# Randomizes every level of copies of real WADs with kvellan6 --levels all,
+# checks that each one changed, then loads every level of each copy in the
+# engine, headless, and fails on any engine error, naming the level and the
+# engine's error line. Then writes every level of each WAD to a PWAD with -o
+# and the switches that name its first and last level, checks that the WAD
+# is unchanged, each level changed and the lump that names the PWAD's origin
+# stands first, and loads every level of the PWAD over the untouched WAD
+# (-iwad WAD -file PWAD).
 #
 #   [KV_ENGINE=dsda-doom] plays_in_engine.sh TOOL WAD...
 #
@@ -219,13 +220,13 @@ for wad; do
   expect_broken "$broken" "$name-broken" "$last"
 
   status=0
-  # shellcheck disable=SC2086  # the range is two words
-  timeout -k 5 120 "$tool" $range "$copy" </dev/null \
+  timeout -k 5 120 "$tool" --levels all "$copy" </dev/null \
     >"$work/$name.screen" || status=$?
   [ "$status" -eq 0 ] || fail "kvellan6 ended with status $status on $name"
   [ "$(stat -c %s "$copy")" -eq "$(stat -c %s "$wad")" ] ||
     fail "kvellan6 changed the length of $name"
-  check_every_level_changed "$wad" "$copy" "$name ($range)" "${levels[@]}"
+  check_every_level_changed "$wad" "$copy" "$name (--levels all)" \
+    "${levels[@]}"
 
   check "$copy" "$name-randomized" "${levels[@]}" || failed=1
 

@@ -69,6 +69,13 @@ TEST_F(ShellCommandLineTest, UsageErrorIsOneLineAndStatusTwo) {
   EXPECT_EQ(result.errors,
             "kvellan6: unknown option '--frob'; try 'kvellan6 --help'\n");
   EXPECT_EQ(ReadFile(directory / "x.wad"), "unchanged");
+  const ToolResult both = Run({"--levels", "MAP15", "-LS11", "-LE11", "x.wad"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.output, "");
+  EXPECT_EQ(both.errors,
+            "kvellan6: option '--levels' and the switch '-LS11' both choose "
+            "the levels; try 'kvellan6 --help'\n");
+  EXPECT_EQ(ReadFile(directory / "x.wad"), "unchanged");
 }
 
 TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
@@ -77,7 +84,9 @@ TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
   EXPECT_NE(result.output.find("INVALID LEVEL SPECIFIED"), std::string::npos);
   EXPECT_EQ(result.errors,
             "kvellan6: INVALID LEVEL SPECIFIED\n"
-            "kvellan6: try 'kvellan6 --help'\n");
+            "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
+            "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+            "'kvellan6 --help'\n");
 }
 
 // Both files exist: only the one whose name was typed may change.

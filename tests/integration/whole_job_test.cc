@@ -8,9 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "support/scratch_directory.h"
 #include "seed_line.h"
+#include "support/scratch_directory.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -181,11 +182,73 @@ TEST_P(FreedoomJobTest, TheSeedSaidAfterARunRepeatsIt) {
   EXPECT_FALSE(ReadFile(directory / "copy.wad") == lastOfTheDay);
 }
 
+// --levels all takes the same levels the switches do, by their names.
+TEST_P(FreedoomJobTest, LevelsAllRewritesEveryLevel) {
+  const fs::path wad = fs::path("/usr/share/games/doom") / GetParam().wad;
+  if (!fs::exists(wad)) {
+    GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
+  }
+  const fs::path copy = directory / "copy.wad";
+  fs::copy_file(wad, copy);
+  const JobResult result =
+      RunTool(std::string("--levels all ").append(copy.string()));
+  EXPECT_EQ(result.status, 0) << result.screen;
+  const std::string before = ReadFile(wad);
+  const std::string after = ReadFile(copy);
+  const auto damage = testing::FindDamage(
+      before, after, std::string(GetParam().switches) + " " + copy.string());
+  EXPECT_FALSE(damage) << *damage;
+  const LevelChanges changes = CompareLevels(before, after);
+  EXPECT_EQ(changes.levels, GetParam().levels);
+  EXPECT_EQ(changes.changed, GetParam().levels);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Freedoom, FreedoomJobTest,
     ::testing::Values(FreedoomJob{"freedoom1.wad", "-LS11 -LE49", 36},
                       FreedoomJob{"freedoom2.wad", "-LS11 -LE45", 32}),
     [](const auto& info) { return std::string(info.param.wad).substr(0, 9); });
+
+// The lumps whose bytes differ after the run, each named after the level
+// it belongs to: "MAP15 SIDEDEFS".
+std::vector<std::string> ChangedLumps(const std::string& before,
+                                      const std::string& after) {
+  std::vector<std::string> changed;
+  std::string level;
+  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(before)) {
+    if (lump.name.rfind("MAP", 0) == 0 && lump.name.size() == 5) {
+      level = lump.name;
+    }
+    if (before.compare(lump.offset, lump.size, after, lump.offset, lump.size)) {
+      changed.push_back(level + " " + lump.name);
+    }
+  }
+  return changed;
+}
+
+TEST_F(WholeJobTest, LevelsMap15ChangesOnlyMap15sSidedefs) {
+  const fs::path wad = "/usr/share/games/doom/freedoom2.wad";
+  if (!fs::exists(wad)) {
+    GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
+  }
+  const fs::path copy = directory / "copy.wad";
+  fs::copy_file(wad, copy);
+  const JobResult result =
+      RunTool(std::string("--levels MAP15 ").append(copy.string()));
+  EXPECT_EQ(result.status, 0) << result.screen;
+  const std::string before = ReadFile(wad);
+  const std::string after = ReadFile(copy);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(ChangedLumps(before, after),
+            std::vector<std::string>{"MAP15 SIDEDEFS"});
+  // MAP15 is world 2 level 6 of the switches.
+  const auto damage = testing::FindDamage(
+      before, after, std::string("-LS26 -LE26 ").append(copy.string()));
+  EXPECT_FALSE(damage) << *damage;
+  // Its screen names the level it rewrote.
+  EXPECT_NE(result.screen.find("World 2       World 2"), std::string::npos);
+  EXPECT_NE(result.screen.find("Level 6       Level 6"), std::string::npos);
+}
 
 TEST_F(WholeJobTest, DemoWadIsRandomizedLevelByLevel) {
   const fs::path demo = directory / "demo.wad";
