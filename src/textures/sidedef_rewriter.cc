@@ -51,8 +51,8 @@ class SidedefWalk {
 
   void SubstituteTexture(std::uint64_t field) {
     // Slots outside every group have no substitute: "SLADSKUL" stays.
-    const char* substitute = table_.FindSubstitute(FieldAt(field));
-    if (substitute == nullptr) return;
+    const auto [replaced, substitute] = table_.FindSubstitute(FieldAt(field));
+    if (!replaced) return;
     // The original also wrote fields that reach past the lump, over the next
     // lump or the directory. Only fields of the lump's whole records are
     // written now: a trailing part-record is no side definition to the game.
