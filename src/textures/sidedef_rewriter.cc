@@ -14,6 +14,9 @@ class SidedefWalk {
 
   // One step, beginning at the upper texture field at offset step of the
   // lump, which lies in the window; returns where the next step begins.
+  // Branches on the data, not a field picked from a table of the two tests:
+  // the branch taken before each lookup tells the predictor which field it
+  // is for, and the table form measured slower with both compilers.
   std::uint64_t Step(std::uint64_t step) {
     constexpr std::uint64_t kLower =
         sidedef::kLowerTexture - sidedef::kUpperTexture;
