@@ -88,6 +88,15 @@ TEST(BuildSubstitutionTable, LeavesTheNamesOfTheTableAsLoaded) {
   EXPECT_EQ(run.table.sourceNames()[40], "DOOR1\0\0\0"s);
 }
 
+TEST(SubstitutionTable, RefusesANameNotFilledToEightBytes) {
+  // The walk compares a field's 8 bytes with each name as one word.
+  FixedClock clock(kNoon);
+  RandomSource random;
+  TextureNames names = LoadTextureNames();
+  names[40] = "DOOR1";
+  EXPECT_THROW(SubstitutionTable(names, random, clock), Fault);
+}
+
 TEST(BuildSubstitutionTable, DrawsTheFirstSlotsOfARunFromTheClock) {
   // Slot by slot: re-seed (clock bits into 8-23, low byte kept), step the
   // generator, r = floor(seed * 33 / 2^24) + 1, the slot r - 1; group 1
