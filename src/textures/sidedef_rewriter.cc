@@ -14,6 +14,9 @@ class SidedefWalk {
 
   // One step, beginning at the upper texture field at offset step of the
   // lump, which lies in the window; returns where the next step begins.
+  // Branches on the data, not a field picked from a table of the two tests:
+  // the branch taken before each lookup tells the predictor which field it
+  // is for, and the table form measured slower with both compilers.
   std::uint64_t Step(std::uint64_t step) {
     constexpr std::uint64_t kLower =
         sidedef::kLowerTexture - sidedef::kUpperTexture;
@@ -52,8 +55,8 @@ class SidedefWalk {
 
   void SubstituteTexture(std::uint64_t field) {
     // Slots outside every group have no substitute: "SLADSKUL" stays.
-    const char* substitute = table_.FindSubstitute(FieldAt(field));
-    if (substitute == nullptr) return;
+    const auto [replaced, substitute] = table_.FindSubstitute(FieldAt(field));
+    if (!replaced) return;
     // Mended (whole-records): the original also wrote fields that reach past
     // the lump, over the next lump or the directory. Only fields of the
     // lump's whole records are written: a trailing part-record is no side

@@ -1,5 +1,8 @@
 #include "textures/substitution_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/fault.h"
 
 namespace kv {
@@ -8,15 +11,40 @@ namespace {
 
 constexpr int kLastGroupedSlot = 210;
 
+std::array<std::uint64_t, kTextureCount> WordsOf(const TextureNames& names) {
+  std::array<std::uint64_t, kTextureCount> words;
+  for (int slot = 0; slot < kTextureCount; ++slot) {
+    if (names[slot].size() != kTextureNameWidth) {
+      throw Fault("a texture name of the table is not 8 bytes long");
+    }
+    words[slot] = NameHash::WordOf(names[slot].data());
+  }
+  return words;
+}
+
 }  // namespace
 
 SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
                                      RandomSource& randomSource, Clock& clock)
-    : sourceNames_(sourceNames), randomSource_(randomSource), clock_(clock) {
+    : sourceNames_(sourceNames),
+      hash_(WordsOf(sourceNames)),
+      walkBuckets_(hash_.bucketCount()),
+      randomSource_(randomSource),
+      clock_(clock) {
   drawable_.fill(true);
-  for (int slot = 0; slot < kTextureCount; ++slot) {
-    firstSlots_.Add(sourceNames_[slot], slot);
+  for (std::size_t bucket = 0; bucket < walkBuckets_.size(); ++bucket) {
+    walkBuckets_[bucket] = {NameHash::WordOutside(bucket), {}};
   }
+  for (int slot = 0; slot < kTextureCount; ++slot) {
+    firstOfItsName_[slot] = FindFirstSlot(sourceNames_[slot]) == slot;
+  }
+}
+
+std::optional<int> SubstitutionTable::FindFirstSlot(
+    std::string_view field) const {
+  const auto found = std::find(sourceNames_.begin(), sourceNames_.end(), field);
+  if (found == sourceNames_.end()) return std::nullopt;
+  return static_cast<int>(found - sourceNames_.begin());
 }
 
 void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDrawable,
@@ -36,16 +64,31 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
       // Every draw would be rejected; leaving the slot empty means that the
       // walk writes nothing for it.
       substituteNames_[slot].clear();
-      substitutes_[slot] = nullptr;
-      continue;
+    } else {
+      // Kept from the original (reseed): the draw is re-seeded from the time
+      // of day before every name, so runs in the same hundredth of a second
+      // draw alike.
+      randomSource_.ReseedFromClock(clock_);
+      substituteNames_[slot] = sourceNames_[DrawSlot(first, last, slot)];
     }
-    // Kept from the original (reseed): the draw is re-seeded from the time
-    // of day before every name, so runs in the same hundredth of a second
-    // draw alike.
-    randomSource_.ReseedFromClock(clock_);
-    substituteNames_[slot] = sourceNames_[DrawSlot(first, last, slot)];
-    substitutes_[slot] = substituteNames_[slot].data();
+    ShowToWalk(slot);
   }
+}
+
+// The walk writes the substitute of a name's first slot, so only that slot
+// fills the name's bucket.
+void SubstitutionTable::ShowToWalk(int slot) {
+  if (!firstOfItsName_[slot]) return;
+  const std::uint64_t name = NameHash::WordOf(sourceNames_[slot].data());
+  const std::size_t bucket = hash_.BucketOf(name);
+  const std::string& substitute = substituteNames_[slot];
+  if (substitute.empty()) {
+    walkBuckets_[bucket].name = NameHash::WordOutside(bucket);
+    return;
+  }
+  walkBuckets_[bucket].name = name;
+  std::memcpy(walkBuckets_[bucket].substitute.data(), substitute.data(),
+              kTextureNameWidth);
 }
 
 void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDrawable,

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textures/clock.h"
-#include "textures/first_slot_index.h"
+#include "textures/name_hash.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 #include "wad/texture_definitions.h"
@@ -53,21 +53,27 @@ class SubstitutionTable {
 
   // The first slot whose name is exactly field, byte for byte, if any. The
   // first is the one that counts, because the walk writes the substitute of
-  // the first slot of a repeated name.
-  // Kept from the original (exact-bytes): a name in small letters, or one
-  // with other bytes after its NUL, is no name of the table.
-  std::optional<int> FindFirstSlot(std::string_view field) const {
-    return firstSlots_.Find(field);
-  }
+  // the first slot of a repeated name. A scan in slot order, as the original
+  // looked every field up; the walk asks FindSubstitute.
+  std::optional<int> FindFirstSlot(std::string_view field) const;
 
-  // The substitute, 8 bytes, of the first slot whose name is the 8 bytes at
-  // field; nullptr where no slot holds the name or its slot has none. The
-  // walk asks this for every field it looks up.
-  const char* FindSubstitute(const std::uint8_t* field) const {
-    std::uint64_t word;
-    std::memcpy(&word, field, sizeof word);
-    const int slot = firstSlots_.FindWord(word);
-    return slot < 0 ? nullptr : substitutes_[slot];
+  // What the walk does with a field: whether it writes over it, and the 8
+  // bytes it writes.
+  struct FieldSubstitute {
+    bool replaced;
+    const char* name;
+  };
+
+  // For the 8 bytes at field: replaced where the first slot whose name they
+  // are has a substitute, even one equal to the name, since a drawn name is
+  // always written. The walk asks this for every field it looks up.
+  // Kept from the original (exact-bytes): the 8 bytes are compared whole, so
+  // a name in small letters, or one with other bytes after its NUL, is no
+  // name of the table.
+  FieldSubstitute FindSubstitute(const std::uint8_t* field) const {
+    const std::uint64_t word = NameHash::WordOf(field);
+    const WalkBucket& bucket = walkBuckets_[hash_.BucketOf(word)];
+    return {bucket.name == word, bucket.substitute.data()};
   }
 
   const TextureNames& sourceNames() const { return sourceNames_; }
@@ -86,16 +92,26 @@ class SubstitutionTable {
   }
   bool HasChoice(int first, int last, int slot) const;
   int DrawSlot(int first, int last, int slot);
+  void ShowToWalk(int slot);
+
+  // A name's bucket of the walk's lookup: where its first slot has a
+  // substitute, the name and the substitute; otherwise a word that no field
+  // that falls into the bucket can hold.
+  struct WalkBucket {
+    std::uint64_t name;
+    std::array<char, kTextureNameWidth> substitute;
+  };
 
   TextureNames sourceNames_;
   TextureNames substituteNames_;
-  // Each slot's substitute in substituteNames_, or nullptr.
-  std::array<const char*, kTextureCount> substitutes_{};
   std::array<bool, kTextureCount> drawable_;
   // Each slot's name's size, for a draw that keeps it.
   bool sameSize_ = false;
   std::array<std::optional<TextureSize>, kTextureCount> sizes_{};
-  FirstSlotIndex firstSlots_;
+  NameHash hash_;
+  std::vector<WalkBucket> walkBuckets_;
+  // Whether no earlier slot holds the slot's name.
+  std::array<bool, kTextureCount> firstOfItsName_;
   RandomSource& randomSource_;
   Clock& clock_;
 };

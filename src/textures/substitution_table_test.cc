@@ -88,6 +88,15 @@ TEST(BuildSubstitutionTable, LeavesTheNamesOfTheTableAsLoaded) {
   EXPECT_EQ(run.table.sourceNames()[40], "DOOR1\0\0\0"s);
 }
 
+TEST(SubstitutionTable, RefusesANameNotFilledToEightBytes) {
+  // The walk compares a field's 8 bytes with each name as one word.
+  FixedClock clock(kNoon);
+  RandomSource random;
+  TextureNames names = LoadTextureNames();
+  names[40] = "DOOR1";
+  EXPECT_THROW(SubstitutionTable(names, random, clock), Fault);
+}
+
 TEST(BuildSubstitutionTable, DrawsTheFirstSlotsOfARunFromTheClock) {
   // Slot by slot: re-seed (clock bits into 8-23, low byte kept), step the
   // generator, r = floor(seed * 33 / 2^24) + 1, the slot r - 1; group 1
@@ -251,6 +260,75 @@ TextureFilter DefinesAllBut(std::set<std::string> missing) {
   return [missing = std::move(missing)](std::string_view name) {
     return !missing.contains(std::string(name));
   };
+}
+
+// The walk's lookup of the 8 bytes of field, as the substitute it writes or
+// nothing.
+std::optional<std::string> WalkSubstitute(const SubstitutionTable& table,
+                                          const std::string& field) {
+  const auto [replaced, name] =
+      table.FindSubstitute(reinterpret_cast<const std::uint8_t*>(field.data()));
+  if (!replaced) return std::nullopt;
+  return std::string(name, 8);
+}
+
+// What the walk must write over field: the substitute of the first slot
+// that holds it, where that slot has one.
+std::optional<std::string> SubstituteByScan(const SubstitutionTable& table,
+                                            const std::string& field) {
+  const std::optional<int> slot = table.FindFirstSlot(field);
+  if (!slot || table.substituteNames()[*slot].empty()) return std::nullopt;
+  return table.substituteNames()[*slot];
+}
+
+TEST(FindSubstitute, GivesWhatAScanGivesForEveryNameAndEveryOneByteChange) {
+  ToolRun run(kNoon);
+  // Before the first draw no slot has a substitute.
+  for (const std::string& name : run.table.sourceNames()) {
+    EXPECT_EQ(WalkSubstitute(run.table, name), std::nullopt) << name.c_str();
+  }
+  // Then with every slot drawn, and with some left without one.
+  const TextureFilter lacksGroupFive = DefinesAllBut(
+      {Filled("DOORSTOP"), Filled("DOORTRAK"), Filled("SW1VINE")});
+  for (const TextureFilter& filter : {TextureFilter{}, lacksGroupFive}) {
+    run.table.BuildSubstitutionTable(filter);
+    std::vector<std::string> fields = {std::string(8, '\0'), "-\0\0\0\0\0\0\0"s,
+                                       std::string(8, '\xff')};
+    for (const std::string& name : run.table.sourceNames()) {
+      fields.push_back(name);
+      for (std::size_t at = 0; at < name.size(); ++at) {
+        for (const char change : {'\0', 'A', '\x80', '\xff'}) {
+          std::string changed = name;
+          changed[at] = static_cast<char>(changed[at] ^ change ^ 1);
+          fields.push_back(changed);
+        }
+      }
+    }
+    for (const std::string& field : fields) {
+      ASSERT_EQ(WalkSubstitute(run.table, field),
+                SubstituteByScan(run.table, field))
+          << field.c_str();
+    }
+  }
+  EXPECT_EQ(WalkSubstitute(run.table, Filled("DOORSTOP")), std::nullopt);
+  EXPECT_EQ(WalkSubstitute(run.table, "SLADSKUL"), std::nullopt);
+  EXPECT_NE(WalkSubstitute(run.table, Filled("SW1STONE")), std::nullopt);
+}
+
+TEST(FindSubstitute, WritesASubstituteThatIsTheNameItself) {
+  // Group 5 is "DOORSTOP" and "DOORTRAK": about one level in two, slot 51
+  // draws its own name, and the walk still writes it.
+  ToolRun run(kNoon);
+  run.clock.AdvanceEachReading(13);
+  int drawnItself = 0;
+  for (int level = 0; level < 20; ++level) {
+    run.table.BuildSubstitutionTable();
+    if (run.table.substituteNames()[51] != Filled("DOORSTOP")) continue;
+    ++drawnItself;
+    EXPECT_EQ(WalkSubstitute(run.table, Filled("DOORSTOP")),
+              Filled("DOORSTOP"));
+  }
+  EXPECT_GT(drawnItself, 0);
 }
 
 TEST(BuildSubstitutionTable, DrawsAsWithoutAFilterWhenTheWadDefinesEveryName) {

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The walk alone, per side definition: every SIDEDEFS lump of a WAD walked
+// in place, in memory, over and over, with one substitution table; the
+// median of the rounds. The WADs are only read, into memory, where every
+// round walks the same bytes. Without paths it walks a scale WAD level of
+// 65,535 side definitions, and the Freedoom WADs that are installed.
+//
+//   walk_bench [--rounds N] [WAD...]
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scale_wad.h"
+#include "support/fixed_clock.h"
+#include "support/memory_file_system.h"
+#include "support/wad_builder.h"
+#include "textures/random_source.h"
+#include "textures/sidedef_rewriter.h"
+#include "textures/substitution_table.h"
+#include "textures/texture_list.h"
+#include "wad/in_place_route.h"
+#include "wad/sidedefs_lump.h"
+#include "wad/wad_file.h"
+
+namespace {
+
+struct Input {
+  std::string name;
+  std::string wad;
+};
+
+class NoProgress : public kv::StepListener {
+ public:
+  std::uint64_t StepAt(std::uint64_t) override { return UINT64_MAX; }
+};
+
+std::vector<kv::testing::BuiltLump> SidedefsOf(const std::string& wad) {
+  std::vector<kv::testing::BuiltLump> lumps;
+  for (const kv::testing::BuiltLump& lump : kv::testing::ReadDirectoryOf(wad)) {
+    if (lump.name == "SIDEDEFS") lumps.push_back(lump);
+  }
+  return lumps;
+}
+
+// Seconds to walk every SIDEDEFS lump of the WAD once; its bytes are then
+// put back as they were, so that every round walks the same bytes.
+double WalkOnce(kv::WadFile& wad, kv::SidedefsLump& sidedefs,
+                const std::string& original,
+                const std::vector<kv::testing::BuiltLump>& lumps,
+                const kv::SubstitutionTable& table) {
+  NoProgress listener;
+  const auto start = std::chrono::steady_clock::now();
+  for (const kv::testing::BuiltLump& lump : lumps) {
+    sidedefs.Start(lump.offset, lump.size);
+    kv::RewriteSidedefs(sidedefs, table, listener);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  wad.WriteAt(0, {reinterpret_cast<const std::uint8_t*>(original.data()),
+                  original.size()});
+  return std::chrono::duration<double>(elapsed).count();
+}
+
+void Measure(const Input& input, int rounds) {
+  const std::vector<kv::testing::BuiltLump> lumps = SidedefsOf(input.wad);
+  std::uint64_t records = 0;
+  for (const kv::testing::BuiltLump& lump : lumps) records += lump.size / 30;
+  kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
+  kv::RandomSource random;
+  kv::SubstitutionTable table(kv::LoadTextureNames(), random, clock);
+  table.BuildSubstitutionTable();
+  kv::MemoryFileSystem files;
+  files.Add("W.WAD", input.wad);
+  kv::WadFile wad =
+      kv::WadFile::Open(files, "W.WAD", kv::FileAccess::kReadWrite, "W.WAD");
+  kv::InPlaceRoute inPlace(wad);
+  kv::SidedefsLump sidedefs(wad, inPlace);
+  std::vector<double> seconds;
+  for (int round = 0; round < rounds; ++round) {
+    seconds.push_back(WalkOnce(wad, sidedefs, input.wad, lumps, table));
+  }
+  wad.Close();
+  std::sort(seconds.begin(), seconds.end());
+  const double median = seconds[seconds.size() / 2];
+  std::printf("%-24s %8llu records  %6.2f ns a record\n", input.name.c_str(),
+              static_cast<unsigned long long>(records),
+              median * 1e9 / static_cast<double>(records));
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return static_cast<bool>(in) || in.eof();
+}
+
+std::vector<Input> DefaultInputs() {
+  std::ostringstream scale;
+  kv::bench::WriteScaleWad({.levels = 1}, scale);
+  std::vector<Input> inputs = {{"scale WAD level", scale.str()}};
+  for (const char* game : {"freedoom1.wad", "freedoom2.wad", "freedm.wad"}) {
+    Input input{game, {}};
+    if (ReadFile(std::string("/usr/share/games/doom/") + game, input.wad) &&
+        !input.wad.empty()) {
+      inputs.push_back(std::move(input));
+    }
+  }
+  return inputs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 51;
+  std::vector<Input> inputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      const std::string_view count = argv[++i];
+      const auto [end, error] =
+          std::from_chars(count.data(), count.data() + count.size(), rounds);
+      if (error != std::errc() || end != count.data() + count.size() ||
+          rounds < 1) {
+        std::fprintf(stderr, "walk_bench: --rounds takes a positive number\n");
+        return 2;
+      }
+      continue;
+    }
+    Input input{std::string(arg), {}};
+    if (!ReadFile(input.name, input.wad)) {
+      std::fprintf(stderr, "walk_bench: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    inputs.push_back(std::move(input));
+  }
+  if (inputs.empty()) inputs = DefaultInputs();
+  for (const Input& input : inputs) Measure(input, rounds);
+  return 0;
+}
