@@ -15,9 +15,11 @@ expected="KVELLAN6(6) Games Manual KVELLAN6(6)"
 checked=0 failed=0
 
 check() {  # RENDERER COMMAND...
-  local renderer=$1 header
+  local renderer=$1 rendered header
   shift
-  header=$("$@" <"$page" 2>/dev/null | grep -m1 . | tr -s ' ')
+  # Read whole: a reader that stops early would cut the renderer short.
+  rendered=$("$@" <"$page" 2>/dev/null) || true
+  header=$(grep -m1 . <<<"$rendered" | tr -s ' ')
   if [ "$header" != "$expected" ]; then
     echo "FAILED: $renderer heads the page '$header', not '$expected'" >&2
     failed=1
