@@ -29,7 +29,7 @@ cd "$work" || exit 1
 mkdir maps games
 touch a.wad B.WAD notes.txt 'my maps.wad' games/doom2.wad maps/e1.wad
 
-# shellcheck source=kvellan6
+# shellcheck source=/dev/null  # the file to test is an argument
 source "$completion"
 bound=$(complete -p kvellan6 2>&1)
 [ "$bound" = "complete -F _kvellan6 kvellan6" ] ||

@@ -72,7 +72,7 @@ listed=$(sed -n 's/^  //p' <<<"$report" | sort | paste -sd ' ')
 "$script" "$tree" >/dev/null
 
 expect() {  # FILE BYTES: the whole of FILE after the run
-  [ "$(od -An -c "$1")" = "$(printf "$2" | od -An -c)" ] ||
+  [ "$(od -An -c "$1")" = "$(printf '%b' "$2" | od -An -c)" ] ||
     fail "$1 holds:"$'\n'"$(cat -A "$1")"
 }
 expect src/run/main.cc "// $spdx\n#include \"run/a.h\"\n\nint main() {}\n"
