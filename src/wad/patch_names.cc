@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "wad/patch_names.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/fault.h"
+#include "wad/little_endian.h"
+#include "wad/lump_name.h"
+#include "wad/lump_window.h"
+
+namespace kv {
+namespace {
+
+constexpr std::uint64_t kNameWidth = 8;
+
+}  // namespace
+
+// A count, then that many names of 8 bytes.
+std::vector<std::string> ReadPatchNames(WadFile& wad,
+                                        const DirectoryEntry& lump) {
+  const auto damaged = [&wad] {
+    return UserFault(std::string(wad.faultTexts().damaged));
+  };
+  if (!lump.LiesInside(static_cast<std::int64_t>(wad.size())) ||
+      lump.size < 4) {
+    throw damaged();
+  }
+  const auto size = static_cast<std::uint64_t>(lump.size);
+  LumpWindow bytes(wad, lump);
+  const std::uint64_t count = DecodeLittleEndian32(bytes.At(0, 4));
+  if (count > (size - 4) / kNameWidth) throw damaged();
+
+  std::vector<std::string> names(
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, kMaxPatchNames)));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = TextureNameOf(bytes.At(4 + kNameWidth * i, kNameWidth));
+  }
+  return names;
+}
+
+}  // namespace kv
