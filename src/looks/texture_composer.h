@@ -16,7 +16,8 @@ namespace kv {
 // can claim textures of 32767 by 32767 pixels, each drawn from thousands
 // of patches that share their columns, and a few bytes of it would keep the
 // reading busy for hours; no real list comes near (Freedoom's 900 textures
-// take some 15 million steps).
+// take some 50 million steps, their patches' bytes read included, and the
+// whole budget takes about half a second).
 class CompositionBudget {
  public:
   explicit CompositionBudget(std::uint64_t steps) : left_(steps) {}

@@ -20,11 +20,14 @@ namespace {
 
 // The pictures of the patches, by patch number, read when a texture first
 // places them and kept for the textures after while they fit in
-// kPatchCacheBytes, the least recently placed going first.
+// kPatchCacheBytes, the least recently placed going first. Every byte read
+// is a step of the budget: a hostile list could have each texture read
+// again what the one before let go of.
 class PatchPictures {
  public:
-  explicit PatchPictures(std::vector<std::optional<GameLump>> lumps)
-      : lumps_(std::move(lumps)), damaged_(lumps_.size()) {}
+  PatchPictures(std::vector<std::optional<GameLump>> lumps,
+                CompositionBudget& budget)
+      : lumps_(std::move(lumps)), damaged_(lumps_.size()), budget_(budget) {}
 
   // The pictures of the texture's placements, in their order; nothing when
   // one is missing or damaged. Valid until the next call.
@@ -62,19 +65,23 @@ class PatchPictures {
     return Read(patch);
   }
 
+  // Room is made for the lump before it is read, so that what is held never
+  // passes kPatchCacheBytes by more than one picture's column offsets.
   const Picture* Read(std::size_t patch) {
-    const DirectoryEntry& entry = lumps_[patch]->entry;
-    WadFile& wad = *lumps_[patch]->file;
-    std::optional<Picture> picture;
-    if (entry.size <= kMaxPatchBytes) {
-      picture =
-          Picture::Of(wad.ReadAt(static_cast<std::uint64_t>(entry.filepos),
-                                 static_cast<std::size_t>(entry.size)));
-    }
-    if (!picture || !MakeRoom(picture->byteCount())) {
-      damaged_[patch] = !picture;
+    const GameLump& lump = *lumps_[patch];
+    const auto size = static_cast<std::size_t>(lump.size);
+    if (lump.size > kMaxPatchBytes) {
+      damaged_[patch] = true;
       return nullptr;
     }
+    if (!MakeRoom(size) || !budget_.Spend(size)) return nullptr;
+    std::optional<Picture> picture = Picture::Of(
+        lump.file->ReadAt(static_cast<std::uint64_t>(lump.filepos), size));
+    if (!picture) {
+      damaged_[patch] = true;
+      return nullptr;
+    }
+    if (!MakeRoom(picture->byteCount())) return nullptr;
     bytes_ += picture->byteCount();
     pictures_.push_back({std::move(*picture), patch, texture_});
     held_[patch] = std::prev(pictures_.end());
@@ -95,6 +102,7 @@ class PatchPictures {
 
   std::vector<std::optional<GameLump>> lumps_;
   std::vector<bool> damaged_;
+  CompositionBudget& budget_;
   std::list<Held> pictures_;  // the least recently placed first
   std::unordered_map<std::size_t, std::list<Held>::iterator> held_;
   std::size_t bytes_ = 0;
@@ -106,7 +114,7 @@ class PatchPictures {
 std::vector<std::optional<GameLump>> FindPlacedPatches(
     const GameLumps& lumps, const GameLump& pnames,
     std::span<const TextureLayout> list) {
-  std::vector<std::string> names = ReadPatchNames(*pnames.file, pnames.entry);
+  std::vector<std::string> names = ReadPatchNames(pnames);
   std::vector<bool> placed(names.size());
   for (const TextureLayout& texture : list) {
     for (const PatchPlacement& placement : texture.patches) {
@@ -121,10 +129,7 @@ std::vector<std::optional<GameLump>> FindPlacedPatches(
   }
   std::vector<std::optional<GameLump>> patches = lumps.FindEach(names);
   for (const std::optional<GameLump>& patch : patches) {
-    if (patch && !patch->entry.LiesInside(
-                     static_cast<std::int64_t>(patch->file->size()))) {
-      Damaged(*patch);
-    }
+    if (patch && !patch->LiesInsideItsFile()) Damaged(*patch);
   }
   return patches;
 }
@@ -137,11 +142,9 @@ std::vector<TextureLook> ReadTextureLooks(const GameLumps& lumps,
   const std::string names[] = {"PLAYPAL", "PNAMES"};
   const std::vector<std::optional<GameLump>> found = lumps.FindEach(names);
   if (!found[0] || !found[1]) return looks;
-  const PaletteColours colours =
-      LabColoursOf(ReadPalette(*found[0]->file, found[0]->entry));
-  PatchPictures patches(FindPlacedPatches(lumps, *found[1], list));
-
+  const PaletteColours colours = LabColoursOf(ReadPalette(*found[0]));
   CompositionBudget budget(kCompositionSteps);
+  PatchPictures patches(FindPlacedPatches(lumps, *found[1], list), budget);
   for (std::size_t number = 0; number < list.size(); ++number) {
     const std::optional<std::vector<const Picture*>> pictures =
         patches.PicturesOf(list[number]);

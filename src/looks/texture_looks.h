@@ -18,10 +18,11 @@ namespace kv {
 // claims: a patch lump larger than kMaxPatchBytes is taken for damaged (a
 // patch of 1024 by 1024 pixels takes about 1.1 MiB; Freedoom's largest
 // take 40 KiB); the patches read are kept for the textures after, up to
-// kPatchCacheBytes in all; and composing stops after kCompositionSteps.
-inline constexpr std::int64_t kMaxPatchBytes = 2 << 20;
-inline constexpr std::size_t kPatchCacheBytes = 4 << 20;
-inline constexpr std::uint64_t kCompositionSteps = std::uint64_t{1} << 28;
+// kPatchCacheBytes in all; and reading patches and composing stop after
+// kCompositionSteps, a byte read or a pixel drawn a step.
+inline constexpr std::int64_t kMaxPatchBytes = 3 << 19;
+inline constexpr std::size_t kPatchCacheBytes = 3 << 20;
+inline constexpr std::uint64_t kCompositionSteps = std::uint64_t{1} << 30;
 
 // What the reading tells of a texture.
 struct TextureLook {

@@ -17,14 +17,14 @@ constexpr std::size_t kNameField = 9;
 // Calls record(bytes) for each whole record of the lump, in order, until it
 // returns false; a part-record at the end is no record.
 template <typename Record>
-void ForEachRecord(WadFile& wad, const DirectoryEntry& lump,
-                   std::size_t recordSize, Record record) {
-  const auto damaged = [&wad] {
-    return UserFault(std::string(wad.faultTexts().damaged));
+void ForEachRecord(const GameLump& lump, std::size_t recordSize,
+                   Record record) {
+  const auto damaged = [&lump] {
+    return UserFault(std::string(lump.file->faultTexts().damaged));
   };
-  if (!lump.LiesInside(static_cast<std::int64_t>(wad.size()))) throw damaged();
+  if (!lump.LiesInsideItsFile()) throw damaged();
   const auto size = static_cast<std::uint64_t>(lump.size);
-  LumpWindow bytes(wad, lump);
+  LumpWindow bytes(*lump.file, lump.filepos, lump.size);
   for (std::uint64_t at = 0, n = 0; size - at >= recordSize;
        at += recordSize, ++n) {
     if (n == kMaxAnimationRecords) throw damaged();
@@ -34,11 +34,10 @@ void ForEachRecord(WadFile& wad, const DirectoryEntry& lump,
 
 }  // namespace
 
-std::vector<SwitchPair> ReadSwitchesLump(WadFile& wad,
-                                         const DirectoryEntry& lump) {
+std::vector<SwitchPair> ReadSwitchesLump(const GameLump& lump) {
   constexpr std::size_t kRecordSize = 2 * kNameField + 2;
   std::vector<SwitchPair> pairs;
-  ForEachRecord(wad, lump, kRecordSize, [&pairs](std::string_view record) {
+  ForEachRecord(lump, kRecordSize, [&pairs](std::string_view record) {
     if (DecodeLittleEndian16(record.substr(2 * kNameField, 2)) == 0) {
       return false;
     }
@@ -49,12 +48,11 @@ std::vector<SwitchPair> ReadSwitchesLump(WadFile& wad,
   return pairs;
 }
 
-std::vector<AnimatedRange> ReadAnimatedLump(WadFile& wad,
-                                            const DirectoryEntry& lump) {
+std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump) {
   constexpr std::size_t kRecordSize = 1 + 2 * kNameField + 4;
   constexpr std::uint8_t kEnd = 0xFF;
   std::vector<AnimatedRange> ranges;
-  ForEachRecord(wad, lump, kRecordSize, [&ranges](std::string_view record) {
+  ForEachRecord(lump, kRecordSize, [&ranges](std::string_view record) {
     const auto kind = static_cast<std::uint8_t>(record[0]);
     if (kind == kEnd) return false;
     if (kind & 1) {
@@ -72,10 +70,10 @@ GameAnimations ReadGameAnimations(const GameLumps& lumps) {
   const std::vector<std::optional<GameLump>> found = lumps.FindEach(names);
   GameAnimations animations;
   if (found[0]) {
-    animations.switches = ReadSwitchesLump(*found[0]->file, found[0]->entry);
+    animations.switches = ReadSwitchesLump(*found[0]);
   }
   if (found[1]) {
-    animations.ranges = ReadAnimatedLump(*found[1]->file, found[1]->entry);
+    animations.ranges = ReadAnimatedLump(*found[1]);
   }
   return animations;
 }

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "wad/game_lumps.h"
-#include "wad/wad_directory.h"
-#include "wad/wad_file.h"
 
 namespace kv {
 
@@ -40,15 +38,13 @@ inline constexpr std::size_t kMaxAnimationRecords = 16384;
 // episode 0 or the lump's end. Throws a UserFault of the file's damaged text
 // ("WAD FILE IS DAMAGED") for a lump that reaches past the file or holds
 // more than kMaxAnimationRecords records.
-std::vector<SwitchPair> ReadSwitchesLump(WadFile& wad,
-                                         const DirectoryEntry& lump);
+std::vector<SwitchPair> ReadSwitchesLump(const GameLump& lump);
 
 // The texture ranges of an ANIMATED lump: records of 23 bytes, a kind (bit
 // 0 set for textures, clear for flats, 255 ending the list), the last and
 // the first name in 9 bytes each and a 32-bit speed, up to the end of the
 // list or of the lump. Flats are left out. Throws as ReadSwitchesLump.
-std::vector<AnimatedRange> ReadAnimatedLump(WadFile& wad,
-                                            const DirectoryEntry& lump);
+std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump);
 
 // What the game's lumps say of its switches and animations: the pairs of
 // the last SWITCHES lump and the texture ranges of the last ANIMATED lump

@@ -94,9 +94,9 @@ TEST_F(AnimationLumpsTest, LumpsPastTheFileOrOfTooManyRecordsAreDamage) {
               WadBuilder("PWAD")
                   .AddLump("SWITCHES", SwitchRecord("SW1A", "SW2A", 1))
                   .Build());
-  DirectoryEntry past = GameLumps({wad.loaded()}).Find("SWITCHES")->entry;
+  GameLump past = *GameLumps({wad.loaded()}).Find("SWITCHES");
   past.size += 100;
-  EXPECT_THROW(ReadSwitchesLump(wad.file(), past), UserFault);
+  EXPECT_THROW(ReadSwitchesLump(past), UserFault);
 
   std::string endless;
   for (std::size_t i = 0; i <= kMaxAnimationRecords; ++i) {

@@ -14,8 +14,8 @@ namespace {
 // A directory is read this many entries at a time.
 constexpr std::int64_t kEntriesPerWindow = 4096;
 
-// Calls found(index of the wanted name, entry) for every entry of the
-// directory whose name is wanted, in the directory's order, so that the
+// Calls found(index of the wanted name, filepos, size) for every entry of
+// the directory whose name is wanted, in the directory's order, so that the
 // last call for a name is the lump the game takes from this file.
 template <typename Found>
 void ForEachWantedEntry(
@@ -34,10 +34,8 @@ void ForEachWantedEntry(
           kDirectoryEntrySize);
       const auto hit = wanted.find(LumpNameKey(bytes.substr(8, 8)));
       if (hit == wanted.end()) continue;
-      found(hit->second,
-            DirectoryEntry{DecodeLittleEndian32(bytes.substr(0, 4)),
-                           DecodeLittleEndian32(bytes.substr(4, 4)),
-                           std::string(bytes.substr(8, 8)), first + i});
+      found(hit->second, DecodeLittleEndian32(bytes.substr(0, 4)),
+            DecodeLittleEndian32(bytes.substr(4, 4)));
     }
   }
 }
@@ -46,34 +44,31 @@ void ForEachWantedEntry(
 
 std::vector<std::optional<GameLump>> GameLumps::FindEach(
     std::span<const std::string> names) const {
-  // Each name is looked for once, however often it is asked for; an empty
-  // name names no lump.
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::unordered_map<std::uint64_t, std::size_t> missing;
-  std::vector<std::uint64_t> keys;
-  std::vector<std::size_t> slotOfName(names.size(), kNone);
+  // Each name is looked for once, for the first to ask for it, however
+  // often it is asked for; an empty name names no lump.
+  std::unordered_map<std::uint64_t, std::size_t> missing;  // key: first asker
+  std::vector<std::size_t> firstAsker(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::uint64_t key = LumpNameKey(names[i]);
-    if (key == 0) continue;
-    const auto [slot, added] = missing.try_emplace(key, keys.size());
-    if (added) keys.push_back(key);
-    slotOfName[i] = slot->second;
+    firstAsker[i] = key == 0 ? i : missing.try_emplace(key, i).first->second;
   }
-  std::vector<std::optional<GameLump>> found(keys.size());
+  std::vector<std::optional<GameLump>> lumps(names.size());
   // The last file first: what it holds, no earlier file can replace.
   for (auto file = files_.rbegin(); file != files_.rend() && !missing.empty();
        ++file) {
     std::vector<std::size_t> foundHere;
-    ForEachWantedEntry(*file->file, *file->directory, missing,
-                       [&](std::size_t slot, DirectoryEntry entry) {
-                         if (!found[slot]) foundHere.push_back(slot);
-                         found[slot] = GameLump{file->file, std::move(entry)};
-                       });
-    for (std::size_t slot : foundHere) missing.erase(keys[slot]);
+    ForEachWantedEntry(
+        *file->file, *file->directory, missing,
+        [&](std::size_t asker, std::int64_t filepos, std::int64_t size) {
+          if (!lumps[asker]) foundHere.push_back(asker);
+          lumps[asker] = GameLump{file->file, filepos, size};
+        });
+    for (std::size_t asker : foundHere) {
+      missing.erase(LumpNameKey(names[asker]));
+    }
   }
-  std::vector<std::optional<GameLump>> lumps(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (slotOfName[i] != kNone) lumps[i] = found[slotOfName[i]];
+    if (firstAsker[i] != i) lumps[i] = lumps[firstAsker[i]];
   }
   return lumps;
 }

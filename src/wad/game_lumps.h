@@ -2,6 +2,7 @@
 #ifndef KVELLAN6_WAD_GAME_LUMPS_H_
 #define KVELLAN6_WAD_GAME_LUMPS_H_
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,11 +20,21 @@ struct LoadedWad {
   const WadDirectory* directory;
 };
 
-// A lump the game finds by its name, and the file it lies in, whose fault
-// texts name the file to mend.
+// A lump the game finds by its name: the file it lies in, whose fault texts
+// name the file to mend, and where it lies there. Only that is kept, as a
+// texture list may ask for the lumps of 32768 patches.
 struct GameLump {
-  WadFile* file;
-  DirectoryEntry entry;
+  WadFile* file = nullptr;
+  // The 0-based offset of its first byte, and its length in bytes.
+  std::int64_t filepos = 0;
+  std::int64_t size = 0;
+
+  // Whether it lies wholly inside its file; worked so that no claimed size
+  // can overflow it.
+  bool LiesInsideItsFile() const {
+    const auto length = static_cast<std::int64_t>(file->size());
+    return filepos <= length && size <= length - filepos;
+  }
 };
 
 // The lumps the game sees when it loads WADs one after another, its IWAD

@@ -20,8 +20,8 @@ using testing::WadBuilder;
 // The data of the lump a name stands for, or "none".
 std::string DataOf(const std::optional<GameLump>& lump) {
   if (!lump) return "none";
-  return lump->file->ReadAt(static_cast<std::uint64_t>(lump->entry.filepos),
-                            static_cast<std::size_t>(lump->entry.size));
+  return lump->file->ReadAt(static_cast<std::uint64_t>(lump->filepos),
+                            static_cast<std::size_t>(lump->size));
 }
 
 class GameLumpsTest : public ::testing::Test {
@@ -97,7 +97,6 @@ TEST_F(GameLumpsTest, FindsLumpsInEveryWindowOfALongDirectory) {
   const std::vector<std::optional<GameLump>> found = lumps.FindEach(names);
   EXPECT_EQ(DataOf(found[0]), "at the end");
   EXPECT_EQ(DataOf(found[1]), "at the start");
-  EXPECT_EQ(found[0]->entry.index, 9001);
 }
 
 }  // namespace

@@ -17,10 +17,12 @@ namespace kv {
 // any size is read in a few windows and never held whole.
 class LumpWindow {
  public:
-  LumpWindow(WadFile& wad, const DirectoryEntry& lump)
+  LumpWindow(WadFile& wad, std::int64_t filepos, std::int64_t size)
       : wad_(wad),
-        filepos_(static_cast<std::uint64_t>(lump.filepos)),
-        size_(static_cast<std::uint64_t>(lump.size)) {}
+        filepos_(static_cast<std::uint64_t>(filepos)),
+        size_(static_cast<std::uint64_t>(size)) {}
+  LumpWindow(WadFile& wad, const DirectoryEntry& lump)
+      : LumpWindow(wad, lump.filepos, lump.size) {}
 
   // The n bytes at offset from the lump's start, which the caller has
   // checked to lie inside it; valid until the next call.

@@ -5,8 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "wad/wad_directory.h"
-#include "wad/wad_file.h"
+#include "wad/game_lumps.h"
 
 namespace kv {
 
@@ -24,7 +23,7 @@ using Palette = std::array<Rgb, 256>;
 // others tint the screen for pain and pickups. Throws a UserFault of the
 // file's damaged text ("WAD FILE IS DAMAGED") for a lump that reaches past
 // the file or is too short to hold it.
-Palette ReadPalette(WadFile& wad, const DirectoryEntry& lump);
+Palette ReadPalette(const GameLump& lump);
 
 }  // namespace kv
 

@@ -22,8 +22,7 @@ class PaletteTest : public ::testing::Test {
   Palette Read(const std::string& playpal) {
     TestWad wad(files, "W.WAD",
                 WadBuilder("PWAD").AddLump("PLAYPAL", playpal).Build());
-    return ReadPalette(wad.file(),
-                       GameLumps({wad.loaded()}).Find("PLAYPAL")->entry);
+    return ReadPalette(*GameLumps({wad.loaded()}).Find("PLAYPAL"));
   }
   MemoryFileSystem files;
 };

@@ -17,17 +17,13 @@ constexpr std::uint64_t kNameWidth = 8;
 }  // namespace
 
 // A count, then that many names of 8 bytes.
-std::vector<std::string> ReadPatchNames(WadFile& wad,
-                                        const DirectoryEntry& lump) {
-  const auto damaged = [&wad] {
-    return UserFault(std::string(wad.faultTexts().damaged));
+std::vector<std::string> ReadPatchNames(const GameLump& lump) {
+  const auto damaged = [&lump] {
+    return UserFault(std::string(lump.file->faultTexts().damaged));
   };
-  if (!lump.LiesInside(static_cast<std::int64_t>(wad.size())) ||
-      lump.size < 4) {
-    throw damaged();
-  }
+  if (!lump.LiesInsideItsFile() || lump.size < 4) throw damaged();
   const auto size = static_cast<std::uint64_t>(lump.size);
-  LumpWindow bytes(wad, lump);
+  LumpWindow bytes(*lump.file, lump.filepos, lump.size);
   const std::uint64_t count = DecodeLittleEndian32(bytes.At(0, 4));
   if (count > (size - 4) / kNameWidth) throw damaged();
 

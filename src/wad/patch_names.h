@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wad/wad_directory.h"
-#include "wad/wad_file.h"
+#include "wad/game_lumps.h"
 
 namespace kv {
 
@@ -19,8 +18,7 @@ inline constexpr std::size_t kMaxPatchNames = 32768;
 // (upper case, NUL-filled to 8), the first kMaxPatchNames of them at most.
 // Throws a UserFault of the file's damaged text ("WAD FILE IS DAMAGED") for
 // a lump that reaches past the file or claims more names than it holds.
-std::vector<std::string> ReadPatchNames(WadFile& wad,
-                                        const DirectoryEntry& lump);
+std::vector<std::string> ReadPatchNames(const GameLump& lump);
 
 }  // namespace kv
 

@@ -27,7 +27,7 @@ class PatchNamesTest : public ::testing::Test {
     TestWad wad(files, "W.WAD",
                 WadBuilder("PWAD").AddLump("PNAMES", pnames).Build(), texts);
     const GameLumps lumps({wad.loaded()});
-    return ReadPatchNames(wad.file(), lumps.Find("PNAMES")->entry);
+    return ReadPatchNames(*lumps.Find("PNAMES"));
   }
   MemoryFileSystem files;
 };
@@ -65,9 +65,9 @@ TEST_F(PatchNamesTest, ALumpPastTheFileIsDamage) {
   TestWad wad(
       files, "W.WAD",
       WadBuilder("PWAD").AddLump("PNAMES", PatchNamesLump({"A"})).Build());
-  DirectoryEntry lump = GameLumps({wad.loaded()}).Find("PNAMES")->entry;
+  GameLump lump = *GameLumps({wad.loaded()}).Find("PNAMES");
   lump.size += 1000;
-  EXPECT_THROW(ReadPatchNames(wad.file(), lump), UserFault);
+  EXPECT_THROW(ReadPatchNames(lump), UserFault);
 }
 
 TEST_F(PatchNamesTest, KeepsNoMoreNamesThanATextureCanNumber) {

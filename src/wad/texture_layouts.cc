@@ -20,21 +20,17 @@ class TextureLumpReader {
  public:
   TextureLumpReader(const GameLump& lump, std::vector<TextureLayout>& list,
                     std::size_t& placements)
-      : wad_(*lump.file),
-        lump_(lump.entry),
-        size_(static_cast<std::uint64_t>(lump.entry.size)),
+      : lump_(lump),
+        size_(static_cast<std::uint64_t>(lump.size)),
         list_(list),
         placements_(placements),
-        offsets_(wad_, lump_),
-        definitions_(wad_, lump_) {}
+        offsets_(*lump.file, lump.filepos, lump.size),
+        definitions_(*lump.file, lump.filepos, lump.size) {}
 
   // A count, an offset per texture from the lump's start, and at each
   // offset a texture's definition.
   void AddAll() {
-    if (!lump_.LiesInside(static_cast<std::int64_t>(wad_.size())) ||
-        size_ < 4) {
-      Damaged();
-    }
+    if (!lump_.LiesInsideItsFile() || size_ < 4) Damaged();
     const std::uint64_t count = DecodeLittleEndian32(offsets_.At(0, 4));
     if (count > (size_ - 4) / 4 || count > kMaxTextures - list_.size()) {
       Damaged();
@@ -47,7 +43,7 @@ class TextureLumpReader {
 
  private:
   [[noreturn]] void Damaged() const {
-    throw UserFault(std::string(wad_.faultTexts().damaged));
+    throw UserFault(std::string(lump_.file->faultTexts().damaged));
   }
 
   void Add(std::uint64_t offset) {
@@ -78,8 +74,7 @@ class TextureLumpReader {
     list_.push_back(std::move(texture));
   }
 
-  WadFile& wad_;
-  const DirectoryEntry& lump_;
+  const GameLump& lump_;
   const std::uint64_t size_;
   std::vector<TextureLayout>& list_;
   std::size_t& placements_;
