@@ -141,10 +141,17 @@ std::vector<TextureLook> ReadTextureLooks(const GameLumps& lumps,
   std::vector<TextureLook> looks(list.size());
   const std::string names[] = {"PLAYPAL", "PNAMES"};
   const std::vector<std::optional<GameLump>> found = lumps.FindEach(names);
-  if (!found[0] || !found[1]) return looks;
-  const PaletteColours colours = LabColoursOf(ReadPalette(*found[0]));
+  // Either lump, where there is one, is read whole even when the other is
+  // missing, so that its damage is always told.
+  const std::optional<Palette> palette =
+      found[0] ? std::optional(ReadPalette(*found[0])) : std::nullopt;
+  std::vector<std::optional<GameLump>> placed =
+      found[1] ? FindPlacedPatches(lumps, *found[1], list)
+               : std::vector<std::optional<GameLump>>{};
+  if (!palette || !found[1]) return looks;
+  const PaletteColours colours = LabColoursOf(*palette);
   CompositionBudget budget(kCompositionSteps);
-  PatchPictures patches(FindPlacedPatches(lumps, *found[1], list), budget);
+  PatchPictures patches(std::move(placed), budget);
   for (std::size_t number = 0; number < list.size(); ++number) {
     const std::optional<std::vector<const Picture*>> pictures =
         patches.PicturesOf(list[number]);

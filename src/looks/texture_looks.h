@@ -41,8 +41,8 @@ struct TextureLook {
 // comes after the budget has run out (see above); every texture has none
 // when there is no PLAYPAL or no PNAMES. Throws a UserFault of the damaged
 // text of the lump's file ("WAD FILE IS DAMAGED") for a damaged PLAYPAL or
-// PNAMES and for a patch lump, of those the list places, that reaches past
-// its file.
+// PNAMES, whether or not the other is there, and for a patch lump, of those
+// the list places, that reaches past its file.
 std::vector<TextureLook> ReadTextureLooks(const GameLumps& lumps,
                                           std::span<const TextureLayout> list);
 

@@ -145,6 +145,20 @@ TEST_F(TextureLooksTest, TheWadsPatchesWinOverTheGames) {
   ExpectLook(looks[1].look, LookOfCounts({{3, 64}}));
 }
 
+// Damage is told whether or not the other lump a look needs is there.
+TEST_F(TextureLooksTest, ADamagedPnamesOrPlaypalIsAFaultAlone) {
+  EXPECT_THROW(Read(WadBuilder("PWAD")
+                        .AddLump("PNAMES", testing::LittleEndian32(5))
+                        .AddTextureDefinitions("TEXTURE1", {{"RED"}})
+                        .Build()),
+               UserFault);
+  EXPECT_THROW(Read(WadBuilder("PWAD")
+                        .AddLump("PLAYPAL", std::string(700, '\0'))
+                        .AddTextureDefinitions("TEXTURE1", {{"RED"}})
+                        .Build()),
+               UserFault);
+}
+
 // A patch lump the directory places past the end of its file is damage to
 // that file, found before any texture is composed.
 TEST_F(TextureLooksTest, APatchPastItsFileIsAFaultOfThatFile) {
