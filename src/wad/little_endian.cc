@@ -20,4 +20,13 @@ std::uint32_t DecodeLittleEndian32(std::string_view field) {
   return value;
 }
 
+std::int16_t DecodeLittleEndian16(std::string_view field) {
+  if (field.size() < 2) {
+    throw Fault("a 16-bit field needs 2 bytes, not " +
+                std::to_string(field.size()));
+  }
+  return static_cast<std::int16_t>(static_cast<unsigned char>(field[0]) |
+                                   static_cast<unsigned char>(field[1]) << 8);
+}
+
 }  // namespace kv

@@ -11,6 +11,11 @@ namespace kv {
 // Fault.
 std::uint32_t DecodeLittleEndian32(std::string_view field);
 
+// The signed number that the first two bytes of field store, least
+// significant byte first, as the picture and texture formats store sizes
+// and places. A field of fewer than two bytes is a Fault.
+std::int16_t DecodeLittleEndian16(std::string_view field);
+
 }  // namespace kv
 
 #endif  // KVELLAN6_WAD_LITTLE_ENDIAN_H_

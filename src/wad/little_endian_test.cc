@@ -43,5 +43,16 @@ TEST(DecodeLittleEndian32, FaultsOnAFieldShorterThanFourBytes) {
   }
 }
 
+// Picture and texture sizes and places are signed: a patch may stand above
+// or left of its texture.
+TEST(DecodeLittleEndian16, GivesSignedValuesLowByteFirst) {
+  EXPECT_EQ(DecodeLittleEndian16(std::string("\x40\x00", 2)), 64);
+  EXPECT_EQ(DecodeLittleEndian16(std::string("\x00\x01\xFF", 3)), 256);
+  EXPECT_EQ(DecodeLittleEndian16(std::string("\xF8\xFF", 2)), -8);
+  EXPECT_EQ(DecodeLittleEndian16(std::string("\xFF\x7F", 2)), 32767);
+  EXPECT_EQ(DecodeLittleEndian16(std::string("\x00\x80", 2)), -32768);
+  EXPECT_THROW(DecodeLittleEndian16("\x01"), Fault);
+}
+
 }  // namespace
 }  // namespace kv

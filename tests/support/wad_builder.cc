@@ -55,6 +55,55 @@ std::string SidedefsLump(const std::vector<Sidedef>& sidedefs) {
   return lump;
 }
 
+std::string PictureLump(std::int16_t width, std::int16_t height,
+                        const std::vector<std::vector<Post>>& columns) {
+  std::string header = LittleEndian16(static_cast<std::uint16_t>(width)) +
+                       LittleEndian16(static_cast<std::uint16_t>(height)) +
+                       std::string(4, '\0');
+  std::string offsets;
+  std::string body;
+  const std::size_t first = header.size() + 4 * columns.size();
+  for (const std::vector<Post>& column : columns) {
+    offsets += LittleEndian32(static_cast<std::uint32_t>(first + body.size()));
+    for (const Post& post : column) {
+      body += static_cast<char>(post.top);
+      body += static_cast<char>(post.pixels.size());
+      body += '\0';
+      body.append(post.pixels.begin(), post.pixels.end());
+      body += '\0';
+    }
+    body += '\xFF';
+  }
+  return header + offsets + body;
+}
+
+std::string SolidPictureLump(std::int16_t width, std::int16_t height,
+                             std::uint8_t index) {
+  if (height > 254) throw std::invalid_argument("a post holds 254 rows");
+  const std::vector<Post> column{
+      {0, std::vector<std::uint8_t>(static_cast<std::size_t>(height), index)}};
+  return PictureLump(
+      width, height,
+      std::vector<std::vector<Post>>(static_cast<std::size_t>(width), column));
+}
+
+std::string PatchNamesLump(const std::vector<std::string>& names) {
+  std::string lump = LittleEndian32(static_cast<std::uint32_t>(names.size()));
+  for (const std::string& name : names) lump += TextureField(name);
+  return lump;
+}
+
+std::string PaletteLump(
+    const std::vector<std::array<std::uint8_t, 3>>& colours) {
+  std::string lump(768, '\0');
+  for (std::size_t i = 0; i < colours.size() && i < 256; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      lump[3 * i + c] = static_cast<char>(colours[i][c]);
+    }
+  }
+  return lump;
+}
+
 WadBuilder& WadBuilder::AddLump(std::string_view name, std::string data) {
   lumps_.push_back({std::string(name), std::move(data)});
   return *this;
@@ -70,7 +119,8 @@ WadBuilder& WadBuilder::AddLevel(std::string_view marker,
 }
 
 // The TEXTURE1 layout: a count, an offset per texture, then per texture its
-// 8-byte name, flags, width, height, column directory and patch count.
+// 8-byte name, flags, width, height, column directory, patch count and
+// patches (origin x and y, patch number, two unused fields).
 WadBuilder& WadBuilder::AddTextureLump(std::string_view lumpName,
                                        const std::vector<std::string>& names) {
   std::vector<TextureDefinition> textures;
@@ -80,19 +130,26 @@ WadBuilder& WadBuilder::AddTextureLump(std::string_view lumpName,
 
 WadBuilder& WadBuilder::AddTextureDefinitions(
     std::string_view lumpName, const std::vector<TextureDefinition>& textures) {
-  constexpr std::uint32_t kTextureSize = 22;
   const auto count = static_cast<std::uint32_t>(textures.size());
-  std::string data = LittleEndian32(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    data += LittleEndian32(4 + 4 * count + i * kTextureSize);
-  }
+  std::string offsets = LittleEndian32(count);
+  std::string definitions;
   for (const TextureDefinition& texture : textures) {
-    data += TextureField(texture.name) + LittleEndian32(0) +
-            LittleEndian16(static_cast<std::uint16_t>(texture.width)) +
-            LittleEndian16(static_cast<std::uint16_t>(texture.height)) +
-            LittleEndian32(0) + LittleEndian16(0);
+    offsets += LittleEndian32(
+        static_cast<std::uint32_t>(4 + 4 * count + definitions.size()));
+    definitions +=
+        TextureField(texture.name) + LittleEndian32(0) +
+        LittleEndian16(static_cast<std::uint16_t>(texture.width)) +
+        LittleEndian16(static_cast<std::uint16_t>(texture.height)) +
+        LittleEndian32(0) +
+        LittleEndian16(static_cast<std::uint16_t>(texture.patches.size()));
+    for (const PlacedPatch& patch : texture.patches) {
+      definitions += LittleEndian16(static_cast<std::uint16_t>(patch.originX)) +
+                     LittleEndian16(static_cast<std::uint16_t>(patch.originY)) +
+                     LittleEndian16(static_cast<std::uint16_t>(patch.patch)) +
+                     std::string(4, '\0');
+    }
   }
-  return AddLump(lumpName, data);
+  return AddLump(lumpName, offsets + definitions);
 }
 
 std::string WadBuilder::Build() const {

@@ -1,6 +1,7 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
 #define KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,12 +19,42 @@ struct Sidedef {
   std::uint16_t sector = 0;
 };
 
-// A texture as a TEXTURE1 lump defines it (its patches left out).
+// A patch as a texture places it: its origin and its number in PNAMES.
+struct PlacedPatch {
+  std::int16_t originX = 0;
+  std::int16_t originY = 0;
+  std::int16_t patch = 0;
+};
+
+// A texture as a TEXTURE1 lump defines it.
 struct TextureDefinition {
   std::string name;
   std::int16_t width = 64;
   std::int16_t height = 128;
+  std::vector<PlacedPatch> patches = {};
 };
+
+// A run of pixels of a picture's column, down from a top row.
+struct Post {
+  std::uint8_t top = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// A picture lump in the game's format: the header, an offset per column,
+// then each column's posts and its end mark. Columns are stored one after
+// another; the offsets may instead be given, to point anywhere.
+std::string PictureLump(std::int16_t width, std::int16_t height,
+                        const std::vector<std::vector<Post>>& columns);
+// One colour of one palette index over a whole picture, in one post a
+// column; so at most 254 rows.
+std::string SolidPictureLump(std::int16_t width, std::int16_t height,
+                             std::uint8_t index);
+// A PNAMES lump of the given names.
+std::string PatchNamesLump(const std::vector<std::string>& names);
+// A PLAYPAL lump of one palette: the given colours (r, g, b) from index 0,
+// black after them.
+std::string PaletteLump(
+    const std::vector<std::array<std::uint8_t, 3>>& colours);
 
 // A texture name as an 8-byte field: NUL-filled, or cut at 8.
 std::string TextureField(std::string_view name);

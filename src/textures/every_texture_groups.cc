@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "textures/every_texture_groups.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "textures/texture_list.h"
+#include "wad/lump_name.h"
+
+namespace kv {
+namespace {
+
+// Indices into textureGroups.
+constexpr int kSwitches = 0;
+constexpr int kBigDoors = 1;
+constexpr int kDoors = 2;
+constexpr int kKeyDoors = 3;
+constexpr int kDoorTracks = 4;
+constexpr int kLights = 6;
+constexpr int kSteps = 7;
+constexpr std::array<int, 3> kWallGroups = {5, 8, 9};
+
+// A wall joins the group whose this many nearest looks lie nearest on the
+// mean: one look-alike alone may be an odd member, and a group's mean look
+// is that of none of its members.
+constexpr std::size_t kNearestMembers = 3;
+
+// The ranges the engines animate without an ANIMATED lump: chocolate-doom's
+// list, which Boom's ports ship as their default ANIMATED lump. A range the
+// list lacks the first texture of is passed over, as the engines pass it.
+constexpr std::array<std::array<std::string_view, 2>, 13> kBuiltInRanges{{
+    {"BLODGR1", "BLODGR4"},
+    {"SLADRIP1", "SLADRIP3"},
+    {"BLODRIP1", "BLODRIP4"},
+    {"FIREWALA", "FIREWALL"},
+    {"GSTFONT1", "GSTFONT3"},
+    {"FIRELAV3", "FIRELAVA"},
+    {"FIREMAG1", "FIREMAG3"},
+    {"FIREBLU1", "FIREBLU2"},
+    {"ROCKRED1", "ROCKRED3"},
+    {"BFALL1", "BFALL4"},
+    {"SFALL1", "SFALL4"},
+    {"WFALL1", "WFALL4"},
+    {"DBRAIN1", "DBRAIN4"},
+}};
+
+std::string_view Stored(const std::string& name) {
+  return std::string_view(name).substr(0, name.find('\0'));
+}
+
+// The first texture number of each name, the one the game finds.
+class NumberOfName {
+ public:
+  explicit NumberOfName(std::span<const std::string> names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      numbers_.try_emplace(names[i], static_cast<int>(i));
+    }
+  }
+  int Find(const std::string& name) const {
+    const auto found = numbers_.find(name);
+    return found == numbers_.end() ? -1 : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> numbers_;
+};
+
+std::vector<bool> AnimatedTextures(std::size_t count,
+                                   const NumberOfName& numbers,
+                                   std::span<const AnimatedRange> lumpRanges) {
+  std::vector<AnimatedRange> ranges(lumpRanges.begin(), lumpRanges.end());
+  for (const auto& [first, last] : kBuiltInRanges) {
+    ranges.push_back({TextureNameOf(first), TextureNameOf(last)});
+  }
+  std::vector<bool> animated(count);
+  for (const AnimatedRange& range : ranges) {
+    const int first = numbers.Find(range.first);
+    const int last = numbers.Find(range.last);
+    // The engines refuse a range that ends before it begins or lacks its
+    // end; such a list does not play, so nothing is taken from it.
+    if (first < 0 || last <= first) continue;
+    std::fill(animated.begin() + first, animated.begin() + last + 1, true);
+  }
+  return animated;
+}
+
+bool IsSwitchName(std::string_view name) {
+  return name.starts_with("SW1") || name.starts_with("SW2");
+}
+
+std::vector<int> SwitchPairs(std::span<const std::string> names,
+                             const NumberOfName& numbers,
+                             std::span<const SwitchPair> lumpPairs) {
+  std::vector<int> pairOf(names.size(), -1);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i == 0 || !IsSwitchName(names[i]) ||
+        numbers.Find(names[i]) != static_cast<int>(i)) {
+      continue;
+    }
+    std::string other = names[i];
+    other[2] = other[2] == '1' ? '2' : '1';
+    if (const int number = numbers.Find(other); number > 0) pairOf[i] = number;
+  }
+  for (const SwitchPair& pair : lumpPairs) {
+    const int off = numbers.Find(pair.off);
+    const int on = numbers.Find(pair.on);
+    // A switch that turns into texture 0, or from it, would leave the wall
+    // undrawn.
+    if (off <= 0 || on <= 0 || off == on) continue;
+    pairOf[static_cast<std::size_t>(off)] = on;
+    pairOf[static_cast<std::size_t>(on)] = off;
+  }
+  return pairOf;
+}
+
+// The group a name's stem puts it in, or -1.
+int StemGroup(std::string_view name) {
+  if (name.starts_with("BIGDOOR")) return kBigDoors;
+  for (std::string_view key : {"DOORRED", "DOORYEL", "DOORBLU"}) {
+    if (name.starts_with(key)) return kKeyDoors;
+  }
+  // DOORSTOP and DOORTRAK fill all 8 bytes: another name shares their stem
+  // only where it ends, "DOORTRK2".
+  if (name.starts_with("DOORST") || name.starts_with("DOORTR")) {
+    return kDoorTracks;
+  }
+  if (name.find("DOOR") != std::string_view::npos) return kDoors;
+  if (name.find("LITE") != std::string_view::npos) return kLights;
+  if (name.starts_with("STEP")) return kSteps;
+  return -1;
+}
+
+// The looks of each wall group's table names that the list defines.
+using GroupLooks = std::array<std::vector<Look>, kWallGroups.size()>;
+
+GroupLooks WallGroupLooks(const NumberOfName& numbers,
+                          std::span<const TextureLook> looks) {
+  GroupLooks groupLooks;
+  for (std::size_t g = 0; g < kWallGroups.size(); ++g) {
+    const TextureGroup& group = textureGroups[kWallGroups[g]];
+    std::unordered_set<int> seen;  // a repeated table name counts once
+    for (int slot = group.first; slot <= group.last; ++slot) {
+      const int number = numbers.Find(TextureNameOf(textureList[slot]));
+      if (number < 0 || !looks[number].look || !seen.insert(number).second) {
+        continue;
+      }
+      groupLooks[g].push_back(*looks[number].look);
+    }
+  }
+  return groupLooks;
+}
+
+// The wall group whose nearest members lie nearest on the mean, or -1 when
+// no wall group has a member with a look.
+int NearestWallGroup(const Look& look, const GroupLooks& groupLooks) {
+  int nearest = -1;
+  double nearestDistance = 0;
+  for (std::size_t g = 0; g < kWallGroups.size(); ++g) {
+    std::vector<double> distances;
+    for (const Look& member : groupLooks[g]) {
+      distances.push_back(LookDistance(look, member));
+    }
+    if (distances.empty()) continue;
+    const std::size_t n = std::min(kNearestMembers, distances.size());
+    std::partial_sort(distances.begin(), distances.begin() + n,
+                      distances.end());
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += distances[i];
+    if (nearest < 0 || sum / n < nearestDistance) {
+      nearest = kWallGroups[g];
+      nearestDistance = sum / n;
+    }
+  }
+  return nearest;
+}
+
+bool IsTableSwitch(const std::string& name) {
+  const TextureGroup& switches = textureGroups[kSwitches];
+  for (int slot = switches.first; slot <= switches.last; ++slot) {
+    if (TextureNameOf(textureList[slot]) == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
+                                     std::span<const TextureLook> looks,
+                                     const GameAnimations& animations) {
+  const NumberOfName numbers(names);
+  std::unordered_set<std::string> tableNames;
+  for (std::string_view name : textureList) {
+    tableNames.insert(TextureNameOf(name));
+  }
+  const std::vector<bool> animated =
+      AnimatedTextures(names.size(), numbers, animations.ranges);
+  const GroupLooks groupLooks = WallGroupLooks(numbers, looks);
+
+  EveryTextureGroups groups;
+  groups.switchPairOf = SwitchPairs(names, numbers, animations.switches);
+  groups.places.resize(names.size());
+  groups.drawable.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = Stored(names[i]);
+    const bool isSwitch = groups.switchPairOf[i] >= 0;
+    TexturePlace& place = groups.places[i];
+    if (numbers.Find(names[i]) != static_cast<int>(i)) {
+      place.role = TextureRole::kRepeated;
+    } else if (tableNames.contains(names[i])) {
+      place.role = TextureRole::kTableName;
+      groups.drawable[i] = i != 0 && (isSwitch || !IsTableSwitch(names[i]));
+      continue;
+    } else if (i == 0) {
+      place.role = TextureRole::kFirstTexture;
+    } else if (animated[i]) {
+      place.role = TextureRole::kAnimated;
+    } else if (name.find("SKY") != std::string_view::npos) {
+      place.role = TextureRole::kSky;
+    } else if (isSwitch) {
+      place = {TextureRole::kGrouped, kSwitches};
+    } else if (IsSwitchName(name)) {
+      place.role = TextureRole::kUnpairedSwitch;
+    } else if (const int group = StemGroup(name); group >= 0) {
+      place = {TextureRole::kGrouped, group};
+    } else if (!looks[i].look) {
+      place.role = TextureRole::kWithoutLook;
+    } else if (looks[i].seeThrough) {
+      place.role = TextureRole::kSeeThrough;
+    } else if (const int wall = NearestWallGroup(*looks[i].look, groupLooks);
+               wall >= 0) {
+      place = {TextureRole::kGrouped, wall};
+    } else {
+      place.role = TextureRole::kWithoutLook;  // no wall group has a look
+    }
+    groups.drawable[i] = place.role == TextureRole::kGrouped;
+  }
+  return groups;
+}
+
+}  // namespace kv

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "textures/every_texture_groups.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/wad_builder.h"
+
+namespace kv {
+namespace {
+
+using testing::TextureField;
+
+// Indices into textureGroups.
+constexpr int kSwitches = 0, kBigDoors = 1, kDoors = 2, kKeyDoors = 3,
+              kDoorTracks = 4, kWalls6 = 5, kLights = 6, kSteps = 7,
+              kWalls9 = 8, kWalls10 = 9;
+
+Look Colour(double lightness, double a, double b, double spread = 10) {
+  return {{lightness, a, b}, spread};
+}
+
+// A texture list built name by name, each with its look.
+class ListBuilder {
+ public:
+  ListBuilder& Add(const std::string& name,
+                   std::optional<Look> look = Colour(50, 0, 0),
+                   bool seeThrough = false) {
+    names_.push_back(TextureField(name));
+    looks_.push_back({look, seeThrough});
+    return *this;
+  }
+  // Table names of the three wall groups, each group of its own colour:
+  // grey tech (6), brown (9) and red (10).
+  ListBuilder& AddWallGroups() {
+    return Add("TEKWALL1", Colour(50, 0, 0))
+        .Add("TEKWALL2", Colour(52, 0, 0))
+        .Add("TEKWALL3", Colour(54, 0, 0))
+        .Add("BROWN1", Colour(35, 8, 20))
+        .Add("BROWN144", Colour(36, 8, 22))
+        .Add("BROWN96", Colour(34, 7, 19))
+        .Add("CRATE1", Colour(30, 50, 30))
+        .Add("CRATE2", Colour(31, 52, 30))
+        .Add("COMPBLUE", Colour(29, 49, 31));
+  }
+  EveryTextureGroups Group(const GameAnimations& animations = {}) const {
+    return GroupEveryTexture(names_, looks_, animations);
+  }
+  int NumberOf(const std::string& name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (names_[i] == TextureField(name)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<TextureLook> looks_;
+};
+
+struct Expected {
+  const char* name;
+  TextureRole role;
+  int group = -1;
+};
+
+void ExpectPlaces(const ListBuilder& list, const EveryTextureGroups& groups,
+                  const std::vector<Expected>& expected) {
+  for (const Expected& e : expected) {
+    const int number = list.NumberOf(e.name);
+    ASSERT_GE(number, 0) << e.name;
+    EXPECT_EQ(static_cast<int>(groups.places[number].role),
+              static_cast<int>(e.role))
+        << e.name;
+    EXPECT_EQ(groups.places[number].group, e.group) << e.name;
+  }
+}
+
+TEST(GroupEveryTextureTest, PlacesEachTextureByWhatItDoesInTheGame) {
+  ListBuilder list;
+  list.Add("AASHITTY")
+      .Add("STARTAN3")
+      .Add("SW1PANEL")
+      .Add("SW2PANEL")
+      .Add("SW1LONELY")
+      .Add("BIGDOOR9")
+      .Add("DOORRED3")
+      .Add("DOORYELX")
+      .Add("DOORTRK2")
+      .Add("SPCDOOR1")
+      .Add("M_RDOOR")
+      .Add("AQLITE01")
+      .Add("TEKLITE")
+      .Add("STEPTOP")
+      .Add("SKY1")
+      .Add("P-SKY2")
+      .Add("MIDBARS1", Colour(20, 0, 0), true)
+      .Add("UNSEEN", std::nullopt)
+      .Add("STARTAN3")  // a second definition, which the game never finds
+      .AddWallGroups();
+  const EveryTextureGroups groups = list.Group();
+  ASSERT_EQ(groups.places.size(), 28u);
+  ExpectPlaces(list, groups,
+               {{"AASHITTY", TextureRole::kFirstTexture},
+                {"STARTAN3", TextureRole::kTableName},
+                {"SW1PANEL", TextureRole::kGrouped, kSwitches},
+                {"SW2PANEL", TextureRole::kGrouped, kSwitches},
+                {"SW1LONELY", TextureRole::kUnpairedSwitch},
+                {"BIGDOOR9", TextureRole::kGrouped, kBigDoors},
+                {"DOORRED3", TextureRole::kGrouped, kKeyDoors},
+                {"DOORYELX", TextureRole::kGrouped, kKeyDoors},
+                {"DOORTRK2", TextureRole::kGrouped, kDoorTracks},
+                {"SPCDOOR1", TextureRole::kGrouped, kDoors},
+                {"M_RDOOR", TextureRole::kGrouped, kDoors},
+                {"AQLITE01", TextureRole::kGrouped, kLights},
+                {"TEKLITE", TextureRole::kGrouped, kLights},
+                {"STEPTOP", TextureRole::kGrouped, kSteps},
+                {"SKY1", TextureRole::kSky},
+                {"P-SKY2", TextureRole::kSky},
+                {"MIDBARS1", TextureRole::kSeeThrough},
+                {"UNSEEN", TextureRole::kWithoutLook},
+                {"TEKWALL2", TextureRole::kTableName}});
+  EXPECT_EQ(groups.places[18].role, TextureRole::kRepeated);
+  const int on = list.NumberOf("SW2PANEL");
+  EXPECT_EQ(groups.switchPairOf[list.NumberOf("SW1PANEL")], on);
+  EXPECT_EQ(groups.switchPairOf[on], list.NumberOf("SW1PANEL"));
+  EXPECT_EQ(groups.switchPairOf[list.NumberOf("SW1LONELY")], -1);
+}
+
+// The engines animate by texture number, first to last: whatever lies
+// between belongs to the range, whatever its name.
+TEST(GroupEveryTextureTest, TexturesOfAnAnimatedRangeStay) {
+  ListBuilder list;
+  list.Add("AASHITTY")
+      .Add("FIREWALA")
+      .Add("FIREWALB")
+      .Add("FIREWALL")  // a table name, which keeps its group
+      .Add("LAVA1")
+      .Add("ODDONE")
+      .Add("LAVA3")
+      .Add("BFALL2")  // its range's first texture is missing
+      .Add("BFALL4")
+      .Add("ROCKRED3")
+      .Add("ROCKRED1")  // a range that ends before it begins
+      .Add("BACKWARD")
+      .AddWallGroups();
+  GameAnimations animations;
+  animations.ranges = {{TextureField("LAVA1"), TextureField("LAVA3")},
+                       {TextureField("MISSING1"), TextureField("ODDONE")}};
+  const EveryTextureGroups groups = list.Group(animations);
+  for (const char* animated :
+       {"FIREWALA", "FIREWALB", "LAVA1", "ODDONE", "LAVA3"}) {
+    EXPECT_EQ(groups.places[list.NumberOf(animated)].role,
+              TextureRole::kAnimated)
+        << animated;
+    EXPECT_FALSE(groups.drawable[list.NumberOf(animated)]) << animated;
+  }
+  EXPECT_EQ(groups.places[list.NumberOf("FIREWALL")].role,
+            TextureRole::kTableName);
+  for (const char* wall : {"BFALL2", "BFALL4", "BACKWARD"}) {
+    EXPECT_EQ(groups.places[list.NumberOf(wall)].role, TextureRole::kGrouped)
+        << wall;
+  }
+}
+
+TEST(GroupEveryTextureTest, SwitchesLumpPairsJoinTheSwitches) {
+  ListBuilder list;
+  list.Add("PANELON")
+      .Add("PANELOFF")
+      .Add("LEVEROFF")
+      .Add("LEVERON")
+      .Add("HALFOFF")
+      .Add("SW1CMT")  // table names: drawable only with their other half
+      .Add("SW2CMT")
+      .Add("SW1COMM")
+      .AddWallGroups();
+  GameAnimations animations;
+  animations.switches = {{TextureField("LEVEROFF"), TextureField("LEVERON")},
+                         {TextureField("HALFOFF"), TextureField("GONE")},
+                         // texture 0 is no switch's other half
+                         {TextureField("PANELOFF"), TextureField("PANELON")}};
+  const EveryTextureGroups groups = list.Group(animations);
+  ExpectPlaces(list, groups,
+               {{"LEVEROFF", TextureRole::kGrouped, kSwitches},
+                {"LEVERON", TextureRole::kGrouped, kSwitches},
+                {"PANELOFF", TextureRole::kGrouped, kWalls6},
+                {"HALFOFF", TextureRole::kGrouped, kWalls6},
+                {"SW1CMT", TextureRole::kTableName},
+                {"SW1COMM", TextureRole::kTableName}});
+  EXPECT_EQ(groups.switchPairOf[list.NumberOf("LEVEROFF")],
+            list.NumberOf("LEVERON"));
+  EXPECT_TRUE(groups.drawable[list.NumberOf("SW1CMT")]);
+  EXPECT_TRUE(groups.drawable[list.NumberOf("SW2CMT")]);
+  EXPECT_FALSE(groups.drawable[list.NumberOf("SW1COMM")]);
+  EXPECT_TRUE(groups.drawable[list.NumberOf("TEKWALL1")]);
+  EXPECT_FALSE(groups.drawable[0]);  // texture 0, though a wall
+}
+
+// A wall joins the group whose three nearest looks lie nearest on the mean,
+// not the group of the single nearest, which may be an odd member.
+TEST(GroupEveryTextureTest, WallsJoinTheGroupTheyLookMostLike) {
+  ListBuilder list;
+  list.Add("AASHITTY")
+      .AddWallGroups()
+      .Add("SKINFACE", Colour(35, 8, 20))  // a brown member of group 10
+      .Add("NEWGREY", Colour(51, 1, 0))
+      .Add("NEWBROWN", Colour(35, 8, 20))
+      .Add("NEWRED", Colour(32, 47, 29));
+  const EveryTextureGroups groups = list.Group();
+  ExpectPlaces(list, groups,
+               {{"NEWGREY", TextureRole::kGrouped, kWalls6},
+                {"NEWBROWN", TextureRole::kGrouped, kWalls9},
+                {"NEWRED", TextureRole::kGrouped, kWalls10}});
+}
+
+}  // namespace
+}  // namespace kv
