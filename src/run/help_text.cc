@@ -30,6 +30,8 @@ constexpr std::string_view kUsageText =
 Replace the wall textures of the chosen levels of the DOOM WAD FILE, each
 known name by a random one of its group, on an 80x25 text screen: in place,
 or, with -o, into a new PWAD of the changed levels that leaves FILE as it is.
+A run locks FILE, alone in place and shared with -o: a FILE that another run
+holds (or a script, with flock(1)) is refused at once, "WAD FILE IS IN USE".
 
 LIST names the levels, joined by commas: a level (E2M3, MAP15, either case),
 a range of one kind in play order (MAP05-MAP12, E1M9-E2M1), or all, every

@@ -20,7 +20,9 @@ namespace kv {
 // Where a run sends the chosen levels' bytes, chosen once from the options:
 // back into the WAD, or with -o into a PWAD of their own.
 struct RouteChoice {
-  // How the WAD is opened.
+  // How the WAD is opened, and so how it is locked (WadFile::Open): read
+  // and write, held alone, for a route that writes it; read, held shared,
+  // for one that only reads it.
   FileAccess wadAccess;
   // Makes the route once every chosen level is found and checked; it makes
   // its own checks first, before anything is written. A route that writes a
