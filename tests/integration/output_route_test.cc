@@ -205,6 +205,24 @@ void WriteSparseWad(const fs::path& path, std::uint32_t size) {
       << entry(sidedefs, 30, "SIDEDEFS");
 }
 
+// The PWAD's size is known from the WAD's directory: a map whose THINGS
+// holds 2.2 GB (of a hole) is refused before the PWAD's file is created. A
+// limit on the size of the files the run may write shows that it writes
+// nothing: a write past it would end the run with SIGXFSZ.
+TEST_F(OutputRouteTest, APwadPastTwoGibibytesIsRefusedBeforeAnythingIsWritten) {
+  constexpr char kPrlimit[] = "/usr/bin/prlimit";
+  if (::access(kPrlimit, X_OK) != 0) {
+    GTEST_SKIP() << "without " << kPrlimit << " (Debian package util-linux)";
+  }
+  WriteSparseWad(wads / "huge.wad", 2'200'000'000u);
+  const ToolResult run = SpawnTool(
+      {"-o", "random.wad", "-LS11", "-LE11", "huge.wad"}, wads,
+      scratch / "stdout", scratch / "stderr", {kPrlimit, "--fsize=1048576"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "kvellan6: OUTPUT FILE IS TOO LARGE\n");
+  EXPECT_EQ(NamesInWads(), std::set<std::string>{"huge.wad"});
+}
+
 // Where the tool's open descriptors lead, as /proc shows them: a file
 // without a name shows as "FOLDER/#INODE (deleted)".
 std::vector<std::string> OpenFilesOf(pid_t pid) {
