@@ -74,7 +74,8 @@ A run that rewrote levels names its seed on standard error at the end:
 
 Exit status:
   0  every chosen level was rewritten, or a help or version text was printed
-  1  a fault stopped the run: the screen and standard error say why
+  1  a fault stopped the run: the screen and standard error say why; or only
+     the screen could not be shown, and standard error says what was written
   2  the options are wrong: an unknown one, or a LIST that names no level
 )";
 

@@ -31,6 +31,12 @@ struct RouteChoice {
       WadFile&, const WadDirectory&, std::span<const LevelLump>,
       const OriginLump&)>
       open;
+  // What standard error says the route wrote once it finished, should the
+  // screen fail after it and the status say 1 ("the levels were
+  // rewritten", "random.wad was written"), so that nobody runs the job
+  // again or trusts an OUT from before it; empty for a route that writes
+  // nothing.
+  std::string writtenReport;
 };
 
 // wadPath is the WAD's path as opened.
