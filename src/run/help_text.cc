@@ -50,7 +50,9 @@ WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
 Options, in front of FILE or the switches:
       --levels LIST change the levels LIST names (above)
   -o, --output=OUT  write the changed levels' maps to the PWAD OUT and only
-                    read FILE; OUT is replaced only once it is whole
+                    read FILE; OUT is replaced only once it is whole, as
+                    mv replaces it: a link named OUT is replaced, not
+                    followed, and the new OUT is yours, of the umask's mode
       --iwad FILE   draw only textures of the game FILE (TEXTURE1, TEXTURE2)
                     unless the WAD has its own: a map WAD given a name its
                     game lacks stops the engine

@@ -74,7 +74,8 @@ class FileSystem {
   // Starts the file that is to take path's place. Throws FileOpenFault when
   // path's folder cannot take a new file, or path names something other
   // than a regular file (a directory, a device), which a rename would
-  // replace or fail on.
+  // replace or fail on, or one that the rename may not replace (another
+  // user's, in a sticky folder that is not the user's either).
   virtual std::unique_ptr<OutputFile> CreateOutputFile(
       const std::string& path) = 0;
   // Whether both paths name one existing file, through any links: the same
