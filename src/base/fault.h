@@ -31,6 +31,13 @@ class FileOpenFault : public Fault {
   std::string reason_;
 };
 
+// The file is locked by another open of it, in a way that excludes the lock
+// asked for; what() names the path.
+class FileInUseFault : public Fault {
+ public:
+  using Fault::Fault;
+};
+
 // The operating system reported an error while reading.
 class FileReadFault : public Fault {
  public:

@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,22 @@ class PosixFile : public File {
   void WriteAt(std::uint64_t offset,
                std::span<const std::uint8_t> data) override {
     WriteAllAt(descriptor_, path_, offset, data);
+  }
+
+  void Lock(FileLock lock) override {
+    const int operation =
+        (lock == FileLock::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    while (::flock(descriptor_, operation) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) {
+        throw FileInUseFault("another program holds a lock on " + path_);
+      }
+      // A file system that keeps no locks (NFS without its lock service)
+      // cannot keep two runs apart; refusing would leave its files out of
+      // reach, and the lock guards against nothing more than that.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return;
+      ThrowSystemFault<FileReadFault>("cannot lock", path_, errno);
+    }
   }
 
   void Close() override {

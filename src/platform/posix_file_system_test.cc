@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "support/memory_file_system.h"
 
 namespace kv {
 namespace {
@@ -175,6 +176,67 @@ TEST_F(PosixFileSystemTest, OffsetsPastFiveGibibytesAreExact) {
   EXPECT_EQ(::pread(descriptor, bytes, 8, static_cast<off_t>(size - 4)), 8);
   ::close(descriptor);
   EXPECT_EQ(std::string(bytes, 8), "ABCDEFGH");
+}
+
+// Whether the lock is refused, taken through a second open of the file by
+// the second name, while the first open holds the first lock.
+bool SecondLockRefused(FileSystem& files, const std::string& name,
+                       const std::string& secondName, FileLock first,
+                       FileLock second) {
+  std::unique_ptr<File> holder = files.Open(name, FileAccess::kRead);
+  holder->Lock(first);
+  std::unique_ptr<File> other = files.Open(secondName, FileAccess::kReadWrite);
+  try {
+    other->Lock(second);
+    return false;
+  } catch (const FileInUseFault& fault) {
+    EXPECT_NE(std::string(fault.what()).find(secondName), std::string::npos)
+        << fault.what();
+    return true;
+  }
+}
+
+// The locks of the files in memory, which every run's test relies on, are
+// those the system takes: shared ones together, an exclusive one alone,
+// through any name of the file, even within one process; and each is let
+// go when its file is closed, or destroyed unclosed.
+TEST_F(PosixFileSystemTest, LocksAsTheFilesInMemoryDo) {
+  const std::string path = Create("GAME.WAD", "IWAD");
+  const std::string link = PathOf("LINK.WAD");
+  ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+  MemoryFileSystem memory;
+  memory.Add(path, "IWAD");
+  memory.AddHardLink(path, link);
+  struct Case {
+    FileLock first;
+    FileLock second;
+    bool refused;
+  };
+  const Case cases[] = {
+      {FileLock::kShared, FileLock::kShared, false},
+      {FileLock::kShared, FileLock::kExclusive, true},
+      {FileLock::kExclusive, FileLock::kShared, true},
+      {FileLock::kExclusive, FileLock::kExclusive, true},
+  };
+  for (FileSystem* system : std::vector<FileSystem*>{&files, &memory}) {
+    SCOPED_TRACE(system == &files ? "on disk" : "in memory");
+    for (const Case& c : cases) {
+      for (const std::string& secondName : {path, link}) {
+        SCOPED_TRACE(secondName);
+        EXPECT_EQ(
+            SecondLockRefused(*system, path, secondName, c.first, c.second),
+            c.refused);
+      }
+    }
+    std::unique_ptr<File> closed = system->Open(path, FileAccess::kRead);
+    closed->Lock(FileLock::kExclusive);
+    closed->Close();
+    // Released at once: the temporary file is destroyed unclosed.
+    EXPECT_NO_THROW(
+        system->Open(path, FileAccess::kRead)->Lock(FileLock::kExclusive));
+    EXPECT_NO_THROW(
+        system->Open(path, FileAccess::kRead)->Lock(FileLock::kExclusive));
+  }
 }
 
 }  // namespace

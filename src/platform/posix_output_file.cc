@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -55,6 +57,36 @@ void RequireRegularFileOrNothing(const std::string& path,
   if (!S_ISREG(status.st_mode)) {
     ThrowNotARegularFile("cannot write", path, status.st_mode);
   }
+}
+
+// Whether the process may replace any user's file in a sticky folder, as
+// root may (CAP_FOWNER). Where the system does not tell, the rename
+// decides.
+bool MayReplaceAnyonesFile() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, sets) != 0) return true;
+  return (sets[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// In a sticky folder (mode 1777, as /tmp) only the owner of a file, the
+// owner of the folder or root may rename over it; the rename is the last
+// step, so another user's file there would be refused only once the whole
+// PWAD is written. The entry itself is what a rename replaces, so a
+// symbolic link counts by its own owner.
+void RequireReplaceable(const std::string& path, const std::string& folder) {
+  struct stat entry {};
+  struct stat parent {};
+  if (::lstat(path.c_str(), &entry) != 0) return;  // nothing to replace
+  // A folder that cannot be examined is refused as the file is created.
+  if (::stat(folder.c_str(), &parent) != 0) return;
+  if ((parent.st_mode & S_ISVTX) == 0) return;
+  const uid_t user = ::geteuid();
+  if (entry.st_uid == user || parent.st_uid == user) return;
+  if (MayReplaceAnyonesFile()) return;
+  const std::string reason =
+      SystemReason(EPERM) + " (another user's file in a sticky folder)";
+  throw FileOpenFault("cannot replace " + path + ": " + reason, reason);
 }
 
 // Letters that no other run is likely to draw: O_EXCL, not the draw, is what
@@ -110,6 +142,7 @@ class PosixOutputFile : public OutputFile {
         parts_(SplitPath(path)),
         temporaryStart_(parts_.prefix + TemporaryNamePrefix(parts_.name)) {
     RequireRegularFileOrNothing(path_, parts_.name);
+    RequireReplaceable(path_, parts_.folder);
     // Known before anything is written: the file needs a temporary name
     // in the end, however it is made.
     if (temporaryStart_.size() + kRandomLetters >= sizeof temporaryPath_) {

@@ -248,17 +248,31 @@ TEST_P(PosixOutputFileTest, OnlyARegularFileOrNothingIsReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.wad")));
 }
 
-// As with mv, the rename replaces the link itself; the file it linked to
-// keeps its bytes.
-TEST_P(PosixOutputFileTest, ASymbolicLinkIsReplacedNotWrittenThrough) {
+// As with mv, the rename replaces the path's own entry: a symbolic link or
+// a hard link is replaced, and the file it led to keeps its bytes; the new
+// file has the mode the umask gives it, not the old one's.
+TEST_P(PosixOutputFileTest, APathIsReplacedAsMvReplacesIt) {
   const std::string target = Create("target.wad", "kept");
-  std::filesystem::create_symlink(target, PathOf("link.wad"));
-  auto output = CreateOutput(PathOf("link.wad"));
-  output->WriteAt(0, Bytes("new"));
-  output->Commit();
-  EXPECT_EQ(Contents(target), "kept");
-  EXPECT_FALSE(std::filesystem::is_symlink(PathOf("link.wad")));
-  EXPECT_EQ(Contents(PathOf("link.wad")), "new");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  std::filesystem::create_symlink(target, PathOf("soft.wad"));
+  std::filesystem::create_hard_link(target, PathOf("hard.wad"));
+  const mode_t previous = ::umask(022);
+  for (const char* name : {"soft.wad", "hard.wad", "target.wad"}) {
+    SCOPED_TRACE(name);
+    auto output = CreateOutput(PathOf(name));
+    output->WriteAt(0, Bytes("new"));
+    output->Commit();
+    struct stat status {};
+    ASSERT_EQ(::lstat(PathOf(name).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(status.st_nlink, 1u);
+    EXPECT_EQ(Contents(PathOf(name)), "new");
+    if (std::string(name) != "target.wad") {
+      EXPECT_EQ(Contents(target), "kept");
+    }
+  }
+  ::umask(previous);
 }
 
 TEST_P(PosixOutputFileTest, ALongNameStillGetsATemporaryFile) {

@@ -2,6 +2,7 @@
 #include "pwad/output_route.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,11 +17,35 @@
 namespace kv {
 namespace {
 
+// Each level's map, by its marker's place in the directory.
+using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
+
+// What the PWAD will hold, known from the directory alone: the origin lump
+// and every lump of every map, each map's own copy.
+PwadContents ContentsOf(const Maps& maps, const OriginLump& origin) {
+  PwadContents contents;
+  contents.AddLump(origin.text.size());
+  const auto add = [&contents](std::span<const DirectoryEntry> lumps) {
+    for (const DirectoryEntry& entry : lumps) {
+      contents.AddLump(static_cast<std::uint64_t>(entry.size));
+    }
+  };
+  for (const auto& [marker, map] : maps) {
+    add(map.beforeSidedefs);
+    add({map.sidedefs, 1});
+    add(map.afterSidedefs);
+  }
+  return contents;
+}
+
 // The output's own checks, after every one of the WAD's; only then is the
-// PWAD begun.
-PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths) {
+// PWAD begun. A PWAD too large is refused before its file is created, not
+// once 2 GiB of it are written.
+PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths,
+                     const Maps& maps, const OriginLump& origin) {
   RequireOutputIsNotWad(files, paths.wad, paths.output);
   if (paths.iwad) RequireOutputIsNotIwad(files, *paths.iwad, paths.output);
+  RequirePwadFits(ContentsOf(maps, origin));
   return PwadWriter(files, paths.output);
 }
 
@@ -32,7 +57,7 @@ class OutputRoute final : public LevelRoute {
       : wad_(wad),
         directory_(directory),
         maps_(FindMaps(directory, levels)),
-        pwad_(BeginPwad(files, paths)) {
+        pwad_(BeginPwad(files, paths, maps_, origin)) {
     pwad_.BeginLump(origin.name);
     pwad_.AddToLump(origin.text);
   }
@@ -58,10 +83,7 @@ class OutputRoute final : public LevelRoute {
   void Finish() override { pwad_.Commit(); }
 
  private:
-  // Each level's map, by its marker's place in the directory, found once:
-  // finding them is the check that they stand whole.
-  using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
-
+  // Found once: finding them is the check that they stand whole.
   static Maps FindMaps(const WadDirectory& directory,
                        std::span<const LevelLump> levels) {
     Maps maps;

@@ -37,8 +37,9 @@ struct OriginLump {
 // from the WAD's own bytes.
 //
 // Every check comes before the PWAD is begun, so that a run refused leaves
-// no output behind: each map must stand whole (FindWholeMap), and the output
-// may be neither the WAD (RequireOutputIsNotWad) nor the game. The PWAD
+// no output behind: each map must stand whole (FindWholeMap), the output
+// may be neither the WAD (RequireOutputIsNotWad) nor the game, and the PWAD
+// that the directory says the maps make must fit (RequirePwadFits). The PWAD
 // takes the output's place at Finish; a route destroyed before it leaves
 // the path as it was. Throws as those checks and PwadWriter do.
 std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,

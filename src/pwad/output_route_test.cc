@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +147,45 @@ TEST_F(OpenOutputRouteTest, ARefusedOutputIsNeverBegun) {
     }
     EXPECT_EQ(files.outputCalls(), before);
     EXPECT_EQ(files.Contents(kOutput), kEarlierOutput);
+  }
+}
+
+// The PWAD's size is known from the directory: one that would pass the
+// 2 GiB the engines read is refused before its file is begun, not once 2
+// GiB of it are written. E1M1's THINGS claims bytes of a WAD far larger
+// than the one in memory, as a sparse file's can, and none is read.
+TEST_F(OpenOutputRouteTest, APwadPastTwoGibibytesIsRefusedBeforeItIsBegun) {
+  const std::unique_ptr<LevelRoute> route = Open();
+  WalkEveryLevel(*route);
+  route->Finish();
+  const std::int64_t whole =
+      static_cast<std::int64_t>(files.Contents(kOutput).size());
+  const std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+  for (const std::int64_t grown : {largest - whole, largest - whole + 1}) {
+    SCOPED_TRACE(grown);
+    Use(GameWad());
+    directory.wadLength = std::int64_t{1} << 40;
+    const auto things =
+        std::find_if(directory.entries.begin(), directory.entries.end(),
+                     [](const DirectoryEntry& entry) {
+                       return entry.lumpName() == "THINGS";
+                     });
+    ASSERT_NE(things, directory.entries.end());
+    things->size += grown;
+    const int before = files.outputCalls();
+    if (grown == largest - whole) {
+      EXPECT_NO_THROW(Open());
+      EXPECT_GT(files.outputCalls(), before);
+      continue;
+    }
+    try {
+      Open();
+      ADD_FAILURE() << "not refused";
+    } catch (const UserFault& fault) {
+      EXPECT_EQ(std::string(fault.what()), "OUTPUT FILE IS TOO LARGE");
+    }
+    EXPECT_EQ(files.outputCalls(), before);
+    EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kOutput}));
   }
 }
 

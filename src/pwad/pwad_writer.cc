@@ -40,6 +40,22 @@ std::unique_ptr<OutputFile> StartOutput(FileSystem& files,
 
 }  // namespace
 
+void PwadContents::AddLump(std::uint64_t size) {
+  ++lumps;
+  bytes = size > std::numeric_limits<std::uint64_t>::max() - bytes
+              ? std::numeric_limits<std::uint64_t>::max()
+              : bytes + size;
+}
+
+void RequirePwadFits(const PwadContents& contents) {
+  const std::uint64_t header = static_cast<std::uint64_t>(kWadHeaderSize);
+  const std::uint64_t entry = static_cast<std::uint64_t>(kDirectoryEntrySize);
+  if (contents.lumps > kMaxPwadSize / entry ||
+      contents.bytes > kMaxPwadSize - header - entry * contents.lumps) {
+    throw UserFault(kTooLargeText);
+  }
+}
+
 PwadWriter::PwadWriter(FileSystem& files, const std::string& path)
     : file_(StartOutput(files, path)),
       end_(static_cast<std::uint64_t>(kWadHeaderSize)) {}

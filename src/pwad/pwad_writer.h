@@ -11,6 +11,21 @@
 
 namespace kv {
 
+// The lumps a PWAD is to hold, counted before it is begun: how many, and
+// their bytes in all.
+struct PwadContents {
+  std::uint64_t lumps = 0;
+  std::uint64_t bytes = 0;
+  // Counts one lump more; sizes that pass any file's add up to no more.
+  void AddLump(std::uint64_t size);
+};
+
+// Throws UserFault("OUTPUT FILE IS TOO LARGE") when a PWAD of these
+// contents, its header and directory included, would reach past what the
+// engines read, as PwadWriter would refuse it part-way; called first, it
+// refuses before anything is created.
+void RequirePwadFits(const PwadContents& contents);
+
 // Writes a PWAD lump by lump into an OutputFile, so that the path holds
 // either what it held before or the whole PWAD. A lump's bytes go to the
 // file as they are added, in pieces of any size; only the directory, 16

@@ -30,6 +30,8 @@ constexpr std::string_view kUsageText =
 Replace the wall textures of the chosen levels of the DOOM WAD FILE, each
 known name by a random one of its group, on an 80x25 text screen: in place,
 or, with -o, into a new PWAD of the changed levels that leaves FILE as it is.
+A run locks FILE, alone in place and shared with -o: a FILE that another run
+holds (or a script, with flock(1)) is refused at once, "WAD FILE IS IN USE".
 
 LIST names the levels, joined by commas: a level (E2M3, MAP15, either case),
 a range of one kind in play order (MAP05-MAP12, E1M9-E2M1), or all, every
@@ -48,7 +50,9 @@ WAD of MAPxx levels, MAPnn with nn = 9 (x - 1) + y (-LE45 is MAP32).
 Options, in front of FILE or the switches:
       --levels LIST change the levels LIST names (above)
   -o, --output=OUT  write the changed levels' maps to the PWAD OUT and only
-                    read FILE; OUT is replaced only once it is whole
+                    read FILE; OUT is replaced only once it is whole, as
+                    mv replaces it: a link named OUT is replaced, not
+                    followed, and the new OUT is yours, of the umask's mode
       --iwad FILE   draw only textures of the game FILE (TEXTURE1, TEXTURE2)
                     unless the WAD has its own: a map WAD given a name its
                     game lacks stops the engine
@@ -72,7 +76,8 @@ A run that rewrote levels names its seed on standard error at the end:
 
 Exit status:
   0  every chosen level was rewritten, or a help or version text was printed
-  1  a fault stopped the run: the screen and standard error say why
+  1  a fault stopped the run: the screen and standard error say why; or only
+     the screen could not be shown, and standard error says what was written
   2  the options are wrong: an unknown one, or a LIST that names no level
 )";
 

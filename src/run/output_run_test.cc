@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fault.h"
 #include "run/run_driver.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
@@ -423,6 +424,55 @@ TEST_F(OutputRunTest, AFaultAtAnyOutputStepLeavesTheEarlierOutput) {
     ExpectOnlyTheWadAndTheOutput();
     const bool renamed = failing == steps - 1;
     EXPECT_EQ(files.Contents(kOutput), renamed ? whole : kEarlierOutput);
+  }
+}
+
+// A terminal that cannot show the screen, as a plain one printing to a full
+// disk: every flush fails.
+class UnprintableTerminal : public ScriptedTerminal {
+ public:
+  void Flush(const TextConsole&) override {
+    throw Fault("cannot write the screen to standard output");
+  }
+};
+
+// The status says 1 when the screen cannot be shown; standard error says
+// whether the PWAD was written all the same, so that nobody trusts an
+// earlier one, and says nothing of it when it was not.
+TEST_F(OutputRunTest, AScreenThatCannotBeShownSaysWhetherThePwadWasWritten) {
+  files.Add(kWad, GameWad());
+  ASSERT_EQ(RunOut("-LS11 -LE13").status, 0);
+  const int steps = files.outputCalls();
+  const std::string screenFailed =
+      "kvellan6: cannot write the screen to standard output\n";
+  struct Case {
+    int outputStepsThatSucceed;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {-1, screenFailed + "kvellan6: random.wad was written\n" + kSeedLine},
+      // The rename fails.
+      {steps - 2,
+       "kvellan6: WRITE ERROR ON OUTPUT FILE: cannot put in place "
+       "random.wad: injected fault\n" +
+           screenFailed + kSeedLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outputStepsThatSucceed);
+    files.Add(kOutput, kEarlierOutput);
+    files.FailOutputAfter(c.outputStepsThatSucceed);
+    UnprintableTerminal terminal;
+    FixedClock clock{clockTime};
+    std::ostringstream help, errors;
+    Platform platform{help, errors, files, clock,
+                      [&terminal] { return terminal.Lend(); }};
+    Options options;
+    options.output = kOutput;
+    EXPECT_EQ(RunProgram(std::string("-LS11 -LE13 ") + kWad, platform, options),
+              1);
+    EXPECT_EQ(errors.str(), c.errors);
+    EXPECT_EQ(files.Contents(kOutput) == kEarlierOutput,
+              c.outputStepsThatSucceed >= 0);
   }
 }
 

@@ -20,7 +20,9 @@ namespace kv {
 // Where a run sends the chosen levels' bytes, chosen once from the options:
 // back into the WAD, or with -o into a PWAD of their own.
 struct RouteChoice {
-  // How the WAD is opened.
+  // How the WAD is opened, and so how it is locked (WadFile::Open): read
+  // and write, held alone, for a route that writes it; read, held shared,
+  // for one that only reads it.
   FileAccess wadAccess;
   // Makes the route once every chosen level is found and checked; it makes
   // its own checks first, before anything is written. A route that writes a
@@ -29,6 +31,12 @@ struct RouteChoice {
       WadFile&, const WadDirectory&, std::span<const LevelLump>,
       const OriginLump&)>
       open;
+  // What standard error says the route wrote once it finished, should the
+  // screen fail after it and the status say 1 ("the levels were
+  // rewritten", "random.wad was written"), so that nobody runs the job
+  // again or trusts an OUT from before it; empty for a route that writes
+  // nothing.
+  std::string writtenReport;
 };
 
 // wadPath is the WAD's path as opened.

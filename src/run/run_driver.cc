@@ -105,6 +105,8 @@ class RunDriver {
     } catch (const std::exception& fault) {
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
+      // The job itself was done: say so where the status says 1.
+      if (!written_.empty()) Complain(platform_.errorOutput, written_);
       ReportNotes();
       ReportSeed();
       return kExitFault;
@@ -156,6 +158,7 @@ class RunDriver {
                           ProvenanceText(seed_, options_, request,
                                          wad_->size())});
     RewriteLevels(levels, list, *route);
+    written_ = routeChoice.writtenReport;
   }
 
   // The list the game shows the WAD with: the WAD's own, or with --iwad the
@@ -283,6 +286,8 @@ class RunDriver {
   bool mayDrawMissingNames_ = false;
   // Set once the first level is about to be rewritten.
   bool rewriting_ = false;
+  // What the route wrote, once it finished.
+  std::string written_;
 };
 
 }  // namespace

@@ -863,14 +863,17 @@ TEST_F(RunDriverTest, FaultStillReachesStandardErrorWhenTheScreenCannot) {
             "kvellan6: cannot write the screen to standard output\n");
 }
 
-TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunIsOneLine) {
+// The status says 1, as the screen was not shown; standard error says that
+// the job was done all the same, so that nobody runs it again.
+TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunSaysTheJobWasDone) {
   files.Add(kWadPath, OneEpisodeWad());
   UnprintableTerminal unprintable;
   Platform platform{help, errors, files, clock,
                     [&unprintable] { return unprintable.Lend(); }};
   EXPECT_EQ(RunProgram("-LS11 -LE19 GAME.WAD", platform), 1);
   EXPECT_EQ(errors.str(),
-            "kvellan6: cannot write the screen to standard output\n" +
+            "kvellan6: cannot write the screen to standard output\n"
+            "kvellan6: the levels were rewritten\n" +
                 std::string(kSeedLine));
   EXPECT_NE(files.Contents(kWadPath), OneEpisodeWad());  // the job was done
 }

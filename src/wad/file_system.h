@@ -11,6 +11,10 @@ namespace kv {
 
 enum class FileAccess { kRead, kReadWrite };
 
+// An advisory lock, as flock(2) takes: any number of shared ones, or one
+// exclusive one, on a file at a time.
+enum class FileLock { kShared, kExclusive };
+
 // An open regular file, read and written at 0-based offsets. Every failure
 // throws a Fault (base/fault.h); nothing returns an error code.
 class File {
@@ -24,6 +28,12 @@ class File {
   // Writes all of data at offset, or throws FileWriteFault.
   virtual void WriteAt(std::uint64_t offset,
                        std::span<const std::uint8_t> data) = 0;
+  // Takes the lock on the file for as long as it stays open, without
+  // waiting: throws FileInUseFault when another open of the file, in this
+  // process or another, holds a lock that excludes it. Only programs that
+  // lock the file too are kept off; a file system that keeps no locks
+  // takes the call as done.
+  virtual void Lock(FileLock lock) = 0;
   // Releases the file, reporting what the system reports on release (a
   // deferred write error) as FileWriteFault; the file is released either way
   // and nothing may be called after it. A file destroyed without Close is
@@ -64,7 +74,8 @@ class FileSystem {
   // Starts the file that is to take path's place. Throws FileOpenFault when
   // path's folder cannot take a new file, or path names something other
   // than a regular file (a directory, a device), which a rename would
-  // replace or fail on.
+  // replace or fail on, or one that the rename may not replace (another
+  // user's, in a sticky folder that is not the user's either).
   virtual std::unique_ptr<OutputFile> CreateOutputFile(
       const std::string& path) = 0;
   // Whether both paths name one existing file, through any links: the same

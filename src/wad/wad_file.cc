@@ -45,13 +45,27 @@ WadFile WadFile::Open(FileSystem& files, const std::string& path,
     }
     throw UserFault("CANNOT OPEN WAD FOR WRITING");
   }
+  // Mended (file-lock): a run that writes the WAD holds it alone, and one
+  // that reads it keeps writers off; two runs at once on one WAD spliced
+  // the halves of two names into one no engine knows. Refused at once, as
+  // a run that waited would hang a script.
+  try {
+    file->Lock(access == FileAccess::kReadWrite ? FileLock::kExclusive
+                                                : FileLock::kShared);
+  } catch (const FileInUseFault&) {
+    std::string report(texts.inUse);
+    report.append(": another program holds a lock on ").append(path);
+    throw UserFault(std::string(texts.inUse), report);
+  } catch (const FileReadFault&) {
+    throw UserFault(std::string(texts.readError));
+  }
   std::uint64_t size;
   try {
     size = file->Size();
   } catch (const Fault&) {
     throw UserFault(std::string(texts.readError));
   }
-  return WadFile(std::move(file), std::min(size, kMaxOffset), texts);
+  return WadFile(std::move(file), path, std::min(size, kMaxOffset), texts);
 }
 
 void WadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {

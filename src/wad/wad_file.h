@@ -21,14 +21,15 @@ struct WadFaultTexts {
   std::string_view notAWad;
   std::string_view readError;
   std::string_view damaged;
+  std::string_view inUse;
 };
 
 inline constexpr WadFaultTexts kWadFaultTexts{
     "FILE NOT FOUND ", "NOT A WAD FILE", "READ ERROR ON WAD FILE",
-    "WAD FILE IS DAMAGED"};
+    "WAD FILE IS DAMAGED", "WAD FILE IS IN USE"};
 inline constexpr WadFaultTexts kIwadFaultTexts{
     "IWAD NOT FOUND ", "IWAD IS NOT A WAD FILE", "READ ERROR ON IWAD FILE",
-    "IWAD FILE IS DAMAGED"};
+    "IWAD FILE IS DAMAGED", "IWAD FILE IS IN USE"};
 
 // A write to the WAD that failed: what() is the user's message, and the
 // bytes before bytesWritten() reached the file.
@@ -51,11 +52,15 @@ class WadWriteFault : public UserFault {
 // lump), so that memory stays small whatever it claims.
 class WadFile {
  public:
-  // Opens the WAD at path with the given access. A file that cannot be
-  // opened for reading is texts.notFound and shownPath (the screen's copy
-  // of the path; standard error gets path itself, and the reason a file
-  // that is there will not open); one that can be read but not written is
-  // "CANNOT OPEN WAD FOR WRITING".
+  // Opens the WAD at path with the given access, and locks it for as long
+  // as it stays open, before a byte of it is read: exclusively to write it,
+  // shared to read it, so that no other run writes a file that this one
+  // reads or writes. A file that cannot be opened for reading is
+  // texts.notFound and shownPath (the screen's copy of the path; standard
+  // error gets path itself, and the reason a file that is there will not
+  // open); one that can be read but not written is "CANNOT OPEN WAD FOR
+  // WRITING"; one locked by another program in a way that excludes the
+  // lock is texts.inUse ("WAD FILE IS IN USE"), refused at once.
   static WadFile Open(FileSystem& files, const std::string& path,
                       FileAccess access, const std::string& shownPath,
                       const WadFaultTexts& texts = kWadFaultTexts);
@@ -63,6 +68,9 @@ class WadFile {
   // What a fault met in reading this file says, here and where its
   // directory and texture lists are read.
   const WadFaultTexts& faultTexts() const { return *texts_; }
+
+  // The path it was opened by, as given.
+  const std::string& path() const { return path_; }
 
   // Taken from the open file, once.
   std::uint64_t size() const { return size_; }
@@ -81,11 +89,15 @@ class WadFile {
   void Close();
 
  private:
-  WadFile(std::unique_ptr<File> file, std::uint64_t size,
+  WadFile(std::unique_ptr<File> file, std::string path, std::uint64_t size,
           const WadFaultTexts& texts)
-      : file_(std::move(file)), size_(size), texts_(&texts) {}
+      : file_(std::move(file)),
+        path_(std::move(path)),
+        size_(size),
+        texts_(&texts) {}
 
   std::unique_ptr<File> file_;
+  std::string path_;
   std::uint64_t size_;
   const WadFaultTexts* texts_;
 };

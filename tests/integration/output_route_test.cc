@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -205,6 +205,24 @@ void WriteSparseWad(const fs::path& path, std::uint32_t size) {
       << entry(sidedefs, 30, "SIDEDEFS");
 }
 
+// The PWAD's size is known from the WAD's directory: a map whose THINGS
+// holds 2.2 GB (of a hole) is refused before the PWAD's file is created. A
+// limit on the size of the files the run may write shows that it writes
+// nothing: a write past it would end the run with SIGXFSZ.
+TEST_F(OutputRouteTest, APwadPastTwoGibibytesIsRefusedBeforeAnythingIsWritten) {
+  constexpr char kPrlimit[] = "/usr/bin/prlimit";
+  if (::access(kPrlimit, X_OK) != 0) {
+    GTEST_SKIP() << "without " << kPrlimit << " (Debian package util-linux)";
+  }
+  WriteSparseWad(wads / "huge.wad", 2'200'000'000u);
+  const ToolResult run = SpawnTool(
+      {"-o", "random.wad", "-LS11", "-LE11", "huge.wad"}, wads,
+      scratch / "stdout", scratch / "stderr", {kPrlimit, "--fsize=1048576"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "kvellan6: OUTPUT FILE IS TOO LARGE\n");
+  EXPECT_EQ(NamesInWads(), std::set<std::string>{"huge.wad"});
+}
+
 // Where the tool's open descriptors lead, as /proc shows them: a file
 // without a name shows as "FOLDER/#INODE (deleted)".
 std::vector<std::string> OpenFilesOf(pid_t pid) {
@@ -218,38 +236,51 @@ std::vector<std::string> OpenFilesOf(pid_t pid) {
   return targets;
 }
 
+// Starts the built tool in folder with these words, its standard streams
+// on /dev/null.
+pid_t StartTool(const fs::path& folder, std::vector<std::string> words) {
+  words.insert(words.begin(), KV_BINARY);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int devNull = ::open("/dev/null", O_RDWR);
+    for (int descriptor : {0, 1, 2}) ::dup2(devNull, descriptor);
+    if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Looks, as often as it can, for the file that the run writes its PWAD
+// into: an open file in folder other than the WAD. Nothing when the run
+// ends first, or takes more than ten seconds to begin.
+std::optional<std::string> AwaitPwadBegun(pid_t pid, const fs::path& folder,
+                                          const std::string& wad) {
+  const std::string prefix = fs::canonical(folder).string() + "/";
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& target : OpenFilesOf(pid)) {
+      if (target.starts_with(prefix) && target != prefix + wad) return target;
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // Killed while it writes the PWAD, the run leaves no file at all: the PWAD
 // is written into a file without a name, which goes with the process.
 TEST_F(OutputRouteTest, ASigkillWhileThePwadIsWrittenLeavesNothing) {
   WriteSparseWad(wads / "big.wad", 64u << 20);
-  const std::string binary = KV_BINARY;
-  const pid_t pid = ::fork();
+  const pid_t pid =
+      StartTool(wads, {"-o", "random.wad", "-LS11", "-LE11", "big.wad"});
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const int devNull = ::open("/dev/null", O_RDWR);
-    for (int descriptor : {0, 1, 2}) ::dup2(devNull, descriptor);
-    if (::chdir(wads.c_str()) == 0) {
-      ::execl(binary.c_str(), binary.c_str(), "-o", "random.wad", "-LS11",
-              "-LE11", "big.wad", static_cast<char*>(nullptr));
-    }
-    ::_exit(127);
-  }
-  // Looks, as often as it can, for the file the PWAD is written into.
-  const std::string folder = fs::canonical(wads).string() + "/";
-  std::optional<std::string> written;
-  std::set<std::string> namesWhileWritten;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!written && std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& target : OpenFilesOf(pid)) {
-      if (target.starts_with(folder) && target != folder + "big.wad") {
-        written = target;
-      }
-    }
-    if (written) namesWhileWritten = NamesInWads();
-    int status = 0;
-    if (!written && ::waitpid(pid, &status, WNOHANG) == pid) break;
-  }
+  const std::optional<std::string> written =
+      AwaitPwadBegun(pid, wads, "big.wad");
+  const std::set<std::string> namesWhileWritten = NamesInWads();
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -259,6 +290,37 @@ TEST_F(OutputRouteTest, ASigkillWhileThePwadIsWrittenLeavesNothing) {
   EXPECT_TRUE(written->ends_with(" (deleted)")) << *written;
   EXPECT_EQ(namesWhileWritten, std::set<std::string>{"big.wad"});
   EXPECT_EQ(NamesInWads(), std::set<std::string>{"big.wad"});
+}
+
+// A run that writes a PWAD from the WAD holds it, shared, until the PWAD
+// is whole: a run in place, started while the first is stopped in the
+// middle of its copy, is refused at once and writes nothing, and the first
+// goes on to the end; another run into a PWAD reads the WAD beside it.
+TEST_F(OutputRouteTest, ARunInPlaceIsRefusedWhileAPwadIsWrittenFromTheWad) {
+  WriteSparseWad(wads / "big.wad", 64u << 20);
+  const std::string before = ReadFile(wads / "big.wad");
+  const pid_t pid =
+      StartTool(wads, {"-o", "random.wad", "-LS11", "-LE11", "big.wad"});
+  ASSERT_GE(pid, 0);
+  const bool begun = AwaitPwadBegun(pid, wads, "big.wad").has_value();
+  ::kill(pid, SIGSTOP);
+  const ToolResult inPlace = Run({"-LS11", "-LE11", "big.wad"});
+  const ToolResult beside = Run(
+      {"-o", (scratch / "beside.wad").string(), "-LS11", "-LE11", "big.wad"});
+  ::kill(pid, SIGCONT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(begun) << "the run ended before it could be seen writing";
+  EXPECT_EQ(inPlace.status, 1);
+  EXPECT_EQ(inPlace.errors,
+            "kvellan6: WAD FILE IS IN USE: another program holds a lock on "
+            "big.wad\n");
+  EXPECT_EQ(beside.status, 0) << beside.errors;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(ReadFile(wads / "big.wad") == before) << "the WAD changed";
+  const auto damage = testing::FindOutputDamage(
+      before, ReadFile(wads / "random.wad"), "-LS11 -LE11 big.wad");
+  EXPECT_FALSE(damage) << *damage;
 }
 
 }  // namespace

@@ -61,6 +61,51 @@ TEST_F(ShellCommandLineTest, TextsThatCannotBeWrittenFail) {
   }
 }
 
+// Standard output on a full disk: the status says 1, as the screen was
+// not shown, and standard error says what the run wrote all the same, in
+// place or into OUT, so that nobody runs the job again; a run that wrote
+// nothing says nothing of the kind.
+TEST_F(ShellCommandLineTest, AScreenThatCannotBeWrittenSaysWhatTheRunDid) {
+  const std::string wad =
+      testing::WadBuilder()
+          .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .Build();
+  const std::string screenFailed =
+      "kvellan6: cannot write the screen to standard output\n";
+  struct Case {
+    std::vector<std::string> words;
+    std::string said;  // after the screen's line, before the seed
+    bool wadChanged;
+  };
+  const Case cases[] = {
+      {{"-LS11", "-LE11", "x.wad"},
+       "kvellan6: the levels were rewritten\n",
+       true},
+      {{"-o", "random.wad", "-LS11", "-LE11", "x.wad"},
+       "kvellan6: random.wad was written\n",
+       false},
+      {{"-o", "random.wad", "-LS11", "-LE11", "nosuch.wad"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    WriteFile(directory / "x.wad", wad);
+    fs::remove(directory / "random.wad");
+    const ToolResult result = Run(c.words, "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(ReadFile(directory / "x.wad") != wad, c.wadChanged);
+    if (c.said.empty()) {
+      EXPECT_EQ(result.errors,
+                "kvellan6: FILE NOT FOUND nosuch.wad\n" + screenFailed);
+      EXPECT_FALSE(fs::exists(directory / "random.wad"));
+      continue;
+    }
+    EXPECT_EQ(result.errors.rfind(screenFailed + c.said + "kvellan6: seed ", 0),
+              0u)
+        << result.errors;
+    EXPECT_EQ(fs::exists(directory / "random.wad"), !c.wadChanged);
+  }
+}
+
 TEST_F(ShellCommandLineTest, UsageErrorIsOneLineAndStatusTwo) {
   WriteFile(directory / "x.wad", "unchanged");
   const ToolResult result = Run({"--frob", "-LS11", "-LE11", "x.wad"});

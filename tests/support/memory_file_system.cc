@@ -36,6 +36,13 @@ struct MemoryFileSystem::State {
   int temporariesMade = 0;
   int outputCalls = 0;
   int outputLeft = -1;
+  // The locks held on each file, by the path of its entry.
+  struct Locks {
+    int shared = 0;
+    bool exclusive = false;
+  };
+  std::map<std::string, Locks> locks;
+  std::function<void()> beforeNextWrite;
 
   // The path of the entry that path finally names, through every link;
   // nothing when it names nothing.
@@ -43,6 +50,12 @@ struct MemoryFileSystem::State {
   // Spends one output step, or throws FaultType saying what failed.
   template <typename FaultType>
   void SpendOutputStep(const std::string& doing, const std::string& path);
+  // Runs what a test has waiting for the next write, once.
+  void BeforeWrite() {
+    if (std::function<void()> action = std::exchange(beforeNextWrite, {})) {
+      action();
+    }
+  }
 };
 
 namespace {
@@ -89,10 +102,11 @@ void MemoryFileSystem::State::SpendOutputStep(const std::string& doing,
 class MemoryFileSystem::OpenFile : public File {
  public:
   OpenFile(std::shared_ptr<State> state, State::Entry& entry, std::string path,
-           bool writable)
+           std::string file, bool writable)
       : state_(std::move(state)),
         bytes_(entry.bytes),
         path_(std::move(path)),
+        file_(std::move(file)),
         writable_(writable) {
     ++state_->openFiles;
   }
@@ -116,6 +130,7 @@ class MemoryFileSystem::OpenFile : public File {
 
   void WriteAt(std::uint64_t offset,
                std::span<const std::uint8_t> data) override {
+    state_->BeforeWrite();
     ++state_->writeCalls;
     // As with a descriptor opened read-only, the write itself is refused.
     if (!writable_) {
@@ -140,6 +155,20 @@ class MemoryFileSystem::OpenFile : public File {
     }
   }
 
+  void Lock(FileLock lock) override {
+    if (!open_ || held_) throw Fault("lock taken twice on " + path_);
+    State::Locks& locks = state_->locks[file_];
+    if (locks.exclusive || (lock == FileLock::kExclusive && locks.shared > 0)) {
+      throw FileInUseFault("another program holds a lock on " + path_);
+    }
+    if (lock == FileLock::kExclusive) {
+      locks.exclusive = true;
+    } else {
+      ++locks.shared;
+    }
+    held_ = lock;
+  }
+
   void Close() override { Release(); }
 
  private:
@@ -156,13 +185,24 @@ class MemoryFileSystem::OpenFile : public File {
     if (!open_) return;
     open_ = false;
     --state_->openFiles;
+    if (!held_) return;
+    State::Locks& locks = state_->locks[file_];
+    if (*held_ == FileLock::kExclusive) {
+      locks.exclusive = false;
+    } else {
+      --locks.shared;
+    }
+    held_.reset();
   }
 
   std::shared_ptr<State> state_;
   std::string& bytes_;
   std::string path_;
+  // The path of the entry it opened, which its locks are held on.
+  std::string file_;
   bool writable_;
   bool open_ = true;
+  std::optional<FileLock> held_;
 };
 
 class MemoryFileSystem::MemoryOutputFile : public OutputFile {
@@ -178,6 +218,7 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
   void WriteAt(std::uint64_t offset,
                std::span<const std::uint8_t> data) override {
     RequireNotCommitted();
+    state_->BeforeWrite();
     state_->SpendOutputStep<FileWriteFault>("cannot write", path_);
     std::string& bytes = state_->temporaries.at(temporary_);
     if (data.empty()) return;
@@ -270,6 +311,10 @@ std::vector<std::string> MemoryFileSystem::Paths() const {
   return paths;
 }
 
+void MemoryFileSystem::RunBeforeNextWrite(std::function<void()> action) {
+  state_->beforeNextWrite = std::move(action);
+}
+
 void MemoryFileSystem::FailOutputAfter(int calls) {
   state_->outputLeft = calls;
 }
@@ -308,7 +353,7 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path,
     throw FileOpenFault("cannot open " + path + ": Permission denied",
                         "Permission denied");
   }
-  return std::make_unique<OpenFile>(state_, entry, path,
+  return std::make_unique<OpenFile>(state_, entry, path, *file,
                                     access == FileAccess::kReadWrite);
 }
 

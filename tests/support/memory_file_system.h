@@ -1,6 +1,7 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 #define KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ namespace kv {
 // Files held in memory by path, for tests and the fuzz target, with faults
 // that a test can aim at a chosen read or write and counters of the calls
 // that reach the files. Files opened from it share its state, so they may
-// outlive it.
+// outlive it. Locks behave as flock(2)'s: each open file holds its own, and
+// a file reached through any link is the same file.
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem();
@@ -58,6 +60,11 @@ class MemoryFileSystem : public FileSystem {
   // path and flush of the folder (FileWriteFault), in that order. Negative
   // lifts the limit. Output steps spend no read or write calls.
   void FailOutputAfter(int calls);
+  // Runs action once, just before the next WriteAt call on any of its
+  // files or output files, as another program could run just then: a
+  // second run between a run's reads and its first write.
+  void RunBeforeNextWrite(std::function<void()> action);
+
   // Output steps tried so far, failed ones included.
   int outputCalls() const;
 
