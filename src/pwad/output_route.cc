@@ -16,11 +16,30 @@
 namespace kv {
 namespace {
 
-// The output's own checks, after every one of the WAD's; only then is the
-// PWAD begun.
-PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths) {
+// Each level's map, by its marker's place in the directory, found once:
+// finding them is the check that they stand whole.
+using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
+
+Maps FindMaps(const WadDirectory& directory,
+              std::span<const LevelLump> levels) {
+  Maps maps;
+  for (const LevelLump& level : levels) {
+    maps.emplace_back(level.marker, FindWholeMap(directory, level));
+  }
+  return maps;
+}
+
+// The output's own checks, after every one of the WAD's, but for those of
+// making the file.
+void RequireOutputMayBeWritten(FileSystem& files, const OutputPaths& paths) {
   RequireOutputIsNotWad(files, paths.wad, paths.output);
   if (paths.iwad) RequireOutputIsNotIwad(files, *paths.iwad, paths.output);
+  RequireOutputIsNoIwad(files, paths.output);
+}
+
+// Only once every check has passed is the PWAD begun.
+PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths) {
+  RequireOutputMayBeWritten(files, paths);
   return PwadWriter(files, paths.output);
 }
 
@@ -58,19 +77,6 @@ class OutputRoute final : public LevelRoute {
   void Finish() override { pwad_.Commit(); }
 
  private:
-  // Each level's map, by its marker's place in the directory, found once:
-  // finding them is the check that they stand whole.
-  using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
-
-  static Maps FindMaps(const WadDirectory& directory,
-                       std::span<const LevelLump> levels) {
-    Maps maps;
-    for (const LevelLump& level : levels) {
-      maps.emplace_back(level.marker, FindWholeMap(directory, level));
-    }
-    return maps;
-  }
-
   const WholeMap& MapOf(const LevelLump& level) const {
     for (const auto& [marker, map] : maps_) {
       if (marker == level.marker) return map;
@@ -91,6 +97,14 @@ class OutputRoute final : public LevelRoute {
 };
 
 }  // namespace
+
+void CheckOutputRoute(FileSystem& files, const WadDirectory& directory,
+                      std::span<const LevelLump> levels,
+                      const OutputPaths& paths) {
+  FindMaps(directory, levels);
+  RequireOutputMayBeWritten(files, paths);
+  PwadWriter::RequireCanBegin(files, paths.output);
+}
 
 std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
                                             const WadDirectory& directory,
