@@ -9,6 +9,7 @@
 
 #include "pwad/output_route.h"
 #include "run/options.h"
+#include "run/run_summary.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"
 #include "wad/level_route.h"
@@ -18,17 +19,20 @@
 namespace kv {
 
 // Where a run sends the chosen levels' bytes, chosen once from the options:
-// back into the WAD, or with -o into a PWAD of their own.
+// back into the WAD, with -o into a PWAD of their own, or with --dry-run
+// nowhere.
 struct RouteChoice {
   // How the WAD is opened.
   FileAccess wadAccess;
   // Makes the route once every chosen level is found and checked; it makes
   // its own checks first, before anything is written. A route that writes a
   // new file begins it with the origin lump.
-  std::function<std::unique_ptr<LevelRoute>(
-      WadFile&, const WadDirectory&, std::span<const LevelLump>,
-      const OriginLump&)>
+  std::function<std::unique_ptr<LevelRoute>(WadFile&, const WadDirectory&,
+                                            std::span<const LevelLump>,
+                                            const OriginLump&)>
       open;
+  // How the summary says what became of the changes.
+  SummaryWords summaryWords;
 };
 
 // wadPath is the WAD's path as opened.

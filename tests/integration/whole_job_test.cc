@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "seed_line.h"
 #include "support/scratch_directory.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -19,6 +19,7 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::SeedAtTheEndOf;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
