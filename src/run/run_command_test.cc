@@ -161,6 +161,12 @@ TEST_F(RunCommandTest, VersionOptionPrintsTheVersion) {
 
 // One line on standard error names the word and points to the help; nothing
 // is opened and no screen is drawn.
+// What follows an item that --keep refuses: what it takes.
+constexpr char kGroups[] =
+    "; the groups are switches, big-doors, doors, key-doors, door-tracks, "
+    "tech-walls, lights, steps, plain-walls, detail-walls, or their numbers "
+    "1-10";
+
 TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
   const std::pair<Words, std::string> cases[] = {
       {{"--frob"}, "unknown option '--frob'"},
@@ -211,6 +217,17 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--levels", "MAP15"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "--"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
+      // A group that --keep does not know, by name or number, or none.
+      {{"--keep", "walls", "-LS11", "-LE11", "x.wad"},
+       "option '--keep' names no group 'walls'" + std::string(kGroups)},
+      {{"--keep=key-doors,11", "x.wad"},
+       "option '--keep' names no group '11'" + std::string(kGroups)},
+      {{"--keep", "4,", "x.wad"},
+       "option '--keep' names no group ''" + std::string(kGroups)},
+      {{"--keep="}, "option '--keep' has an empty value"},
+      {{"--dry-run=yes"}, "option '--dry-run' takes no value"},
+      {{"--report"}, "option '--report' needs a value"},
+      {{"--report=", "x.wad"}, "option '--report' has an empty value"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
