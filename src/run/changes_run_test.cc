@@ -515,6 +515,22 @@ TEST_F(ChangesRunTest, SummaryOnlyOnceTheFirstLevelHasBegun) {
             "12:00:00.50 repeats this run)\n");
   EXPECT_EQ(files.Contents(kReport), kEarlierReport);
   EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kReport}));
+
+  // A report that cannot be written once every level is rewritten: the
+  // levels stand, so the summary follows.
+  files.Add(kWad, wad);
+  files.FailWritesAfter(-1);
+  files.FailOutputAfter(1);
+  const RunResult late = Run("-LS11 -LE12", With(std::nullopt, false));
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.errorLine, "WRITE ERROR ON REPORT FILE");
+  EXPECT_TRUE(late.errors.starts_with("kvellan6: WRITE ERROR ON REPORT FILE: "))
+      << late.errors;
+  ASSERT_TRUE(late.summary) << late.errors;
+  EXPECT_EQ(late.summary->fieldsChanged, 8);
+  EXPECT_EQ(std::count(late.errors.begin(), late.errors.end(), '\n'), 2);
+  EXPECT_EQ(files.Contents(kReport), kEarlierReport);
+  EXPECT_FALSE(files.Contents(kWad) == wad);
 }
 
 }  // namespace

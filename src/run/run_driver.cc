@@ -101,7 +101,6 @@ class RunDriver {
       CloseWad();
       // Once what it tells of stands.
       if (report_) report_->Write(tally_);
-      jobDone_ = true;
     } catch (const std::exception& fault) {
       return ErrorTrap(fault);
     }
@@ -217,6 +216,7 @@ class RunDriver {
       route.FinishMap(level);
     }
     route.Finish();
+    levelsDone_ = true;
   }
 
   void CloseWad() {
@@ -265,13 +265,14 @@ class RunDriver {
              "have been drawn; --iwad FILE, naming the game, prevents it");
   }
 
-  // Said where the notes are, after them: what the run did, or how far it
-  // came before a fault, and the seed that draws the same names again.
+  // Said where the notes are, after them: what the run did, also where a
+  // fault came after every level was done, or how far it came before one,
+  // and the seed that draws the same names again.
   // Mended (summary): the original cleared its screen and said nothing of
   // what it had done.
   void ReportSummary() {
     if (!rewriting_) return;
-    if (!jobDone_) {
+    if (!levelsDone_) {
       Complain(platform_.errorOutput,
                StoppedLine(tally_.levels.size(), levelsChosen_, seed_));
       return;
@@ -317,9 +318,8 @@ class RunDriver {
   SummaryWords summaryWords_;
   // With --report, begun once every check has passed.
   std::optional<ReportFile> report_;
-  // Set once every level is rewritten, the WAD closed and the report
-  // written.
-  bool jobDone_ = false;
+  // Set once every level is rewritten and the route has finished.
+  bool levelsDone_ = false;
 };
 
 }  // namespace
