@@ -124,7 +124,7 @@ TEST_P(FreedoomJobTest, SameSizeKeepsTheWidthAndHeightOfEveryField) {
     GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
   }
   RandomizeCopy(wad, GetParam().switches, "--same-size",
-                {.iwad = std::nullopt, .sameSize = true});
+                {.iwad = std::nullopt, .sameSize = true, .kept = {}});
   const LevelChanges changes =
       CompareLevels(ReadFile(wad), ReadFile(directory / "copy.wad"));
   EXPECT_EQ(changes.changed, GetParam().levels);
@@ -293,7 +293,9 @@ TEST_F(MapWadJobTest, DrawsOnlyTheGamesNamesWithIwad) {
   for (const char* options : {"--iwad", "--same-size --iwad"}) {
     const JobResult result = RandomizeCopy(
         mapsPath, "-LS11 -LE45", std::string(options) + " " + gamePath.string(),
-        {.iwad = game, .sameSize = std::string(options) != "--iwad"});
+        {.iwad = game,
+         .sameSize = std::string(options) != "--iwad",
+         .kept = {}});
     EXPECT_EQ(result.screen.find("kvellan6: note:"), std::string::npos)
         << result.screen;
   }
