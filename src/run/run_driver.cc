@@ -166,7 +166,10 @@ class RunDriver {
                       ReportPaths{*options_.report, request.openPath,
                                   options_.iwad, options_.output});
     }
-    CountingRoute countingRoute(*route, directory, tally_);
+    // Which name changed into which is counted only for a report.
+    CountingRoute countingRoute(
+        *route, directory, tally_,
+        report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
     RewriteLevels(levels, list, countingRoute);
   }
 

@@ -10,38 +10,34 @@
 
 namespace kv {
 
-// The count of each pair of a name found and its substitute, in an open
-// table keyed by their 8 bytes: a level of a few thousand changed fields
-// holds some hundred pairs, and each field costs one multiply and a
-// compare or two, where a tree of pairs would cost a dozen.
+// The count of each pair of the bytes a written field held and those it
+// holds, in an open table keyed by the name found: a level of a few
+// thousand written fields holds some hundred pairs, and a name is nearly
+// always written with the one substitute its level drew, so that a field
+// costs one multiply and a compare where it stands first. A name written
+// as itself is counted too, and left out when the counts are taken: one
+// branch less for every field.
 class CountingRoute::ChangeCounts {
  public:
   ChangeCounts() { Empty(kFirstCapacityBits); }
 
   void Add(std::uint64_t found, std::uint64_t substitute) {
-    for (std::size_t at = BucketOf(found, substitute);;
-         at = (at + 1) & (entries_.size() - 1)) {
-      Entry& entry = entries_[at];
-      if (entry.fields == 0) {
-        entry = {found, substitute, 1};
-        // Half full at most, so that a search ends soon at an empty entry.
-        if (++used_ * 2 > entries_.size()) Grow();
-        return;
-      }
-      if (entry.found == found && entry.substitute == substitute) {
-        ++entry.fields;
-        return;
-      }
+    Entry& entry = entries_[BucketOf(found)];
+    if (entry.found == found && entry.substitute == substitute) [[likely]] {
+      ++entry.fields;
+      return;
     }
+    AddElsewhere(found, substitute);
   }
 
-  // Every pair counted since the last call, ordered by the bytes of the
-  // name found, then of its substitute; the counts start again from none.
+  // Every pair of two different names counted since the last call, ordered
+  // by the bytes of the name found, then of its substitute; the counts
+  // start again from none.
   std::vector<NameChange> Take() {
     std::vector<NameChange> changes;
     changes.reserve(used_);
     for (const Entry& entry : entries_) {
-      if (entry.fields == 0) continue;
+      if (entry.fields == 0 || entry.found == entry.substitute) continue;
       NameChange& change = changes.emplace_back();
       std::memcpy(change.found.data(), &entry.found, kTextureNameWidth);
       std::memcpy(change.substitute.data(), &entry.substitute,
@@ -59,7 +55,9 @@ class CountingRoute::ChangeCounts {
   }
 
  private:
-  static constexpr int kFirstCapacityBits = 9;
+  // Four buckets a name of the table, so that most names stand first in
+  // theirs.
+  static constexpr int kFirstCapacityBits = 10;
 
   struct Entry {
     std::uint64_t found = 0;
@@ -68,10 +66,29 @@ class CountingRoute::ChangeCounts {
     std::uint64_t fields = 0;
   };
 
-  std::size_t BucketOf(std::uint64_t found, std::uint64_t substitute) const {
-    const std::uint64_t mixed =
-        (found * 0x9e3779b97f4a7c15u ^ substitute) * 0xbf58476d1ce4e5b9u;
-    return static_cast<std::size_t>(mixed >> (64 - capacityBits_));
+  std::size_t BucketOf(std::uint64_t found) const {
+    return static_cast<std::size_t>((found * 0x9e3779b97f4a7c15u) >>
+                                    (64 - capacityBits_));
+  }
+
+  // A pair that is not first in its name's bucket: further along it, or
+  // new.
+  [[gnu::noinline]] void AddElsewhere(std::uint64_t found,
+                                      std::uint64_t substitute) {
+    for (std::size_t at = BucketOf(found);;
+         at = (at + 1) & (entries_.size() - 1)) {
+      Entry& entry = entries_[at];
+      if (entry.fields == 0) {
+        entry = {found, substitute, 1};
+        // Half full at most, so that a search ends soon at an empty entry.
+        if (++used_ * 2 > entries_.size()) Grow();
+        return;
+      }
+      if (entry.found == found && entry.substitute == substitute) {
+        ++entry.fields;
+        return;
+      }
+    }
   }
 
   void Empty(int capacityBits) {
@@ -85,7 +102,7 @@ class CountingRoute::ChangeCounts {
     Empty(capacityBits_ + 1);
     for (const Entry& entry : old) {
       if (entry.fields == 0) continue;
-      std::size_t at = BucketOf(entry.found, entry.substitute);
+      std::size_t at = BucketOf(entry.found);
       while (entries_[at].fields != 0) at = (at + 1) & (entries_.size() - 1);
       entries_[at] = entry;
       ++used_;
@@ -98,38 +115,55 @@ class CountingRoute::ChangeCounts {
 };
 
 CountingRoute::CountingRoute(LevelRoute& next, const WadDirectory& directory,
-                             ChangeTally& tally)
+                             ChangeTally& tally, ChangeDetail detail)
     : next_(next),
       directory_(directory),
       tally_(tally),
-      counts_(std::make_unique<ChangeCounts>()) {}
+      counts_(detail == ChangeDetail::kNamePairs
+                  ? std::make_unique<ChangeCounts>()
+                  : nullptr) {}
 
 CountingRoute::~CountingRoute() = default;
 
-void CountingRoute::BeginMap(const LevelLump& level) { next_.BeginMap(level); }
+void CountingRoute::BeginMap(const LevelLump& level) {
+  next_.BeginMap(level);
+  levelChanged_ = 0;
+}
 
 // Counted once the route has taken them: a stretch it could not take ends
 // the run, and its fields never reached a file.
 void CountingRoute::TakeWalked(const SidedefsLump& lump, std::uint64_t from,
                                std::uint64_t end) {
   next_.TakeWalked(lump, from, end);
-  for (const SidedefsLump::ChangedField& field : lump.changedFields()) {
-    std::uint64_t found;
-    std::uint64_t substitute;
-    std::memcpy(&found, field.old.data(), kTextureNameWidth);
-    std::memcpy(&substitute, lump.bytes() + field.at, kTextureNameWidth);
-    if (found != substitute) counts_->Add(found, substitute);
+  // Chosen once, and asked once a window, not once a field.
+  std::uint64_t changed = 0;
+  if (counts_) {
+    ChangeCounts& counts = *counts_;
+    for (const SidedefsLump::ChangedField& field : lump.changedFields()) {
+      std::uint64_t found;
+      std::uint64_t substitute;
+      std::memcpy(&found, field.old.data(), kTextureNameWidth);
+      std::memcpy(&substitute, lump.bytes() + field.at, kTextureNameWidth);
+      counts.Add(found, substitute);
+      changed += found != substitute;
+    }
+  } else {
+    for (const SidedefsLump::ChangedField& field : lump.changedFields()) {
+      changed += std::memcmp(field.old.data(), lump.bytes() + field.at,
+                             kTextureNameWidth) != 0;
+    }
   }
+  levelChanged_ += changed;
 }
 
 void CountingRoute::FinishMap(const LevelLump& level) {
   next_.FinishMap(level);
   LevelChanges& changes = tally_.levels.emplace_back();
   changes.level = directory_.entries.at(level.marker).lumpName();
-  changes.changes = counts_->Take();
-  for (const NameChange& change : changes.changes) {
-    tally_.fieldsChanged += change.fields;
-  }
+  if (counts_) changes.changes = counts_->Take();
+  changes.fieldsChanged = levelChanged_;
+  tally_.fieldsChanged += levelChanged_;
+  levelChanged_ = 0;
 }
 
 void CountingRoute::Finish() { next_.Finish(); }

@@ -24,11 +24,13 @@ struct NameChange {
 };
 
 // What the walk of one level changed: the level's marker as the WAD names
-// it, and every name that changed, ordered by the bytes of the name found,
-// then by those of its substitute.
+// it, how many fields, and, where the names were counted, every name that
+// changed, ordered by the bytes of the name found, then by those of its
+// substitute.
 struct LevelChanges {
   std::string level;
   std::vector<NameChange> changes;
+  std::uint64_t fieldsChanged = 0;
 };
 
 // What the walks changed, for the levels whose maps the route finished, in
@@ -37,6 +39,11 @@ struct ChangeTally {
   std::vector<LevelChanges> levels;
   std::uint64_t fieldsChanged = 0;
 };
+
+// How much a CountingRoute keeps of each level: how many fields changed, or
+// also which name changed into which, for a report, which costs a lookup for
+// every field written.
+enum class ChangeDetail { kFieldsOnly, kNamePairs };
 
 // Stands in front of the chosen route and passes every call on to it. As
 // the route takes each stretch of walked bytes, it counts the fields of it
@@ -48,7 +55,7 @@ class CountingRoute final : public LevelRoute {
  public:
   // directory names the levels; tally must outlive the route.
   CountingRoute(LevelRoute& next, const WadDirectory& directory,
-                ChangeTally& tally);
+                ChangeTally& tally, ChangeDetail detail);
   ~CountingRoute() override;
 
   void BeginMap(const LevelLump& level) override;
@@ -63,7 +70,10 @@ class CountingRoute final : public LevelRoute {
   LevelRoute& next_;
   const WadDirectory& directory_;
   ChangeTally& tally_;
+  // Null where only the fields are counted.
   const std::unique_ptr<ChangeCounts> counts_;
+  // The fields of the level being walked that changed.
+  std::uint64_t levelChanged_ = 0;
 };
 
 }  // namespace kv

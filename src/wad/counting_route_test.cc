@@ -56,21 +56,32 @@ class CountingRouteTest : public ::testing::Test {
     return {marker + 1, 0, size, static_cast<std::size_t>(marker), 0};
   }
 
+  void CountFieldsOfTwoLevels(ChangeDetail detail);
+
   MemoryFileSystem files;
   std::string file;
   WadDirectory directory;
 };
 
-// A field written with the name it held is no change; the others count by
-// pair of names, in every window of the lump, level by level, ordered by
-// the name found, then its substitute.
-TEST_F(CountingRouteTest, CountsTheFieldsWhoseBytesChangedByPairOfNames) {
+// A field written with the name it held is no change; the others count, in
+// every window of the lump, level by level, and by pair of names where
+// asked, ordered by the name found, then its substitute.
+TEST_F(CountingRouteTest, CountsTheFieldsWhoseBytesChanged) {
+  for (const ChangeDetail detail :
+       {ChangeDetail::kNamePairs, ChangeDetail::kFieldsOnly}) {
+    CountFieldsOfTwoLevels(detail);
+  }
+}
+
+void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
+  const bool byName = detail == ChangeDetail::kNamePairs;
+  SCOPED_TRACE(byName ? "by name" : "fields only");
   MakeFile(SidedefsLump::kWindowSize + 1024,
            {"STARTAN3", "BROWN1", "STARTAN3", "SW1VINE", "BROWN1"});
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
   testing::CollectingRoute collected;
   ChangeTally tally;
-  CountingRoute route(collected, directory, tally);
+  CountingRoute route(collected, directory, tally, detail);
   SidedefsLump lump(wad, route);
 
   const LevelLump first = Level(0, SidedefsLump::kWindowSize + 1024);
@@ -100,14 +111,18 @@ TEST_F(CountingRouteTest, CountsTheFieldsWhoseBytesChangedByPairOfNames) {
 
   ASSERT_EQ(tally.levels.size(), 2u);
   EXPECT_EQ(tally.levels[0].level, "E1M1");
-  EXPECT_EQ(
-      Rows(tally.levels[0]),
-      (std::vector<std::string>{"........>STONE2:1", "BROWN1>STONE2:1",
-                                "STARTAN3>TEKWALL1:2", "SW1VINE>SW1BRN1:1"}));
+  EXPECT_EQ(tally.levels[0].fieldsChanged, 5u);
   EXPECT_EQ(tally.levels[1].level, "MAP07");
-  EXPECT_EQ(Rows(tally.levels[1]),
-            (std::vector<std::string>{"BROWN1>STARG3:1"}));
+  EXPECT_EQ(tally.levels[1].fieldsChanged, 1u);
   EXPECT_EQ(tally.fieldsChanged, 6u);
+  const std::vector<std::string> firstRows = {
+      "........>STONE2:1", "BROWN1>STONE2:1", "STARTAN3>TEKWALL1:2",
+      "SW1VINE>SW1BRN1:1"};
+  const std::vector<std::string> secondRows = {"BROWN1>STARG3:1"};
+  EXPECT_EQ(Rows(tally.levels[0]),
+            byName ? firstRows : std::vector<std::string>{});
+  EXPECT_EQ(Rows(tally.levels[1]),
+            byName ? secondRows : std::vector<std::string>{});
 
   // The chosen route got every call and byte as it would alone.
   EXPECT_EQ(collected.calls,
@@ -134,7 +149,7 @@ TEST_F(CountingRouteTest, CountsManyPairsOfOneLevel) {
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
   testing::CollectingRoute collected;
   ChangeTally tally;
-  CountingRoute route(collected, directory, tally);
+  CountingRoute route(collected, directory, tally, ChangeDetail::kNamePairs);
   SidedefsLump lump(wad, route);
   const LevelLump level = Level(0, 8 * 2 * kPairs);
   route.BeginMap(level);
@@ -172,7 +187,7 @@ TEST_F(CountingRouteTest, CountsOnlyWhatTheRouteTook) {
   MakeFile(64, {"STARTAN3"});
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
   ChangeTally tally;
-  CountingRoute route(refusing, directory, tally);
+  CountingRoute route(refusing, directory, tally, ChangeDetail::kNamePairs);
   SidedefsLump lump(wad, route);
   const LevelLump level = Level(0, 60);
   route.BeginMap(level);
