@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/summary_line.h"
+
 namespace kv {
 namespace {
 
@@ -67,6 +69,45 @@ TEST(StoppedLine, SaysHowFarTheRunCame) {
             std::string("stopped after 3 of 32 levels; ") + kSeedPart);
   EXPECT_EQ(StoppedLine(0, 1, kSeed),
             std::string("stopped after 0 of 1 level; ") + kSeedPart);
+}
+
+// The tests read summaries back: what they read is what the line says, and
+// a line that is no summary is none.
+TEST(SummaryLine, ReadsBackAsWritten) {
+  const std::string line =
+      "kvellan6: " +
+      SummaryLine({32, 40778, 1080386}, OutputWords("my maps; seed.wad"),
+                  kSeed) +
+      "\n";
+  const auto summary = testing::SummaryAtTheEndOf("kvellan6: note\n" + line);
+  ASSERT_TRUE(summary) << line;
+  EXPECT_FALSE(summary->dryRun);
+  EXPECT_EQ(summary->levels, 32);
+  EXPECT_EQ(summary->fieldsChanged, 40778);
+  EXPECT_EQ(summary->fieldsLookedAt, 1080386);
+  EXPECT_EQ(summary->output, "my maps; seed.wad");
+  EXPECT_EQ(summary->seed, "12:34:56.78");
+  const auto dry = testing::SummaryAtTheEndOf(
+      "kvellan6: " + SummaryLine({1, 0, 1}, DryRunWords(), kSeed) + "\n");
+  ASSERT_TRUE(dry);
+  EXPECT_TRUE(dry->dryRun);
+  for (const std::string& other :
+       {line.substr(0, line.size() - 1), line + "kvellan6: more\n",
+        "kvellan6: " + StoppedLine(3, 32, kSeed) + "\n",
+        std::string("kvellan6: 32 levels rewritten, 40778 of 80,386 texture "
+                    "fields changed; ") +
+            kSeedPart + "\n",
+        std::string("kvellan6: 1 levels rewritten, 0 of 2 texture fields "
+                    "changed; ") +
+            kSeedPart + "\n",
+        std::string("kvellan6: 2 levels rewritten, 0 of 2 texture fields "
+                    "would change; ") +
+            kSeedPart + "\n",
+        std::string("kvellan6: 2 levels rewritten, 0 of 2 texture fields "
+                    "changed; seed 12:34:56.78 (--seed 12:34:56.79 repeats "
+                    "this run)\n")}) {
+    EXPECT_FALSE(testing::SummaryAtTheEndOf(other)) << other;
+  }
 }
 
 }  // namespace
