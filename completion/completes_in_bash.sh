@@ -63,15 +63,17 @@ expect() {  # LINE REPLY...
     fail "'$line': expected '$expected', got '$got'"
 }
 
-all_options=(--levels -o --output --iwad --same-size --seed -h --help
-  --version --)
+all_options=(--levels -o --output --iwad --same-size --seed --keep -n
+  --dry-run --report -h --help --version --)
 
 # The options, by their beginnings.
 expect 'kvellan6 -' "${all_options[@]}"
-expect 'kvellan6 --' --levels --output --iwad --same-size --seed --help \
-  --version --
+expect 'kvellan6 --' --levels --output --iwad --same-size --seed --keep \
+  --dry-run --report --help --version --
 expect 'kvellan6 --ou' --output
 expect 'kvellan6 --same-size --i' --iwad
+expect 'kvellan6 --d' --dry-run
+expect 'kvellan6 -n --r' --report
 expect 'kvellan6 --frob' ""
 
 # The value of an option: WADs and folders, or any file when no WAD
@@ -84,6 +86,9 @@ expect 'kvellan6 -o n' notes.txt
 expect 'kvellan6 --iwad games/' games/doom2.wad
 expect 'kvellan6 --iwad=games/d' games/doom2.wad
 expect 'kvellan6 -o --help -' "${all_options[@]}"
+# A report's path is offered every file, not the WADs alone.
+expect 'kvellan6 --report ' B.WAD a.wad games maps 'my maps.wad' notes.txt
+expect 'kvellan6 --report=n' notes.txt
 
 # The levels: all, or names, after the last comma of a list; a seed is
 # nothing to guess.
@@ -96,6 +101,18 @@ expect 'kvellan6 --levels MAP01,MAP9' MAP01,MAP90 MAP01,MAP91 MAP01,MAP92 \
   MAP01,MAP93 MAP01,MAP94 MAP01,MAP95 MAP01,MAP96 MAP01,MAP97 MAP01,MAP98 \
   MAP01,MAP99
 expect 'kvellan6 --seed ' ""
+
+# The groups --keep leaves, by name or number, after the last comma.
+expect 'kvellan6 --keep key' key-doors
+expect 'kvellan6 --keep d' doors door-tracks detail-walls
+expect 'kvellan6 --keep=lights,s' lights,switches lights,steps
+expect 'kvellan6 --keep 1' 1 10
+expect 'kvellan6 --keep key-doors,' key-doors,switches key-doors,big-doors \
+  key-doors,doors key-doors,key-doors key-doors,door-tracks \
+  key-doors,tech-walls key-doors,lights key-doors,steps \
+  key-doors,plain-walls key-doors,detail-walls key-doors,1 key-doors,2 \
+  key-doors,3 key-doors,4 key-doors,5 key-doors,6 key-doors,7 key-doors,8 \
+  key-doors,9 key-doors,10
 
 # Without "=" among the word breaks the whole word is replaced.
 COMP_WORDS=(kvellan6 --iwad=games/d) COMP_CWORD=1 COMPREPLY=()
@@ -110,6 +127,7 @@ expect 'kvellan6 -LS11 -LE11 ' B.WAD a.wad games maps 'my maps.wad'
 expect 'kvellan6 -LS11 -LE11 my' 'my maps.wad'
 expect 'kvellan6 -LS11 -LE11 n' notes.txt
 expect 'kvellan6 -o out.wad --same-size -LS11 -LE49 maps/' maps/e1.wad
+expect 'kvellan6 -n --keep 4 --report r.tsv -LS11 -LE49 maps/' maps/e1.wad
 expect 'kvellan6 -- -LS11 -LE11 a' a.wad
 expect 'kvellan6 -LS11 --' ""
 # With --levels the one word after the options is the WAD.

@@ -52,8 +52,9 @@ int main(int argc, char* argv[]) {
     std::cerr << "usage: make_fuzz_corpus FOLDER\n";
     return 2;
   }
-  // The first byte is the first level, 0-based in play order; the second
-  // twice the count of levels after it, plus 1 to write them out.
+  // The first byte is the first level, 0-based in play order, plus 81 to
+  // keep groups and 162 for a dry run; the second twice the count of levels
+  // after it, plus 1 to write them out.
   auto choice = [](int first, int more, bool out) {
     return std::string{static_cast<char>(first),
                        static_cast<char>(2 * more + (out ? 1 : 0))};
@@ -68,6 +69,12 @@ int main(int argc, char* argv[]) {
        choice(0, 0, true) +
            WadBuilder("PWAD").AddLevel("E1M1", MixedSidedefs()).Build()},
       {"empty", choice(0, 0, false)},
+      // Past the 81 levels the first byte keeps groups, makes a dry run, or
+      // both.
+      {"three_worlds_kept", choice(81, 26, false) + GameWad(3, false)},
+      {"map_names_dry_run_written_out",
+       choice(162 + 21, 1, true) + GameWad(3, true)},
+      {"one_world_kept_dry_run", choice(243 + 5, 0, false) + GameWad(1, false)},
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);

@@ -8,12 +8,17 @@
 // changed, that a run that fails leaves the earlier output as it was, and
 // that the PWAD of a run that succeeds holds exactly the chosen maps, whose
 // SIDEDEFS lumps pass the same judgement; and that no temporary file is left
-// either way.
+// either way. With --keep no field that held a name of a kept group
+// changes, and in place every other byte is the plain run's. A dry run
+// changes no file, ends as the run does, and with -o reports what the run
+// writes.
 //
 // The first input byte chooses the first level among the 81 of worlds 1 to
-// 9, the second how many after it and whether they are written out; the
-// rest is the WAD.
+// 9 and, by how many times 81 it holds, whether groups are kept (bit 0) and
+// whether it is a dry run (bit 1); the second how many levels after it and
+// whether they are written out; the rest is the WAD.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +37,7 @@ namespace {
 
 constexpr const char* kPath = "FUZZ.WAD";
 constexpr const char* kOutput = "OUT.WAD";
+constexpr const char* kReport = "REPORT.TSV";
 constexpr const char* kEarlierOutput = "an earlier run's PWAD";
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -52,31 +58,90 @@ std::string CommandTailFor(std::uint8_t first, std::uint8_t more) {
 }
 
 void CheckInPlace(int status, const std::string& before,
-                  const std::string& after, const std::string& commandTail) {
+                  const std::string& after, const std::string& commandTail,
+                  const kv::testing::JobOptions& judged) {
   if (after.size() != before.size()) Fail("the file changed its length");
   if (status == 1 && after != before) Fail("a failed run changed the file");
   if (const std::optional<std::string> damage =
-          kv::testing::FindDamage(before, after, commandTail)) {
+          kv::testing::FindDamage(before, after, commandTail, judged)) {
     Fail(*damage);
   }
 }
 
 void CheckWrittenOut(int status, const std::string& before,
                      const kv::MemoryFileSystem& files,
-                     const std::string& commandTail) {
+                     const std::string& commandTail,
+                     const kv::testing::JobOptions& judged, bool reported) {
   if (files.Contents(kPath) != before)
     Fail("a run written out changed the WAD");
-  if (files.Paths() != std::vector<std::string>{kPath, kOutput}) {
-    Fail("a temporary file was left");
-  }
+  std::vector<std::string> paths = {kPath, kOutput};
+  if (reported && status == 0) paths.push_back(kReport);
+  std::sort(paths.begin(), paths.end());
+  if (files.Paths() != paths) Fail("a temporary file was left");
   const std::string output = files.Contents(kOutput);
   if (status == 1) {
     if (output != kEarlierOutput) Fail("a failed run replaced the output");
     return;
   }
   if (const std::optional<std::string> damage =
-          kv::testing::FindOutputDamage(before, output, commandTail)) {
+          kv::testing::FindOutputDamage(before, output, commandTail, judged)) {
     Fail(*damage);
+  }
+}
+
+// The WAD, and with -o an earlier output, in memory.
+struct Job {
+  kv::MemoryFileSystem files;
+  kv::Options options;
+  int status = -1;
+};
+
+void RunJob(Job& job, const std::string& commandTail, const std::string& wad) {
+  job.files.Add(kPath, wad);
+  if (job.options.output) {
+    job.files.SetReadOnly(kPath);
+    job.files.Add(kOutput, kEarlierOutput);
+  }
+  kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
+  kv::testing::ScriptedTerminal terminal;
+  std::ostringstream help, errors;
+  kv::Platform platform{help, errors, job.files, clock,
+                        [&terminal] { return terminal.Lend(); }};
+  job.status = kv::RunProgram(commandTail, platform, job.options);
+  if (job.status != 0 && job.status != 1) {
+    Fail("exit status " + std::to_string(job.status));
+  }
+}
+
+// Nothing written but the report of a run that went well; the same end
+// as the run's, and with -o, where each level is walked from the WAD's own
+// bytes as in a dry run, its report.
+void CheckDryRun(const Job& dry, const Job& real, const std::string& before) {
+  if (dry.files.Contents(kPath) != before) Fail("a dry run changed the WAD");
+  std::vector<std::string> paths = {kPath};
+  if (dry.options.output) paths.push_back(kOutput);
+  if (dry.status == 0) paths.push_back(kReport);
+  std::sort(paths.begin(), paths.end());
+  if (dry.files.Paths() != paths) Fail("a dry run left other files");
+  if (dry.options.output && dry.files.Contents(kOutput) != kEarlierOutput) {
+    Fail("a dry run replaced the output");
+  }
+  if (dry.status != real.status) Fail("a dry run ended as the run did not");
+  if (dry.status == 0 && dry.options.output &&
+      dry.files.Contents(kReport) != real.files.Contents(kReport)) {
+    Fail("a dry run reported what the run did not write");
+  }
+}
+
+// In place the kept fields are the only ones where a run with --keep
+// differs from one without it: there it holds the WAD's bytes.
+void CheckKeptAgainstPlain(const std::string& before, const std::string& kept,
+                           const std::string& plain) {
+  for (std::size_t at = 0; at < before.size(); ++at) {
+    if (kept[at] != plain[at] && kept[at] != before[at]) {
+      Fail("byte " + std::to_string(at) +
+           " kept is neither the plain run's nor the WAD's");
+    }
   }
 }
 
@@ -87,28 +152,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (size < 2) return 0;
   const std::string commandTail = CommandTailFor(data[0], data[1]);
   const bool writtenOut = (data[1] & 1) != 0;
+  const bool keeps = (data[0] / 81 & 1) != 0;
+  const bool dryRun = (data[0] / 81 & 2) != 0;
   const std::string before(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  kv::MemoryFileSystem files;
-  files.Add(kPath, before);
   kv::Options options;
-  if (writtenOut) {
-    files.SetReadOnly(kPath);
-    files.Add(kOutput, kEarlierOutput);
-    options.output = kOutput;
+  if (writtenOut) options.output = kOutput;
+  kv::testing::JobOptions judged;
+  if (keeps) {
+    // Some groups of the ten, each input its own: COMPUTE3's two among them
+    // as often as any.
+    options.keep =
+        kv::TextureGroupSet((data[0] * 37u + data[1] * 11u) % 1023u + 1);
+    judged.kept = options.keep;
   }
-  kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
-  kv::testing::ScriptedTerminal terminal;
-  std::ostringstream help, errors;
-  kv::Platform platform{help, errors, files, clock,
-                        [&terminal] { return terminal.Lend(); }};
-  const int status = kv::RunProgram(commandTail, platform, options);
+  if (dryRun) options.report = kReport;
 
-  if (status != 0 && status != 1) Fail("exit status " + std::to_string(status));
+  Job real{.options = options};
+  RunJob(real, commandTail, before);
   if (writtenOut) {
-    CheckWrittenOut(status, before, files, commandTail);
+    CheckWrittenOut(real.status, before, real.files, commandTail, judged,
+                    dryRun);
   } else {
-    CheckInPlace(status, before, files.Contents(kPath), commandTail);
+    CheckInPlace(real.status, before, real.files.Contents(kPath), commandTail,
+                 judged);
+  }
+  if (keeps && !writtenOut) {
+    Job plain{.options = options};
+    plain.options.keep.reset();
+    RunJob(plain, commandTail, before);
+    if (plain.status != real.status) Fail("--keep changed how the run ended");
+    CheckKeptAgainstPlain(before, real.files.Contents(kPath),
+                          plain.files.Contents(kPath));
+  }
+  if (dryRun) {
+    Job dry{.options = options};
+    dry.options.dryRun = true;
+    RunJob(dry, commandTail, before);
+    CheckDryRun(dry, real, before);
   }
   return 0;
 }

@@ -15,7 +15,8 @@
 // inputs of the whole-job fuzz target, two bytes that choose a level range,
 // then the WAD. Every WAD is run with every level switch pair (a fuzz input
 // also with its own), every variant (in place, -o OUT, --iwad, --same-size,
-// read-only, faults of reads, writes and the output) and every clock step
+// --keep, --report, --dry-run, read-only, faults of reads, writes and the
+// output) and every clock step
 // (hundredths the clock moves on at each reading). Files live in memory: the
 // inputs are only read, and nothing is written to disk.
 
@@ -45,6 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kOutput[] = "OUT.WAD";
+constexpr char kReport[] = "REPORT.TSV";
 constexpr char kEarlierOutput[] = "the PWAD of an earlier run";
 constexpr char kShutFolder[] = "SHUT";
 
@@ -127,7 +129,7 @@ struct Game {
 };
 
 // What stands in front of the switches and how the files are set up; "OUT",
-// "WAD" and "GAME" in options stand for those paths.
+// "REPORT", "WAD" and "GAME" in options stand for those paths.
 struct Variant {
   std::string name;
   std::vector<std::string> options;
@@ -196,6 +198,29 @@ std::vector<Variant> AllVariants() {
          files.SetReadOnly(wad);
          files.FailReadsAfter(20);
        }},
+      {"output-onto-iwad",
+       {"-o", "OUT"},
+       false,
+       [](Files& files, const std::string& wad) {
+         files.SetReadOnly(wad);
+         files.Add(kOutput, "IWAD of a game");
+       }},
+      {"in-place-keep", {"--keep", "key-doors,plain-walls"}},
+      {"in-place-report", {"--report", "REPORT"}},
+      {"in-place-report-fails",
+       {"--report", "REPORT"},
+       false,
+       [](Files& files, const std::string&) { files.FailOutputAfter(1); }},
+      {"dry-run", {"-n", "--report", "REPORT"}},
+      {"dry-run-read-only", {"--dry-run"}, false, readOnly},
+      {"output-dry-run",
+       {"-n", "-o", "OUT", "--report", "REPORT"},
+       false,
+       readOnly},
+      {"output-keep-report",
+       {"-o", "OUT", "--keep", "4,10,1", "--report", "REPORT"},
+       false,
+       readOnly},
   };
 }
 
@@ -273,6 +298,8 @@ class Digest {
     for (const std::string& option : variant.options) {
       if (option == "OUT") {
         words.push_back(kOutput);
+      } else if (option == "REPORT") {
+        words.push_back(kReport);
       } else if (option == "WAD") {
         words.push_back(wadPath);
       } else if (option == "GAME") {

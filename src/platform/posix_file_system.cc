@@ -135,6 +135,10 @@ std::unique_ptr<OutputFile> PosixFileSystem::CreateOutputFile(
   return CreatePosixOutputFile(path);
 }
 
+void PosixFileSystem::RequireOutputFileCanBeMade(const std::string& path) {
+  RequirePosixOutputFileCanBeMade(path);
+}
+
 namespace {
 
 // stat(2) follows every symbolic link, so any name of a file gives its

@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
                              FileAccess access) override;
   std::unique_ptr<OutputFile> CreateOutputFile(
       const std::string& path) override;
+  void RequireOutputFileCanBeMade(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
 };
 

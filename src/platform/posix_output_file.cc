@@ -340,4 +340,21 @@ std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path,
   return std::make_unique<PosixOutputFile>(path, kind);
 }
 
+void RequirePosixOutputFileCanBeMade(const std::string& path) {
+  const PathParts parts = SplitPath(path);
+  RequireRegularFileOrNothing(path, parts.name);
+  RequireReplaceable(path, parts.folder);
+  const std::string temporaryStart =
+      parts.prefix + TemporaryNamePrefix(parts.name);
+  if (temporaryStart.size() + kRandomLetters >= PATH_MAX) {
+    ThrowOpenFault("cannot write", path, ENAMETOOLONG);
+  }
+  // As the effective user, who would make the file: write and search
+  // access to the folder, on a file system that is not mounted read-only.
+  if (::faccessat(AT_FDCWD, parts.folder.c_str(), W_OK | X_OK, AT_EACCESS) !=
+      0) {
+    ThrowOpenFault("cannot create a file in", parts.folder, errno);
+  }
+}
+
 }  // namespace kv

@@ -23,6 +23,12 @@ std::unique_ptr<OutputFile> CreatePosixOutputFile(
     const std::string& path,
     TemporaryKind kind = TemporaryKind::kUnnamedWherePossible);
 
+// Throws FileOpenFault where CreatePosixOutputFile would refuse path before
+// it wrote a byte: path names something other than a regular file, or its
+// folder takes no new file (missing, no write access, a read-only file
+// system). Makes nothing.
+void RequirePosixOutputFileCanBeMade(const std::string& path);
+
 // The prefix of every temporary name CreatePosixOutputFile gives a file
 // named name, so that tests can look for leftovers.
 std::string TemporaryNamePrefix(const std::string& name);

@@ -357,6 +357,41 @@ TEST_P(PosixOutputFileTest, WhatASigkillWhileWritingLeaves) {
   EXPECT_EQ(Names().size(), 1 + Named(1));
 }
 
+// The check without a file refuses exactly what making the file refuses,
+// and leaves the folder as it was.
+TEST_F(OutputFolderTest, CheckingAnOutputRefusesWhatMakingItRefuses) {
+  Create("earlier.wad", "an earlier output");
+  std::filesystem::create_directory(PathOf("folder.wad"));
+  std::filesystem::create_directory(PathOf("locked"));
+  std::filesystem::permissions(
+      PathOf("locked"),
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::vector<std::string> before = Names();
+  for (const std::string& path :
+       {PathOf("new.wad"), PathOf("earlier.wad"), PathOf(std::string(250, 'n')),
+        PathOf("no such folder/out.wad"), PathOf("locked/out.wad"),
+        PathOf("earlier.wad/out.wad"), PathOf("folder.wad"), folder_ + "/",
+        PathOf("."), PathOf(".."), std::string(), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    bool checked = true;
+    try {
+      RequirePosixOutputFileCanBeMade(path);
+    } catch (const FileOpenFault&) {
+      checked = false;
+    }
+    EXPECT_EQ(Names(), before);
+    bool made = true;
+    try {
+      CreatePosixOutputFile(path);  // destroyed at once, never committed
+    } catch (const FileOpenFault&) {
+      made = false;
+    }
+    EXPECT_EQ(checked, made);
+  }
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(Contents(PathOf("earlier.wad")), "an earlier output");
+}
+
 TEST_F(OutputFolderTest, SameFileKnowsAFileByAnyOfItsNames) {
   PosixFileSystem files;
   const testing::NamesOfOneFile cases = testing::MakeNamesOfOneFile(folder_);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/fault.h"
+#include "wad/wad_kind.h"
 
 namespace kv {
 
@@ -33,6 +34,18 @@ void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
 void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
                             const std::string& outputPath) {
   RequireOutputIsNot(files, iwadPath, outputPath, "OUTPUT FILE IS THE IWAD");
+}
+
+// A PWAD of a few maps renamed over a game's IWAD, as root over an
+// installed one, would lose the game itself.
+void RequireOutputIsNoIwad(FileSystem& files, const std::string& outputPath) {
+  bool iwad;
+  try {
+    iwad = IsIwadFile(files, outputPath);
+  } catch (const FileReadFault&) {
+    std::throw_with_nested(UserFault("CANNOT WRITE OUTPUT FILE"));
+  }
+  if (iwad) throw UserFault("OUTPUT FILE IS AN IWAD");
 }
 
 }  // namespace kv

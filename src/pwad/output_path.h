@@ -20,6 +20,12 @@ void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
 void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
                             const std::string& outputPath);
 
+// Refuses an output path that names an existing IWAD, whatever the run
+// reads: UserFault("OUTPUT FILE IS AN IWAD"). A file the system fails to
+// read is UserFault("CANNOT WRITE OUTPUT FILE"), the system's fault nested
+// in it. Only reads the file's first four bytes.
+void RequireOutputIsNoIwad(FileSystem& files, const std::string& outputPath);
+
 }  // namespace kv
 
 #endif  // KVELLAN6_PWAD_OUTPUT_PATH_H_

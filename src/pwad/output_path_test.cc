@@ -57,6 +57,42 @@ TEST(RequireOutputIsNotWadTest, KnowsTheWadByAnyNameInMemory) {
   EXPECT_EQ(files.Contents("doom/game.wad"), "IWAD");
 }
 
+// An IWAD that stands at the output is refused whatever the run reads; a
+// PWAD, or anything but an IWAD, is for the writer to replace.
+TEST(RequireOutputIsNoIwadTest, RefusesAnIwadAndNothingElse) {
+  MemoryFileSystem files;
+  files.Add("games/freedoom2.wad", "IWAD\x20\0\0\0");
+  files.SetReadOnly("games/freedoom2.wad");
+  files.AddSymbolicLink("game-link.wad", "games/freedoom2.wad");
+  files.Add("random.wad", "PWAD\x03\0\0\0");
+  files.Add("notes.txt", "notes");
+  const std::pair<std::string, std::string> cases[] = {
+      {"games/freedoom2.wad", "OUTPUT FILE IS AN IWAD"},
+      {"game-link.wad", "OUTPUT FILE IS AN IWAD"},
+      {"random.wad", ""},
+      {"notes.txt", ""},
+      {"new.wad", ""},
+  };
+  for (const auto& [output, verdict] : cases) {
+    std::string said;
+    try {
+      RequireOutputIsNoIwad(files, output);
+    } catch (const UserFault& fault) {
+      said = fault.what();
+    }
+    EXPECT_EQ(said, verdict) << output;
+  }
+  // One that cannot be read is no output to write either.
+  files.FailReadsAfter(0);
+  try {
+    RequireOutputIsNoIwad(files, "random.wad");
+    ADD_FAILURE() << "an unreadable output passed";
+  } catch (const UserFault& fault) {
+    EXPECT_STREQ(fault.what(), "CANNOT WRITE OUTPUT FILE");
+    EXPECT_THROW(std::rethrow_if_nested(fault), FileReadFault);
+  }
+}
+
 class RequireOutputIsNotWadOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -17,8 +17,18 @@
 namespace kv {
 namespace {
 
-// Each level's map, by its marker's place in the directory.
+// Each level's map, by its marker's place in the directory, found once:
+// finding them is the check that they stand whole.
 using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
+
+Maps FindMaps(const WadDirectory& directory,
+              std::span<const LevelLump> levels) {
+  Maps maps;
+  for (const LevelLump& level : levels) {
+    maps.emplace_back(level.marker, FindWholeMap(directory, level));
+  }
+  return maps;
+}
 
 // What the PWAD will hold, known from the directory alone: the origin lump
 // and every lump of every map, each map's own copy.
@@ -38,14 +48,21 @@ PwadContents ContentsOf(const Maps& maps, const OriginLump& origin) {
   return contents;
 }
 
-// The output's own checks, after every one of the WAD's; only then is the
-// PWAD begun. A PWAD too large is refused before its file is created, not
-// once 2 GiB of it are written.
-PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths,
-                     const Maps& maps, const OriginLump& origin) {
+// The output's own checks, after every one of the WAD's, but for those of
+// making the file. A PWAD too large is refused before its file is created,
+// not once 2 GiB of it are written.
+void RequireOutputMayBeWritten(FileSystem& files, const OutputPaths& paths,
+                               const Maps& maps, const OriginLump& origin) {
   RequireOutputIsNotWad(files, paths.wad, paths.output);
   if (paths.iwad) RequireOutputIsNotIwad(files, *paths.iwad, paths.output);
+  RequireOutputIsNoIwad(files, paths.output);
   RequirePwadFits(ContentsOf(maps, origin));
+}
+
+// Only once every check has passed is the PWAD begun.
+PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths,
+                     const Maps& maps, const OriginLump& origin) {
+  RequireOutputMayBeWritten(files, paths, maps, origin);
   return PwadWriter(files, paths.output);
 }
 
@@ -83,16 +100,6 @@ class OutputRoute final : public LevelRoute {
   void Finish() override { pwad_.Commit(); }
 
  private:
-  // Found once: finding them is the check that they stand whole.
-  static Maps FindMaps(const WadDirectory& directory,
-                       std::span<const LevelLump> levels) {
-    Maps maps;
-    for (const LevelLump& level : levels) {
-      maps.emplace_back(level.marker, FindWholeMap(directory, level));
-    }
-    return maps;
-  }
-
   const WholeMap& MapOf(const LevelLump& level) const {
     for (const auto& [marker, map] : maps_) {
       if (marker == level.marker) return map;
@@ -113,6 +120,13 @@ class OutputRoute final : public LevelRoute {
 };
 
 }  // namespace
+
+void CheckOutputRoute(FileSystem& files, const WadDirectory& directory,
+                      std::span<const LevelLump> levels,
+                      const OutputPaths& paths, const OriginLump& origin) {
+  RequireOutputMayBeWritten(files, paths, FindMaps(directory, levels), origin);
+  PwadWriter::RequireCanBegin(files, paths.output);
+}
 
 std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
                                             const WadDirectory& directory,

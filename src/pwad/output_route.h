@@ -31,15 +31,16 @@ struct OriginLump {
 };
 
 // Writes the chosen levels' maps into a new PWAD at paths.output, after the
-// origin lump, in the order they are walked: each map's lumps as the WAD holds them (MapLumps),
-// its SIDEDEFS lump as the walk leaves it, and nothing else. The WAD is
-// only read, so a level that shares side definitions with another is walked
-// from the WAD's own bytes.
+// origin lump, in the order they are walked: each map's lumps as the WAD holds
+// them (MapLumps), its SIDEDEFS lump as the walk leaves it, and nothing else.
+// The WAD is only read, so a level that shares side definitions with another is
+// walked from the WAD's own bytes.
 //
 // Every check comes before the PWAD is begun, so that a run refused leaves
 // no output behind: each map must stand whole (FindWholeMap), the output
-// may be neither the WAD (RequireOutputIsNotWad) nor the game, and the PWAD
-// that the directory says the maps make must fit (RequirePwadFits). The PWAD
+// may be neither the WAD (RequireOutputIsNotWad) nor the game, nor name an
+// IWAD that stands there (RequireOutputIsNoIwad), and the PWAD that the
+// directory says the maps make must fit (RequirePwadFits). The PWAD
 // takes the output's place at Finish; a route destroyed before it leaves
 // the path as it was. Throws as those checks and PwadWriter do.
 std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
@@ -47,6 +48,12 @@ std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
                                             std::span<const LevelLump> levels,
                                             const OutputPaths& paths,
                                             const OriginLump& origin);
+
+// Makes every check that OpenOutputRoute makes, in the same order, and
+// throws as it does, but begins no PWAD: for a run that writes nothing.
+void CheckOutputRoute(FileSystem& files, const WadDirectory& directory,
+                      std::span<const LevelLump> levels,
+                      const OutputPaths& paths, const OriginLump& origin);
 
 }  // namespace kv
 

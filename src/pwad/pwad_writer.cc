@@ -60,6 +60,14 @@ PwadWriter::PwadWriter(FileSystem& files, const std::string& path)
     : file_(StartOutput(files, path)),
       end_(static_cast<std::uint64_t>(kWadHeaderSize)) {}
 
+void PwadWriter::RequireCanBegin(FileSystem& files, const std::string& path) {
+  try {
+    files.RequireOutputFileCanBeMade(path);
+  } catch (const FileOpenFault&) {
+    std::throw_with_nested(UserFault(kCannotWriteText));
+  }
+}
+
 void PwadWriter::BeginLump(std::string_view name) {
   if (committed_) throw Fault("lump added to a PWAD already written");
   if (name.size() > kNameSize) {

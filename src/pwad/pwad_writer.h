@@ -44,6 +44,10 @@ class PwadWriter {
  public:
   PwadWriter(FileSystem& files, const std::string& path);
 
+  // Throws as the constructor would where the file cannot be started, and
+  // starts nothing.
+  static void RequireCanBegin(FileSystem& files, const std::string& path);
+
   // Starts the next lump. name is up to 8 bytes, as a directory entry
   // stores it; it is filled up to 8 with NUL bytes.
   void BeginLump(std::string_view name);

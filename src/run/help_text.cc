@@ -61,6 +61,15 @@ Options, in front of FILE or the switches:
       --seed HH:MM:SS.CC
                     start the draws at this time of day, not the real one:
                     the seed a run names at its end repeats that run
+      --keep GROUPS leave the fields of these groups as they are, names or
+                    numbers 1-10 joined by commas: switches, big-doors,
+                    doors, key-doors, door-tracks, tech-walls, lights, steps,
+                    plain-walls, detail-walls; --keep key-doors keeps each
+                    door's colour telling which key opens it
+  -n, --dry-run     do all but write: FILE is only read and no OUT is made,
+                    so that a run in place, which nothing undoes, is tried
+      --report FILE write a tab-separated table of each name that changed
+                    and into which, level by level, to FILE
   -h, --help        print this help and exit
       --version     print the version and exit
       --            end the options
@@ -71,14 +80,17 @@ colours; COLORTERM=truecolor draws the PC's colours exactly.
 Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
   kvellan6 -o random.wad --levels all /usr/share/games/doom/freedoom1.wad
   chocolate-doom -iwad freedoom1.wad -file random.wad
-A run that rewrote levels names its seed on standard error at the end:
-  kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
+A run that rewrote levels says on standard error at the end what it did:
+  kvellan6: 36 levels rewritten, 66,874 of 99,834 texture fields changed,
+  written to random.wad; seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
 
 Exit status:
   0  every chosen level was rewritten, or a help or version text was printed
-  1  a fault stopped the run: the screen and standard error say why; or only
-     the screen could not be shown, and standard error says what was written
-  2  the options are wrong: an unknown one, or a LIST that names no level
+  1  a fault stopped the run, an OUT that is an IWAD among them: the screen
+     and standard error say why; or only the screen could not be shown,
+     and standard error says what was written
+  2  the options are wrong: an unknown one, a LIST that names no level, or a
+     group that --keep does not know
 )";
 
 void ShowUsage(std::ostream& out) {

@@ -2,6 +2,7 @@
 
 #include "run/command_line.h"
 #include "run/command_tail.h"
+#include "run/kept_groups.h"
 #include "run/level_list.h"
 #include "run/seed_text.h"
 
@@ -12,6 +13,10 @@ void ReadSeedOption(std::string_view value, Options& options) {
   options.seed = ReadSeed(value);
 }
 
+void ReadKeepOption(std::string_view value, Options& options) {
+  options.keep |= ReadKeptGroups(value);
+}
+
 constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
     {"version", '\0', &Options::version},
@@ -20,6 +25,9 @@ constexpr Option<Options> kOptions[] = {
     {"same-size", '\0', &Options::sameSize},
     {"seed", '\0', ReadSeedOption},
     {"levels", '\0', &Options::levels},
+    {"keep", '\0', ReadKeepOption},
+    {"dry-run", 'n', &Options::dryRun},
+    {"report", '\0', &Options::report},
 };
 
 // With --levels there are no fixed columns to read: the one word after the

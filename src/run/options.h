@@ -7,6 +7,7 @@
 
 #include "run/option_parser.h"
 #include "textures/clock.h"
+#include "textures/texture_list.h"
 
 namespace kv {
 
@@ -28,6 +29,12 @@ struct Options {
   std::optional<TimeOfDay> seed;
   // The LIST of levels to rewrite, in place of the fixed switches.
   std::optional<std::string> levels;
+  // The groups whose fields stay as they are; every --keep adds its own.
+  TextureGroupSet keep;
+  // Everything as in a run, but no file is written but the report.
+  bool dryRun = false;
+  // The file to write the table of what changed to.
+  std::optional<std::string> report;
 };
 
 // The words the shell hands over after the program name, taken apart.

@@ -13,6 +13,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_terminal.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -27,8 +28,6 @@ using testing::WadBuilder;
 constexpr char kWad[] = "GAME.WAD";
 constexpr char kOutput[] = "random.wad";
 constexpr char kEarlierOutput[] = "the PWAD of an earlier run";
-constexpr char kSeedLine[] =
-    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
 
 const std::vector<Sidedef> kSides = {
     {.upper = "STARTAN3", .lower = "SW1BRN1"},
@@ -147,7 +146,13 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
   files.Add(kOutput, kEarlierOutput);
   const RunResult run = RunOut("-LS11 -LE13");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, kSeedLine);
+  // One line: the summary, naming the output and the clock's seed.
+  const auto summary = testing::SummaryAtTheEndOf(run.errors);
+  ASSERT_TRUE(summary) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+  EXPECT_EQ(summary->levels, 3);
+  EXPECT_EQ(summary->output, kOutput);
+  EXPECT_EQ(summary->seed, "12:00:00.50");
   EXPECT_TRUE(files.Contents(kWad) == wad) << "the WAD changed";
   ExpectOnlyTheWadAndTheOutput();
 
@@ -262,9 +267,11 @@ TEST_F(OutputRunTest, ASeedRepeatsTheRunAtAnyTimeOfDay) {
     EXPECT_TRUE(again.file == first.file);
     EXPECT_EQ(again.run.statusTexts, first.run.statusTexts);
     EXPECT_EQ(again.run.screen, first.run.screen);
-    EXPECT_EQ(again.run.errors,
-              "kvellan6: seed 03:14:15.92 (--seed 03:14:15.92 repeats this "
-              "run)\n");
+    // The same summary, naming the seed given.
+    EXPECT_EQ(again.run.errors, first.run.errors);
+    const auto summary = testing::SummaryAtTheEndOf(again.run.errors);
+    ASSERT_TRUE(summary) << again.run.errors;
+    EXPECT_EQ(summary->seed, "03:14:15.92");
   }
 }
 
@@ -449,13 +456,17 @@ TEST_F(OutputRunTest, AScreenThatCannotBeShownSaysWhetherThePwadWasWritten) {
     int outputStepsThatSucceed;
     std::string errors;
   };
+  const std::string seed =
+      "seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
+  const std::string summary = RunOut("-LS11 -LE13").errors;
+  ASSERT_TRUE(testing::SummaryAtTheEndOf(summary)) << summary;
   const Case cases[] = {
-      {-1, screenFailed + "kvellan6: random.wad was written\n" + kSeedLine},
+      {-1, screenFailed + "kvellan6: random.wad was written\n" + summary},
       // The rename fails.
       {steps - 2,
        "kvellan6: WRITE ERROR ON OUTPUT FILE: cannot put in place "
        "random.wad: injected fault\n" +
-           screenFailed + kSeedLine},
+           screenFailed + "kvellan6: stopped after 3 of 3 levels; " + seed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outputStepsThatSucceed);

@@ -3,28 +3,13 @@
 
 #include <string_view>
 
+#include "run/kept_groups.h"
+#include "run/line_value.h"
 #include "run/seed_text.h"
 #include "run/version.h"
 
 namespace kv {
 namespace {
-
-// A value as its line holds it: the bytes that would break the line shown
-// as \xNN.
-std::string LineValue(std::string_view value) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
-      text.append("\\x").push_back(kHex[byte >> 4]);
-      text.push_back(kHex[byte & 0xF]);
-    } else {
-      text.push_back(c);
-    }
-  }
-  return text;
-}
 
 // The last part of a path, as its line holds it.
 std::string FileName(std::string_view path) {
@@ -51,6 +36,7 @@ std::string OptionsText(const Options& options) {
   if (options.seed) add("--seed", SeedText(*options.seed));
   if (options.iwad) add("--iwad", FileName(*options.iwad));
   if (options.sameSize) add("--same-size", "");
+  if (options.keep.any()) add("--keep", KeptGroupsText(options.keep));
   return text.empty() ? "none" : text;
 }
 

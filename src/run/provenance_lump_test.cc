@@ -70,5 +70,22 @@ TEST(ProvenanceText, GivesTheLevelsAsChosen) {
   EXPECT_EQ(ValueOf(text, "options"), "none");
 }
 
+// The groups kept shape what is written, so they are named, in the
+// groups' order; --dry-run and --report shape nothing of it.
+TEST(ProvenanceText, NamesTheGroupsKept) {
+  Options options;
+  options.keep.set(6).set(3);
+  options.dryRun = true;
+  options.report = "changes.tsv";
+  const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
+  EXPECT_EQ(
+      ValueOf(ProvenanceText({12, 0, 0, 50}, options, request, 7), "options"),
+      "--keep key-doors,lights");
+  options.keep.reset();
+  EXPECT_EQ(
+      ValueOf(ProvenanceText({12, 0, 0, 50}, options, request, 7), "options"),
+      "none");
+}
+
 }  // namespace
 }  // namespace kv

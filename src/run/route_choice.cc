@@ -2,18 +2,49 @@
 #include "run/route_choice.h"
 
 #include "pwad/output_route.h"
+#include "wad/dry_run_route.h"
 #include "wad/in_place_route.h"
 
 namespace kv {
+namespace {
+
+std::unique_ptr<LevelRoute> MakeDryRunRoute(WadFile&, const WadDirectory&,
+                                            std::span<const LevelLump>,
+                                            const OriginLump&) {
+  return std::make_unique<DryRunRoute>();
+}
+
+// Mended (dry-run): a dry run opens the WAD only for reading and writes
+// nothing, so that a run can be tried first; with -o it still makes every
+// check of the output, so that it fails where the run would. The original
+// could only rewrite the WAD.
+RouteChoice ChooseDryRun(const Options& options, FileSystem& files,
+                         const std::string& wadPath) {
+  if (!options.output) {
+    return {FileAccess::kRead, MakeDryRunRoute, DryRunWords(), ""};
+  }
+  const OutputPaths paths{wadPath, *options.output, options.iwad};
+  return {FileAccess::kRead,
+          [&files, paths](WadFile& wad, const WadDirectory& directory,
+                          std::span<const LevelLump> levels,
+                          const OriginLump& origin) {
+            CheckOutputRoute(files, directory, levels, paths, origin);
+            return MakeDryRunRoute(wad, directory, levels, origin);
+          },
+          DryRunWords(), ""};
+}
+
+}  // namespace
 
 RouteChoice ChooseRoute(const Options& options, FileSystem& files,
                         const std::string& wadPath) {
+  if (options.dryRun) return ChooseDryRun(options, files, wadPath);
   if (!options.output) {
     return {
         FileAccess::kReadWrite,
         [](WadFile& wad, const WadDirectory&, std::span<const LevelLump>,
            const OriginLump&) { return std::make_unique<InPlaceRoute>(wad); },
-        "the levels were rewritten"};
+        InPlaceWords(), "the levels were rewritten"};
   }
   // Mended (output-pwad): written out, the WAD is only read: a read-only
   // one works, and no run can change it. The original could only rewrite
@@ -28,7 +59,7 @@ RouteChoice ChooseRoute(const Options& options, FileSystem& files,
             return OpenOutputRoute(files, wad, directory, levels, paths,
                                    origin);
           },
-          written};
+          OutputWords(*options.output), written};
 }
 
 }  // namespace kv

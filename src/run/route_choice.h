@@ -9,6 +9,7 @@
 
 #include "pwad/output_route.h"
 #include "run/options.h"
+#include "run/run_summary.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"
 #include "wad/level_route.h"
@@ -18,7 +19,8 @@
 namespace kv {
 
 // Where a run sends the chosen levels' bytes, chosen once from the options:
-// back into the WAD, or with -o into a PWAD of their own.
+// back into the WAD, with -o into a PWAD of their own, or with --dry-run
+// nowhere.
 struct RouteChoice {
   // How the WAD is opened, and so how it is locked (WadFile::Open): read
   // and write, held alone, for a route that writes it; read, held shared,
@@ -27,10 +29,12 @@ struct RouteChoice {
   // Makes the route once every chosen level is found and checked; it makes
   // its own checks first, before anything is written. A route that writes a
   // new file begins it with the origin lump.
-  std::function<std::unique_ptr<LevelRoute>(
-      WadFile&, const WadDirectory&, std::span<const LevelLump>,
-      const OriginLump&)>
+  std::function<std::unique_ptr<LevelRoute>(WadFile&, const WadDirectory&,
+                                            std::span<const LevelLump>,
+                                            const OriginLump&)>
       open;
+  // How the summary says what became of the changes.
+  SummaryWords summaryWords;
   // What standard error says the route wrote once it finished, should the
   // screen fail after it and the status say 1 ("the levels were
   // rewritten", "random.wad was written"), so that nobody runs the job

@@ -10,6 +10,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_terminal.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -28,10 +29,16 @@ constexpr char kOriginalHelp[] =
     "File:   Location of WAD file\n"
     "Example: KVELLAN6 -LS11 -LE21 C:\\DOOM\\DOOM.WAD\n";
 
-// What a run that rewrote levels says last when the clock stood at
-// 12:00:00.50 as it started.
-constexpr char kSeedLine[] =
-    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
+// Whether errors is one line, the summary of a run that rewrote one level
+// and wrote to output (empty in place), with the seed of a clock that stood
+// at 12:00:00.50 as it started.
+bool IsSummaryOfOneLevel(const std::string& errors,
+                         const std::string& output = "") {
+  const auto summary = testing::SummaryAtTheEndOf(errors);
+  return summary && errors.find('\n') == errors.size() - 1 &&
+         summary->levels == 1 && summary->output == output &&
+         summary->seed == "12:00:00.50";
+}
 
 // Files in memory that count every open and every look at a path, so that
 // a test can tell that nothing was opened at all.
@@ -46,6 +53,10 @@ class CountingFileSystem : public FileSystem {
       const std::string& path) override {
     ++opens;
     return files.CreateOutputFile(path);
+  }
+  void RequireOutputFileCanBeMade(const std::string& path) override {
+    ++opens;
+    files.RequireOutputFileCanBeMade(path);
   }
   bool SameFile(const std::string& a, const std::string& b) override {
     ++opens;
@@ -124,10 +135,10 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
                           0),
               0u);
     for (const char* part :
-        {"--help", "--version", "--iwad FILE", "--same-size", "--levels LIST",
-         "--seed HH:MM:SS.CC", "MAP05-MAP12", "E1M9-E2M1", "all", "-LSxy",
-         "-LExy", "(1-9)", "MAPnn", "-o, --output=OUT", "--levels all",
-         "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
+         {"--help", "--version", "--iwad FILE", "--same-size", "--levels LIST",
+          "--seed HH:MM:SS.CC", "MAP05-MAP12", "E1M9-E2M1", "all", "-LSxy",
+          "-LExy", "(1-9)", "MAPnn", "-o, --output=OUT", "--levels all",
+          "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     // It fits the 80 columns of any terminal.
@@ -150,6 +161,12 @@ TEST_F(RunCommandTest, VersionOptionPrintsTheVersion) {
 
 // One line on standard error names the word and points to the help; nothing
 // is opened and no screen is drawn.
+// What follows an item that --keep refuses: what it takes.
+constexpr char kGroups[] =
+    "; the groups are switches, big-doors, doors, key-doors, door-tracks, "
+    "tech-walls, lights, steps, plain-walls, detail-walls, or their numbers "
+    "1-10";
+
 TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
   const std::pair<Words, std::string> cases[] = {
       {{"--frob"}, "unknown option '--frob'"},
@@ -200,6 +217,17 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--levels", "MAP15"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "--"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
+      // A group that --keep does not know, by name or number, or none.
+      {{"--keep", "walls", "-LS11", "-LE11", "x.wad"},
+       "option '--keep' names no group 'walls'" + std::string(kGroups)},
+      {{"--keep=key-doors,11", "x.wad"},
+       "option '--keep' names no group '11'" + std::string(kGroups)},
+      {{"--keep", "4,", "x.wad"},
+       "option '--keep' names no group ''" + std::string(kGroups)},
+      {{"--keep="}, "option '--keep' has an empty value"},
+      {{"--dry-run=yes"}, "option '--dry-run' takes no value"},
+      {{"--report"}, "option '--report' needs a value"},
+      {{"--report=", "x.wad"}, "option '--report' has an empty value"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
@@ -226,7 +254,7 @@ TEST_F(RunCommandTest, WordsAfterTheOptionsRunAsTheCommandTail) {
     errors.str("");
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_NE(files.files.Contents("GAME.WAD"), wad);
-    EXPECT_EQ(errors.str(), kSeedLine);
+    EXPECT_TRUE(IsSummaryOfOneLevel(errors.str())) << errors.str();
   }
 }
 
@@ -252,7 +280,7 @@ TEST_F(RunCommandTest, OutputOptionWritesThePwadWhereverItIsGiven) {
     EXPECT_EQ(Run(arguments), 0) << errors.str();
     EXPECT_EQ(files.files.Contents(output).substr(0, 4), "PWAD") << output;
     EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
-    EXPECT_EQ(errors.str(), kSeedLine);
+    EXPECT_TRUE(IsSummaryOfOneLevel(errors.str(), output)) << errors.str();
   }
 }
 
@@ -275,17 +303,17 @@ TEST_F(RunCommandTest, SeedStartsTheDrawsAtItsTimeOfDay) {
   };
   clock.Set({21, 7, 30, 5});
   const std::string atTheClock = randomized({"-LS11", "-LE12", "GAME.WAD"});
-  EXPECT_EQ(
-      errors.str(),
-      "kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)\n");
+  const auto seedSaid = [&] {
+    const auto summary = testing::SummaryAtTheEndOf(errors.str());
+    return summary ? summary->seed : "no summary in " + errors.str();
+  };
+  EXPECT_EQ(seedSaid(), "21:07:30.05");
   clock.Set({0, 0, 0, 0});
   for (const Words& arguments :
        {Words{"--seed", "21:07:30.05", "-LS11", "-LE12", "GAME.WAD"},
         Words{"--seed=21:07:30.05", "-LS11", "-LE12", "GAME.WAD"}}) {
     EXPECT_EQ(randomized(arguments), atTheClock) << arguments[0];
-    EXPECT_EQ(errors.str(),
-              "kvellan6: seed 21:07:30.05 (--seed 21:07:30.05 repeats this "
-              "run)\n");
+    EXPECT_EQ(seedSaid(), "21:07:30.05");
   }
   EXPECT_NE(randomized({"-LS11", "-LE12", "GAME.WAD"}), atTheClock);
 }

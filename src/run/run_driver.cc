@@ -12,8 +12,9 @@
 #include "run/command_line.h"
 #include "run/level_choice.h"
 #include "run/provenance_lump.h"
+#include "run/report_file.h"
 #include "run/route_choice.h"
-#include "run/seed_text.h"
+#include "run/run_summary.h"
 #include "run/standard_error.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
@@ -25,6 +26,7 @@
 #include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
+#include "wad/counting_route.h"
 #include "wad/iwad_textures.h"
 #include "wad/level_lookup.h"
 #include "wad/level_route.h"
@@ -97,6 +99,8 @@ class RunDriver {
       // Releases the WAD, with any error the system deferred, before the
       // prompt waits for the user.
       CloseWad();
+      // Once what it tells of stands.
+      if (report_) report_->Write(tally_);
     } catch (const std::exception& fault) {
       return ErrorTrap(fault);
     }
@@ -108,11 +112,11 @@ class RunDriver {
       // The job itself was done: say so where the status says 1.
       if (!written_.empty()) Complain(platform_.errorOutput, written_);
       ReportNotes();
-      ReportSeed();
+      ReportSummary();
       return kExitFault;
     }
     ReportNotes();
-    ReportSeed();
+    ReportSummary();
     return kExitSuccess;
   }
 
@@ -129,6 +133,7 @@ class RunDriver {
     request.levels->Validate();
     const RouteChoice routeChoice =
         ChooseRoute(options_, platform_.files, request.openPath);
+    summaryWords_ = routeChoice.summaryWords;
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
                                routeChoice.wadAccess, request.shownPath));
     sourceNames_ = LoadTextureNames();
@@ -152,12 +157,22 @@ class RunDriver {
         ReadTexturesThatCount(directory, tableNames);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
-    const std::unique_ptr<LevelRoute> route =
-        routeChoice.open(*wad_, directory, levels,
-                         {kProvenanceLumpName,
-                          ProvenanceText(seed_, options_, request,
-                                         wad_->size())});
-    RewriteLevels(levels, list, *route);
+    const std::unique_ptr<LevelRoute> route = routeChoice.open(
+        *wad_, directory, levels,
+        {kProvenanceLumpName,
+         ProvenanceText(seed_, options_, request, wad_->size())});
+    // The report's checks come last, and it is begun, like the route's
+    // output, before anything is written.
+    if (options_.report) {
+      report_.emplace(platform_.files,
+                      ReportPaths{*options_.report, request.openPath,
+                                  options_.iwad, options_.output});
+    }
+    // Which name changed into which is counted only for a report.
+    CountingRoute countingRoute(
+        *route, directory, tally_,
+        report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
+    RewriteLevels(levels, list, countingRoute);
     written_ = routeChoice.writtenReport;
   }
 
@@ -190,11 +205,12 @@ class RunDriver {
                      LevelRoute& route) {
     SidedefsLump lump(*wad_, route);
     SteppingClock clock(seed_);
-    SubstitutionTable table(sourceNames_, randomSource_, clock);
+    SubstitutionTable table(sourceNames_, randomSource_, clock, options_.keep);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     const TextureFilter isDrawable = OnlyDrawableNames(list, sourceNames_);
     const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
+    levelsChosen_ = levels.size();
     rewriting_ = true;
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable(isDrawable, sizeOf);
@@ -202,10 +218,11 @@ class RunDriver {
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
-      RewriteSidedefs(lump, table, listener);
+      fieldsLookedAt_ += RewriteSidedefs(lump, table, listener);
       route.FinishMap(level);
     }
     route.Finish();
+    levelsDone_ = true;
   }
 
   void CloseWad() {
@@ -218,6 +235,8 @@ class RunDriver {
   // standard error too; the original ended with 0 and left the error line
   // blank for most faults.
   int ErrorTrap(const std::exception& fault) {
+    // A report begun is not put in place: it would tell of a job not done.
+    report_.reset();
     std::optional<std::string> second;
     try {
       CloseWad();
@@ -235,7 +254,7 @@ class RunDriver {
     }
     if (second) Complain(platform_.errorOutput, *second);
     ReportNotes();
-    ReportSeed();
+    ReportSummary();
     return kExitFault;
   }
 
@@ -252,10 +271,21 @@ class RunDriver {
              "have been drawn; --iwad FILE, naming the game, prevents it");
   }
 
-  // Said where the note is, after it: the seed that draws the same names
-  // again.
-  void ReportSeed() {
-    if (rewriting_) Complain(platform_.errorOutput, SeedLine(seed_));
+  // Said where the notes are, after them: what the run did, also where a
+  // fault came after every level was done, or how far it came before one,
+  // and the seed that draws the same names again.
+  // Mended (summary): the original cleared its screen and said nothing of
+  // what it had done.
+  void ReportSummary() {
+    if (!rewriting_) return;
+    if (!levelsDone_) {
+      Complain(platform_.errorOutput,
+               StoppedLine(tally_.levels.size(), levelsChosen_, seed_));
+      return;
+    }
+    const RunFigures figures{tally_.levels.size(), tally_.fieldsChanged,
+                             fieldsLookedAt_};
+    Complain(platform_.errorOutput, SummaryLine(figures, summaryWords_, seed_));
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -286,6 +316,16 @@ class RunDriver {
   bool mayDrawMissingNames_ = false;
   // Set once the first level is about to be rewritten.
   bool rewriting_ = false;
+  // What the summary counts: the changes of each level finished, the
+  // fields the walks looked up, the levels chosen; and how it words them.
+  ChangeTally tally_;
+  std::uint64_t fieldsLookedAt_ = 0;
+  std::size_t levelsChosen_ = 0;
+  SummaryWords summaryWords_;
+  // With --report, begun once every check has passed.
+  std::optional<ReportFile> report_;
+  // Set once every level is rewritten and the route has finished.
+  bool levelsDone_ = false;
   // What the route wrote, once it finished.
   std::string written_;
 };

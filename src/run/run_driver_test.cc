@@ -15,6 +15,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_terminal.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "textures/texture_list.h"
 
@@ -26,10 +27,25 @@ using testing::Sidedef;
 using testing::WadBuilder;
 
 constexpr char kWadPath[] = "GAME.WAD";
-// What a run that rewrote levels says last, with the clock at 12:00:00.50
-// as it started.
-constexpr char kSeedLine[] =
-    "kvellan6: seed 12:00:00.50 (--seed 12:00:00.50 repeats this run)\n";
+// The seed a run says last, with the clock at 12:00:00.50 as it started.
+constexpr char kSeedText[] = "12:00:00.50";
+
+// Whether errors is before, then the summary of a run in place that
+// rewrote levels, whatever it counted, and names the clock's seed.
+::testing::AssertionResult SummaryFollows(const std::string& errors,
+                                          const std::string& before = "") {
+  if (!errors.starts_with(before)) {
+    return ::testing::AssertionFailure() << "no " << before << "in " << errors;
+  }
+  const auto summary = testing::SummaryAtTheEndOf(errors.substr(before.size()));
+  if (!summary || summary->dryRun || !summary->output.empty() ||
+      summary->seed != kSeedText ||
+      errors.find('\n', before.size()) != errors.size() - 1) {
+    return ::testing::AssertionFailure()
+           << "no summary after " << before << "in " << errors;
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // Cells 23 onwards of a row of the screen, without trailing blanks.
 std::string LineOf(const TextConsole& console, int row) {
@@ -219,7 +235,7 @@ TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
   EXPECT_EQ(LevelsShown(terminal->statusTexts),
             (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(Line(11), "");
-  EXPECT_EQ(errors.str(), kSeedLine);
+  EXPECT_TRUE(SummaryFollows(errors.str()));
   EXPECT_EQ(files.openFiles(), 0);
 
   const std::string after = files.Contents(kWadPath);
@@ -751,7 +767,7 @@ TEST_F(RunDriverTest, DrawsOnlyTheGamesNamesIntoAWadWithoutList) {
   Options options;
   options.iwad = kGamePath;
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD", options), 0) << errors.str();
-  EXPECT_EQ(errors.str(), kSeedLine);
+  EXPECT_TRUE(SummaryFollows(errors.str()));
   std::set<std::string> drawn;
   for (const std::string& field :
        UpperTexturesOfFirstRecords(files.Contents(kWadPath))) {
@@ -772,17 +788,17 @@ TEST_F(RunDriverTest,
   files.Add(kWadPath, MapsWithoutList());
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
   EXPECT_EQ(Line(11), "");
-  EXPECT_EQ(errors.str(),
-            "kvellan6: note: the WAD has no TEXTURE1, so names that its game "
-            "lacks may have been drawn; --iwad FILE, naming the game, "
-            "prevents it\n" +
-                std::string(kSeedLine));
+  EXPECT_TRUE(SummaryFollows(
+      errors.str(),
+      "kvellan6: note: the WAD has no TEXTURE1, so names that its game "
+      "lacks may have been drawn; --iwad FILE, naming the game, "
+      "prevents it\n"));
   // DOOM's own levels, ExMy, are played over a game with every name; and a
   // run that stops before it writes has drawn nothing.
   errors.str("");
   files.Add(kWadPath, OneEpisodeWad());
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 0);
-  EXPECT_EQ(errors.str(), kSeedLine);
+  EXPECT_TRUE(SummaryFollows(errors.str()));
   errors.str("");
   files.Add(kWadPath, MapsWithoutList());
   EXPECT_EQ(Run("-LS11 -LE21 GAME.WAD"), 1);
@@ -871,10 +887,9 @@ TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunSaysTheJobWasDone) {
   Platform platform{help, errors, files, clock,
                     [&unprintable] { return unprintable.Lend(); }};
   EXPECT_EQ(RunProgram("-LS11 -LE19 GAME.WAD", platform), 1);
-  EXPECT_EQ(errors.str(),
-            "kvellan6: cannot write the screen to standard output\n"
-            "kvellan6: the levels were rewritten\n" +
-                std::string(kSeedLine));
+  EXPECT_TRUE(SummaryFollows(errors.str(),
+                             "kvellan6: cannot write the screen to standard "
+                             "output\nkvellan6: the levels were rewritten\n"));
   EXPECT_NE(files.Contents(kWadPath), OneEpisodeWad());  // the job was done
 }
 
@@ -895,9 +910,14 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
     files.CutWritesAfterBytes(cut);
     EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
     EXPECT_EQ(Line(11), "WRITE ERROR ON WAD FILE");
-    // The levels before the fault stay rewritten, so the seed is said too.
+    // The levels before the fault stay rewritten, so standard error says
+    // how many, and the seed; a cut in the second level's write leaves one.
+    const std::string finished = cut >= 68 ? "1" : "0";
     EXPECT_EQ(errors.str(),
-              "kvellan6: WRITE ERROR ON WAD FILE\n" + std::string(kSeedLine));
+              "kvellan6: WRITE ERROR ON WAD FILE\n"
+              "kvellan6: stopped after " +
+                  finished + " of 9 levels; seed " + kSeedText + " (--seed " +
+                  kSeedText + " repeats this run)\n");
     errors.str("");
     const std::string after = files.Contents(kWadPath);
     ASSERT_EQ(after.size(), wad.size());

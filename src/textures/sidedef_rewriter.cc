@@ -43,6 +43,8 @@ class SidedefWalk {
     return step + sidedef::kSize;
   }
 
+  std::uint64_t lookedUp() const { return lookedUp_; }
+
  private:
   const std::uint8_t* FieldAt(std::uint64_t offset) const {
     return lump_.bytes() + (offset - lump_.windowStart());
@@ -54,6 +56,7 @@ class SidedefWalk {
   }
 
   void SubstituteTexture(std::uint64_t field) {
+    ++lookedUp_;
     // Slots outside every group have no substitute: "SLADSKUL" stays.
     const auto [replaced, substitute] = table_.FindSubstitute(FieldAt(field));
     if (!replaced) return;
@@ -68,12 +71,14 @@ class SidedefWalk {
   SidedefsLump& lump_;
   const SubstitutionTable& table_;
   const std::uint64_t wholeRecordsEnd_;
+  std::uint64_t lookedUp_ = 0;
 };
 
 }  // namespace
 
-void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
-                     StepListener& listener) {
+std::uint64_t RewriteSidedefs(SidedefsLump& lump,
+                              const SubstitutionTable& table,
+                              StepListener& listener) {
   SidedefWalk walk(lump, table);
   // The first record's offsets are passed over: every step begins at a
   // record's upper texture.
@@ -88,6 +93,7 @@ void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
     }
   }
   lump.Finish();
+  return walk.lookedUp();
 }
 
 }  // namespace kv

@@ -21,8 +21,10 @@ class StepListener {
 // Walks one level's SIDEDEFS lump and writes, over every texture field it
 // looks up and finds in the table, the substitute of the slot where it found
 // it; when it returns, the lump's route has taken every byte of it.
-void RewriteSidedefs(SidedefsLump& lump, const SubstitutionTable& table,
-                     StepListener& listener);
+// Returns how many texture fields it looked up.
+std::uint64_t RewriteSidedefs(SidedefsLump& lump,
+                              const SubstitutionTable& table,
+                              StepListener& listener);
 
 }  // namespace kv
 

@@ -25,7 +25,8 @@ std::array<std::uint64_t, kTextureCount> WordsOf(const TextureNames& names) {
 }  // namespace
 
 SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
-                                     RandomSource& randomSource, Clock& clock)
+                                     RandomSource& randomSource, Clock& clock,
+                                     const TextureGroupSet& kept)
     : sourceNames_(sourceNames),
       hash_(WordsOf(sourceNames)),
       walkBuckets_(hash_.bucketCount()),
@@ -37,6 +38,7 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
   }
   for (int slot = 0; slot < kTextureCount; ++slot) {
     firstOfItsName_[slot] = FindFirstSlot(sourceNames_[slot]) == slot;
+    kept_[slot] = InAnyGroupOf(slot, kept);
   }
 }
 
@@ -77,12 +79,16 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
 
 // The walk writes the substitute of a name's first slot, so only that slot
 // fills the name's bucket.
+// Mended (keep-groups): a kept slot's bucket stays empty, as that of a slot
+// without a substitute does, so that its fields stay as they are while
+// every draw is made as before; the original drew the key-coloured doors
+// for each other, and a blue-key door could come out red.
 void SubstitutionTable::ShowToWalk(int slot) {
   if (!firstOfItsName_[slot]) return;
   const std::uint64_t name = NameHash::WordOf(sourceNames_[slot].data());
   const std::size_t bucket = hash_.BucketOf(name);
   const std::string& substitute = substituteNames_[slot];
-  if (substitute.empty()) {
+  if (substitute.empty() || kept_[slot]) {
     walkBuckets_[bucket].name = NameHash::WordOutside(bucket);
     return;
   }

@@ -36,9 +36,11 @@ class SubstitutionTable {
  public:
   // sourceNames as LoadTextureNames gives them. The table draws from
   // randomSource, re-seeding it from clock before every slot; both must
-  // outlive the table.
+  // outlive the table. The slots of the kept groups are drawn as every
+  // other, so that the draws stay those of a run that keeps none, but the
+  // walk is given no substitute for them.
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
-                    Clock& clock);
+                    Clock& clock, const TextureGroupSet& kept = {});
 
   // Draws a fresh substitute for every slot of the ten groups. Names that the
   // filter rejects are never drawn. Given sizeOf, a slot is given only a name
@@ -112,6 +114,8 @@ class SubstitutionTable {
   std::vector<WalkBucket> walkBuckets_;
   // Whether no earlier slot holds the slot's name.
   std::array<bool, kTextureCount> firstOfItsName_;
+  // Whether the walk leaves the slot's name as it is.
+  std::array<bool, kTextureCount> kept_;
   RandomSource& randomSource_;
   Clock& clock_;
 };

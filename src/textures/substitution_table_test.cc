@@ -60,8 +60,11 @@ std::vector<std::set<std::string>> MembersOfEveryGroup() {
 // long as the run.
 struct ToolRun {
   explicit ToolRun(TimeOfDay time,
-                   std::uint32_t seed = RandomSource::kStartSeed)
-      : clock(time), random(seed), table(LoadTextureNames(), random, clock) {}
+                   std::uint32_t seed = RandomSource::kStartSeed,
+                   const TextureGroupSet& kept = {})
+      : clock(time),
+        random(seed),
+        table(LoadTextureNames(), random, clock, kept) {}
 
   // The substitution tables of the first levels of the run.
   std::vector<TextureNames> Levels(int count,
@@ -329,6 +332,65 @@ TEST(FindSubstitute, WritesASubstituteThatIsTheNameItself) {
               Filled("DOORSTOP"));
   }
   EXPECT_GT(drawnItself, 0);
+}
+
+// A kept group is drawn as any other, so that every draw after it stays
+// that of a run that keeps nothing; only the walk is given nothing for the
+// names in it, and for every other name what it is given without keeping.
+TEST(SubstitutionTable, DrawsKeptGroupsButGivesTheWalkNothingForThem) {
+  const TextureNames names = LoadTextureNames();
+  std::vector<TextureGroupSet> keptSets;
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    keptSets.emplace_back().set(g);
+  }
+  keptSets.push_back(TextureGroupSet().set(0).set(3).set(6));
+  keptSets.push_back(TextureGroupSet().set());
+  for (const TextureGroupSet& kept : keptSets) {
+    SCOPED_TRACE("kept " + kept.to_string());
+    ToolRun plain(kNoon);
+    ToolRun keeping(kNoon, RandomSource::kStartSeed, kept);
+    for (int level = 0; level < 3; ++level) {
+      plain.table.BuildSubstitutionTable();
+      keeping.table.BuildSubstitutionTable();
+      ASSERT_EQ(keeping.table.substituteNames(), plain.table.substituteNames());
+      for (int slot = 0; slot < kTextureCount; ++slot) {
+        bool inKeptGroup = false;
+        for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+          inKeptGroup =
+              inKeptGroup || (kept[g] && slot >= textureGroups[g].first &&
+                              slot <= textureGroups[g].last);
+        }
+        EXPECT_EQ(WalkSubstitute(keeping.table, names[slot]),
+                  inKeptGroup ? std::nullopt
+                              : WalkSubstitute(plain.table, names[slot]))
+            << names[slot].c_str();
+      }
+    }
+  }
+}
+
+// COMPUTE3 stands in the walls of groups 9 and 10: kept with either, while
+// the names on each side of it change with their own group only.
+TEST(SubstitutionTable, KeepsComputeThreeWithEitherOfItsGroups) {
+  struct Case {
+    TextureGroupSet kept;
+    bool compute2;  // the last name of group 9 but COMPUTE3
+    bool compute3;
+    bool brownwel;  // the first of group 10 but COMPUTE3
+  };
+  const Case cases[] = {
+      {TextureGroupSet().set(8), true, true, false},
+      {TextureGroupSet().set(9), false, true, true},
+      {TextureGroupSet().set(8).set(9), true, true, true},
+      {TextureGroupSet().set(5), false, false, false},
+  };
+  for (const Case& c : cases) {
+    ToolRun run(kNoon, RandomSource::kStartSeed, c.kept);
+    run.table.BuildSubstitutionTable();
+    EXPECT_EQ(!WalkSubstitute(run.table, Filled("COMPUTE2")), c.compute2);
+    EXPECT_EQ(!WalkSubstitute(run.table, Filled("COMPUTE3")), c.compute3);
+    EXPECT_EQ(!WalkSubstitute(run.table, Filled("BROWNWEL")), c.brownwel);
+  }
 }
 
 TEST(BuildSubstitutionTable, DrawsAsWithoutAFilterWhenTheWadDefinesEveryName) {

@@ -59,6 +59,16 @@ const std::array<std::string_view, kTextureCount> textureList{
      // Slot 211: in no group.
      "SLADSKUL"}};
 
+bool InAnyGroupOf(int slot, const TextureGroupSet& groups) {
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    if (groups[g] && slot >= textureGroups[g].first &&
+        slot <= textureGroups[g].last) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The original copied the list up to its end marker "-1" into slots 1 to
 // 213 and filled each name to 8 bytes at every level's draw; slot 0, the
 // marker's slot and an empty slot 214 matched no field that could change.

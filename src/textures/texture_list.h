@@ -2,6 +2,7 @@
 #define KVELLAN6_TEXTURES_TEXTURE_LIST_H_
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -46,6 +47,23 @@ inline constexpr std::array<TextureGroup, 10> textureGroups{{
     {98, 143},   // walls, "BROWN1" to "COMPUTE3"
     {143, 210},  // walls, "COMPUTE3" to "WOODSKUL"
 }};
+
+// Each group's short name, as --keep takes it, in the order of
+// textureGroups. The three wall groups are named after what most of their
+// walls show: the tech base's panels (TEKWALL, STARTAN, STARG), plain
+// surfaces (BROWN, GRAY, CEMENT, STONE, WOOD) and walls of detail
+// (computers, crates, skin, gargoyles, faces).
+inline constexpr std::array<std::string_view, textureGroups.size()>
+    textureGroupNames{"switches",    "big-doors",   "doors",  "key-doors",
+                      "door-tracks", "tech-walls",  "lights", "steps",
+                      "plain-walls", "detail-walls"};
+
+// A set of the ten groups: bit g for textureGroups[g].
+using TextureGroupSet = std::bitset<textureGroups.size()>;
+
+// Whether the slot belongs to a group of the set; a slot that two groups
+// share (COMPUTE3) belongs to each.
+bool InAnyGroupOf(int slot, const TextureGroupSet& groups);
 
 // The names of textureList, each filled with NULs to 8 bytes, slot by slot.
 TextureNames LoadTextureNames();

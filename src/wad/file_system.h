@@ -78,6 +78,9 @@ class FileSystem {
   // user's, in a sticky folder that is not the user's either).
   virtual std::unique_ptr<OutputFile> CreateOutputFile(
       const std::string& path) = 0;
+  // Throws FileOpenFault where CreateOutputFile would refuse path, and makes
+  // nothing: for a run that writes no file and still makes every check.
+  virtual void RequireOutputFileCanBeMade(const std::string& path) = 0;
   // Whether both paths name one existing file, through any links: the same
   // device and inode. False when either does not exist; throws
   // FileOpenFault when the system cannot tell.

@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "seed_line.h"
 #include "spawned_tool.h"
 #include "support/scratch_directory.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -32,6 +32,7 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::SeedAtTheEndOf;
 
 class OutputRouteTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "spawned_tool.h"
 #include "support/scratch_directory.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -99,8 +101,11 @@ TEST_F(ShellCommandLineTest, AScreenThatCannotBeWrittenSaysWhatTheRunDid) {
       EXPECT_FALSE(fs::exists(directory / "random.wad"));
       continue;
     }
-    EXPECT_EQ(result.errors.rfind(screenFailed + c.said + "kvellan6: seed ", 0),
-              0u)
+    // Then the summary, one line.
+    EXPECT_EQ(result.errors.rfind(screenFailed + c.said + "kvellan6: ", 0), 0u)
+        << result.errors;
+    EXPECT_TRUE(testing::SummaryAtTheEndOf(result.errors)) << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 3)
         << result.errors;
     EXPECT_EQ(fs::exists(directory / "random.wad"), !c.wadChanged);
   }

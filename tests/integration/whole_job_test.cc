@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "seed_line.h"
 #include "support/scratch_directory.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -19,6 +19,7 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::SeedAtTheEndOf;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -123,7 +124,7 @@ TEST_P(FreedoomJobTest, SameSizeKeepsTheWidthAndHeightOfEveryField) {
     GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
   }
   RandomizeCopy(wad, GetParam().switches, "--same-size",
-                {.iwad = std::nullopt, .sameSize = true});
+                {.iwad = std::nullopt, .sameSize = true, .kept = {}});
   const LevelChanges changes =
       CompareLevels(ReadFile(wad), ReadFile(directory / "copy.wad"));
   EXPECT_EQ(changes.changed, GetParam().levels);
@@ -292,7 +293,9 @@ TEST_F(MapWadJobTest, DrawsOnlyTheGamesNamesWithIwad) {
   for (const char* options : {"--iwad", "--same-size --iwad"}) {
     const JobResult result = RandomizeCopy(
         mapsPath, "-LS11 -LE45", std::string(options) + " " + gamePath.string(),
-        {.iwad = game, .sameSize = std::string(options) != "--iwad"});
+        {.iwad = game,
+         .sameSize = std::string(options) != "--iwad",
+         .kept = {}});
     EXPECT_EQ(result.screen.find("kvellan6: note:"), std::string::npos)
         << result.screen;
   }

@@ -360,6 +360,18 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path,
 std::unique_ptr<OutputFile> MemoryFileSystem::CreateOutputFile(
     const std::string& path) {
   state_->SpendOutputStep<FileOpenFault>("cannot write", path);
+  RequireOutputFileCanBeMade(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string prefix =
+      slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(prefix.size());
+  const std::string temporary = prefix + TemporaryNamePrefix(name) +
+                                std::to_string(++state_->temporariesMade);
+  state_->temporaries[temporary] = "";
+  return std::make_unique<MemoryOutputFile>(state_, path, temporary);
+}
+
+void MemoryFileSystem::RequireOutputFileCanBeMade(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string prefix =
       slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -377,10 +389,6 @@ std::unique_ptr<OutputFile> MemoryFileSystem::CreateOutputFile(
   if (name.empty() || (file && state_->entries.at(*file).directory)) {
     throw FileOpenFault("cannot write " + path + ": is a directory");
   }
-  const std::string temporary = prefix + TemporaryNamePrefix(name) +
-                                std::to_string(++state_->temporariesMade);
-  state_->temporaries[temporary] = "";
-  return std::make_unique<MemoryOutputFile>(state_, path, temporary);
 }
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {

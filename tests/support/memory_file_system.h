@@ -79,6 +79,8 @@ class MemoryFileSystem : public FileSystem {
   // The temporary file is .NAME.kvellan6-N beside the path, N counting up.
   std::unique_ptr<OutputFile> CreateOutputFile(
       const std::string& path) override;
+  // Spends no output step: it makes nothing.
+  void RequireOutputFileCanBeMade(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
 
  private:

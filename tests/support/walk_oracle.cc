@@ -270,6 +270,17 @@ bool MaySubstitute(int slot, std::string_view substitute) {
   return false;
 }
 
+// Whether a slot lies in a group that --keep names.
+bool IsKept(int slot, const TextureGroupSet& kept) {
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    if (kept[g] && slot >= textureGroups[g].first &&
+        slot <= textureGroups[g].last) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A substitute must be one the game defines, never its texture number 0,
 // and with --same-size of the size of the name it replaced.
 std::optional<std::string> BreaksTheList(const Job& job,
@@ -340,6 +351,10 @@ std::optional<std::string> JudgeChanges(const std::string& before,
     const std::optional<int> slot = FirstSlotOf(from);
     if (!slot) {
       return "field at " + std::to_string(start) + " held no table name";
+    }
+    if (IsKept(*slot, options.kept)) {
+      return "field at " + std::to_string(start) + " held " +
+             std::string(from) + ", of a kept group";
     }
     if (!MaySubstitute(*slot, to)) {
       return "field at " + std::to_string(start) + " turned " +

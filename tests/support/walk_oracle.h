@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "textures/texture_list.h"
+
 namespace kv::testing {
 
 // What the options in front of the switches asked of the run.
@@ -11,6 +13,8 @@ struct JobOptions {
   // The bytes of the game given with --iwad.
   std::optional<std::string> iwad;
   bool sameSize = false;
+  // The groups --keep names, whose names stay as they are.
+  TextureGroupSet kept;
 };
 
 // Compares a WAD before and after a run of the whole job with the given
@@ -20,8 +24,8 @@ struct JobOptions {
 // that held no table name, or one that now holds a name of another group;
 // where a texture list counts, a name it lacks, its first texture (number
 // 0, which the engines never draw), or with sameSize a name of another
-// width or height. Gives nothing when every change is a whole, proper
-// substitution.
+// width or height; and a changed field whose name is of a kept group.
+// Gives nothing when every change is a whole, proper substitution.
 std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& after,
                                       const std::string& commandTail,

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_RUN_CHANGE_REPORT_H_
+#define KVELLAN6_RUN_CHANGE_REPORT_H_
+
+#include <string>
+
+#include "wad/counting_route.h"
+
+namespace kv {
+
+// The table --report writes: tab-separated, a header line, then a row for
+// each level and name that changed, the levels in the order they were
+// rewritten (play order), the names of a level in the byte order of the
+// name found, as `LC_ALL=C sort` orders them:
+//   level<TAB>found<TAB>substitute<TAB>fields
+//   E1M1<TAB>BROWN1<TAB>STONE2<TAB>12
+// A name stands up to its first NUL, and its bytes below 32, 127 and
+// backslashes as \xNN, so that no byte breaks a row. Each line ends in a
+// line feed.
+std::string ChangeReportText(const ChangeTally& tally);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_CHANGE_REPORT_H_

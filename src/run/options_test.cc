@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kv {
+namespace {
+
+// Every --keep adds its groups; -n is --dry-run; --report takes a path.
+TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
+  const std::vector<std::string> words = {
+      "--keep", "key-doors", "--keep=lights,1", "-n",   "--report",
+      "r.tsv",  "-LS11",     "-LE11",           "x.wad"};
+  const Arguments arguments = ParseArguments(words);
+  EXPECT_EQ(arguments.options.keep, TextureGroupSet().set(0).set(3).set(6));
+  EXPECT_TRUE(arguments.options.dryRun);
+  EXPECT_EQ(arguments.options.report, "r.tsv");
+  EXPECT_EQ(arguments.commandTail, "-LS11 -LE11 x.wad");
+
+  const std::vector<std::string> plain = {"--dry-run", "--report=../t/r.tsv",
+                                          "--levels", "all", "x.wad"};
+  const Arguments others = ParseArguments(plain);
+  EXPECT_TRUE(others.options.dryRun);
+  EXPECT_EQ(others.options.report, "../t/r.tsv");
+  EXPECT_TRUE(others.options.keep.none());
+  EXPECT_EQ(others.commandTail, "x.wad");
+}
+
+}  // namespace
+}  // namespace kv

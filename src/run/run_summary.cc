@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/run_summary.h"
+
+#include "run/seed_text.h"
+
+namespace kv {
+namespace {
+
+// "1 level", "32 levels", with the digits grouped.
+std::string Counted(std::uint64_t count, std::string_view thing) {
+  std::string text = GroupedDigits(count);
+  text.append(" ").append(thing);
+  if (count != 1) text.push_back('s');
+  return text;
+}
+
+}  // namespace
+
+SummaryWords InPlaceWords() { return {"", " rewritten", "changed", ""}; }
+
+SummaryWords OutputWords(const std::string& outputPath) {
+  std::string destination = ", written to ";
+  destination.append(outputPath);
+  return {"", " rewritten", "changed", destination};
+}
+
+SummaryWords DryRunWords() { return {"dry run: ", "", "would change", ""}; }
+
+std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
+                        const TimeOfDay& seed) {
+  std::string line(words.lead);
+  line.append(Counted(figures.levels, "level"))
+      .append(words.levelsDone)
+      .append(", ")
+      .append(GroupedDigits(figures.fieldsChanged))
+      .append(" of ")
+      .append(Counted(figures.fieldsLookedAt, "texture field"))
+      .append(" ")
+      .append(words.fieldsDone)
+      .append(words.destination)
+      .append("; ")
+      .append(SeedLine(seed));
+  return line;
+}
+
+std::string StoppedLine(std::size_t levelsFinished, std::size_t levelsChosen,
+                        const TimeOfDay& seed) {
+  std::string line = "stopped after ";
+  line.append(GroupedDigits(levelsFinished))
+      .append(" of ")
+      .append(Counted(levelsChosen, "level"))
+      .append("; ")
+      .append(SeedLine(seed));
+  return line;
+}
+
+std::string GroupedDigits(std::uint64_t count) {
+  const std::string digits = std::to_string(count);
+  std::string text;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) text.push_back(',');
+    text.push_back(digits[at]);
+  }
+  return text;
+}
+
+}  // namespace kv

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_RUN_RUN_SUMMARY_H_
+#define KVELLAN6_RUN_RUN_SUMMARY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textures/clock.h"
+
+namespace kv {
+
+// How the summary tells what became of the fields a run changed, chosen
+// with its route.
+struct SummaryWords {
+  // In front of the count of levels.
+  std::string_view lead;
+  // After it.
+  std::string_view levelsDone;
+  // After the count of fields.
+  std::string_view fieldsDone;
+  // After that, where the fields went.
+  std::string destination;
+};
+
+// In place: "32 levels rewritten, ... changed".
+SummaryWords InPlaceWords();
+// With -o: "32 levels rewritten, ... changed, written to random.wad".
+SummaryWords OutputWords(const std::string& outputPath);
+// A dry run: "dry run: 32 levels, ... would change".
+SummaryWords DryRunWords();
+
+// What a run counted of its levels.
+struct RunFigures {
+  std::size_t levels = 0;
+  std::uint64_t fieldsChanged = 0;
+  std::uint64_t fieldsLookedAt = 0;
+};
+
+// The line, without the program's name, that standard error gets after a
+// run that rewrote every chosen level, ending in the seed that repeats it:
+// "32 levels rewritten, 40,778 of 80,386 texture fields changed, written to
+// random.wad; seed 12:34:56.78 (--seed 12:34:56.78 repeats this run)".
+std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
+                        const TimeOfDay& seed);
+
+// The one after a fault that stopped a run once its first level had begun:
+// "stopped after 3 of 32 levels; seed 12:34:56.78 (--seed ...)".
+std::string StoppedLine(std::size_t levelsFinished, std::size_t levelsChosen,
+                        const TimeOfDay& seed);
+
+// A count with its thousands set apart by commas: "40,778".
+std::string GroupedDigits(std::uint64_t count);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_RUN_SUMMARY_H_

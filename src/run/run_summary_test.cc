@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/run_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/summary_line.h"
+
+namespace kv {
+namespace {
+
+constexpr TimeOfDay kSeed{12, 34, 56, 78};
+constexpr char kSeedPart[] =
+    "seed 12:34:56.78 (--seed 12:34:56.78 repeats this run)";
+
+TEST(GroupedDigits, SetsTheThousandsApartByCommas) {
+  const std::pair<std::uint64_t, std::string> cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {999, "999"},
+      {1000, "1,000"},
+      {40778, "40,778"},
+      {100000, "100,000"},
+      {1234567, "1,234,567"},
+      {18446744073709551615u, "18,446,744,073,709,551,615"},
+  };
+  for (const auto& [count, text] : cases) {
+    EXPECT_EQ(GroupedDigits(count), text);
+  }
+}
+
+// The route words what became of the changes; a count of one is singular.
+TEST(SummaryLine, TellsWhatTheRouteDidWithTheSeedLast) {
+  struct Case {
+    RunFigures figures;
+    SummaryWords words;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{32, 40778, 80386},
+       OutputWords("random.wad"),
+       "32 levels rewritten, 40,778 of 80,386 texture fields changed, "
+       "written to random.wad; "},
+      {{36, 66874, 99834},
+       InPlaceWords(),
+       "36 levels rewritten, 66,874 of 99,834 texture fields changed; "},
+      {{32, 40778, 80386},
+       DryRunWords(),
+       "dry run: 32 levels, 40,778 of 80,386 texture fields would change; "},
+      {{1, 1, 1},
+       InPlaceWords(),
+       "1 level rewritten, 1 of 1 texture field changed; "},
+      {{1, 0, 0},
+       DryRunWords(),
+       "dry run: 1 level, 0 of 0 texture fields would change; "},
+      {{2, 0, 5},
+       OutputWords("../my maps/out.wad"),
+       "2 levels rewritten, 0 of 5 texture fields changed, written to ../my "
+       "maps/out.wad; "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SummaryLine(c.figures, c.words, kSeed), c.line + kSeedPart);
+  }
+}
+
+TEST(StoppedLine, SaysHowFarTheRunCame) {
+  EXPECT_EQ(StoppedLine(3, 32, kSeed),
+            std::string("stopped after 3 of 32 levels; ") + kSeedPart);
+  EXPECT_EQ(StoppedLine(0, 1, kSeed),
+            std::string("stopped after 0 of 1 level; ") + kSeedPart);
+}
+
+// The tests read summaries back: what they read is what the line says, and
+// a line that is no summary is none.
+TEST(SummaryLine, ReadsBackAsWritten) {
+  const std::string line =
+      "kvellan6: " +
+      SummaryLine({32, 40778, 1080386}, OutputWords("my maps; seed.wad"),
+                  kSeed) +
+      "\n";
+  const auto summary = testing::SummaryAtTheEndOf("kvellan6: note\n" + line);
+  ASSERT_TRUE(summary) << line;
+  EXPECT_FALSE(summary->dryRun);
+  EXPECT_EQ(summary->levels, 32);
+  EXPECT_EQ(summary->fieldsChanged, 40778);
+  EXPECT_EQ(summary->fieldsLookedAt, 1080386);
+  EXPECT_EQ(summary->output, "my maps; seed.wad");
+  EXPECT_EQ(summary->seed, "12:34:56.78");
+  const auto dry = testing::SummaryAtTheEndOf(
+      "kvellan6: " + SummaryLine({1, 0, 1}, DryRunWords(), kSeed) + "\n");
+  ASSERT_TRUE(dry);
+  EXPECT_TRUE(dry->dryRun);
+  for (const std::string& other :
+       {line.substr(0, line.size() - 1), line + "kvellan6: more\n",
+        "kvellan6: " + StoppedLine(3, 32, kSeed) + "\n",
+        std::string("kvellan6: 32 levels rewritten, 40778 of 80,386 texture "
+                    "fields changed; ") +
+            kSeedPart + "\n",
+        std::string("kvellan6: 1 levels rewritten, 0 of 2 texture fields "
+                    "changed; ") +
+            kSeedPart + "\n",
+        std::string("kvellan6: 2 levels rewritten, 0 of 2 texture fields "
+                    "would change; ") +
+            kSeedPart + "\n",
+        std::string("kvellan6: 2 levels rewritten, 0 of 2 texture fields "
+                    "changed; seed 12:34:56.78 (--seed 12:34:56.79 repeats "
+                    "this run)\n")}) {
+    EXPECT_FALSE(testing::SummaryAtTheEndOf(other)) << other;
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_WAD_COUNTING_ROUTE_H_
+#define KVELLAN6_WAD_COUNTING_ROUTE_H_
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wad/level_lookup.h"
+#include "wad/level_route.h"
+#include "wad/sidedef_record.h"
+#include "wad/wad_directory.h"
+
+namespace kv {
+
+// A name that the walk of one level turned into another, and in how many
+// texture fields: the 8 bytes of each, as the fields hold them.
+struct NameChange {
+  std::array<std::uint8_t, kTextureNameWidth> found;
+  std::array<std::uint8_t, kTextureNameWidth> substitute;
+  std::uint64_t fields = 0;
+};
+
+// What the walk of one level changed: the level's marker as the WAD names
+// it, how many fields, and, where the names were counted, every name that
+// changed, ordered by the bytes of the name found, then by those of its
+// substitute.
+struct LevelChanges {
+  std::string level;
+  std::vector<NameChange> changes;
+  std::uint64_t fieldsChanged = 0;
+};
+
+// What the walks changed, for the levels whose maps the route finished, in
+// the order they were walked.
+struct ChangeTally {
+  std::vector<LevelChanges> levels;
+  std::uint64_t fieldsChanged = 0;
+};
+
+// How much a CountingRoute keeps of each level: how many fields changed, or
+// also which name changed into which, for a report, which costs a lookup for
+// every field written.
+enum class ChangeDetail { kFieldsOnly, kNamePairs };
+
+// Stands in front of the chosen route and passes every call on to it. As
+// the route takes each stretch of walked bytes, it counts the fields of it
+// that the walk changed, comparing each field's old bytes with its new: a
+// field given the name it held, as a name drawn for itself is, is written
+// but not changed. A level joins the tally once the route has finished its
+// map, so that neither the walk nor the routes know of the counting.
+class CountingRoute final : public LevelRoute {
+ public:
+  // directory names the levels; tally must outlive the route.
+  CountingRoute(LevelRoute& next, const WadDirectory& directory,
+                ChangeTally& tally, ChangeDetail detail);
+  ~CountingRoute() override;
+
+  void BeginMap(const LevelLump& level) override;
+  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
+                  std::uint64_t end) override;
+  void FinishMap(const LevelLump& level) override;
+  void Finish() override;
+
+ private:
+  class ChangeCounts;
+
+  LevelRoute& next_;
+  const WadDirectory& directory_;
+  ChangeTally& tally_;
+  // Null where only the fields are counted.
+  const std::unique_ptr<ChangeCounts> counts_;
+  // The fields of the level being walked that changed.
+  std::uint64_t levelChanged_ = 0;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_WAD_COUNTING_ROUTE_H_

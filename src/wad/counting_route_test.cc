@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "wad/counting_route.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/collecting_route.h"
+#include "support/memory_file_system.h"
+#include "wad/sidedefs_lump.h"
+
+namespace kv {
+namespace {
+
+constexpr char kPath[] = "W.WAD";
+
+// A name's 8 bytes, NUL-filled.
+std::string Name(const std::string& name) {
+  std::string field = name;
+  field.resize(kTextureNameWidth, '\0');
+  return field;
+}
+
+std::string Shown(const std::array<std::uint8_t, kTextureNameWidth>& field) {
+  const std::string bytes(field.begin(), field.end());
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+// Each change as "FOUND>SUBSTITUTE:fields".
+std::vector<std::string> Rows(const LevelChanges& level) {
+  std::vector<std::string> rows;
+  for (const NameChange& change : level.changes) {
+    rows.push_back(Shown(change.found) + ">" + Shown(change.substitute) + ":" +
+                   std::to_string(change.fields));
+  }
+  return rows;
+}
+
+class CountingRouteTest : public ::testing::Test {
+ protected:
+  // A file of size bytes holding, from 0, the given names one after
+  // another, 8 bytes each, and dots after them; two level markers.
+  void MakeFile(std::size_t size, const std::vector<std::string>& names) {
+    file.assign(size, '.');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      file.replace(8 * i, 8, Name(names[i]));
+    }
+    files.Add(kPath, file);
+    directory.entries = {{0, 0, Name("E1M1"), 0}, {0, 0, Name("MAP07"), 1}};
+  }
+
+  LevelLump Level(int marker, std::int64_t size) const {
+    return {marker + 1, 0, size, static_cast<std::size_t>(marker), 0};
+  }
+
+  void CountFieldsOfTwoLevels(ChangeDetail detail);
+
+  MemoryFileSystem files;
+  std::string file;
+  WadDirectory directory;
+};
+
+// A field written with the name it held is no change; the others count, in
+// every window of the lump, level by level, and by pair of names where
+// asked, ordered by the name found, then its substitute.
+TEST_F(CountingRouteTest, CountsTheFieldsWhoseBytesChanged) {
+  for (const ChangeDetail detail :
+       {ChangeDetail::kNamePairs, ChangeDetail::kFieldsOnly}) {
+    CountFieldsOfTwoLevels(detail);
+  }
+}
+
+void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
+  const bool byName = detail == ChangeDetail::kNamePairs;
+  SCOPED_TRACE(byName ? "by name" : "fields only");
+  MakeFile(SidedefsLump::kWindowSize + 1024,
+           {"STARTAN3", "BROWN1", "STARTAN3", "SW1VINE", "BROWN1"});
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  testing::CollectingRoute collected;
+  ChangeTally tally;
+  CountingRoute route(collected, directory, tally, detail);
+  SidedefsLump lump(wad, route);
+
+  const LevelLump first = Level(0, SidedefsLump::kWindowSize + 1024);
+  route.BeginMap(first);
+  lump.Start(0, first.lumpSize);
+  lump.WriteField(0, Name("TEKWALL1").data());
+  lump.WriteField(8, Name("BROWN1").data());  // drawn for itself
+  lump.WriteField(16, Name("TEKWALL1").data());
+  lump.WriteField(24, Name("SW1BRN1").data());
+  lump.WriteField(32, Name("STONE2").data());
+  // Dots in the next window are no table name, but what counts is only
+  // whether the bytes changed.
+  lump.Load(SidedefsLump::kWindowSize);
+  lump.WriteField(SidedefsLump::kWindowSize + 8, Name("STONE2").data());
+  lump.WriteField(SidedefsLump::kWindowSize + 16, "........");
+  lump.Finish();
+  route.FinishMap(first);
+
+  const LevelLump second = Level(1, 40);
+  route.BeginMap(second);
+  lump.Start(0, second.lumpSize);
+  lump.WriteField(0, Name("STARTAN3").data());
+  lump.WriteField(8, Name("STARG3").data());
+  lump.Finish();
+  route.FinishMap(second);
+  route.Finish();
+
+  ASSERT_EQ(tally.levels.size(), 2u);
+  EXPECT_EQ(tally.levels[0].level, "E1M1");
+  EXPECT_EQ(tally.levels[0].fieldsChanged, 5u);
+  EXPECT_EQ(tally.levels[1].level, "MAP07");
+  EXPECT_EQ(tally.levels[1].fieldsChanged, 1u);
+  EXPECT_EQ(tally.fieldsChanged, 6u);
+  const std::vector<std::string> firstRows = {
+      "........>STONE2:1", "BROWN1>STONE2:1", "STARTAN3>TEKWALL1:2",
+      "SW1VINE>SW1BRN1:1"};
+  const std::vector<std::string> secondRows = {"BROWN1>STARG3:1"};
+  EXPECT_EQ(Rows(tally.levels[0]),
+            byName ? firstRows : std::vector<std::string>{});
+  EXPECT_EQ(Rows(tally.levels[1]),
+            byName ? secondRows : std::vector<std::string>{});
+
+  // The chosen route got every call and byte as it would alone.
+  EXPECT_EQ(collected.calls,
+            (std::vector<std::string>{
+                "begin 1", "take 0 1048576", "take 1048576 1049600", "finish 1",
+                "begin 2", "take 0 40", "finish 2", "finish"}));
+  std::string expected = file;
+  expected.replace(0, 8, Name("TEKWALL1"));
+  expected.replace(16, 8, Name("TEKWALL1"));
+  expected.replace(24, 8, Name("SW1BRN1"));
+  expected.replace(32, 8, Name("STONE2"));
+  expected.replace(SidedefsLump::kWindowSize + 8, 8, Name("STONE2"));
+  std::string secondLump = file.substr(0, 40);
+  secondLump.replace(8, 8, Name("STARG3"));
+  EXPECT_TRUE(collected.walked ==
+              expected.substr(0, first.lumpSize) + secondLump);
+}
+
+// However many pairs a level holds, each is counted once with all its
+// fields.
+TEST_F(CountingRouteTest, CountsManyPairsOfOneLevel) {
+  constexpr int kPairs = 1500;
+  MakeFile(8 * 2 * kPairs, {});
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  testing::CollectingRoute collected;
+  ChangeTally tally;
+  CountingRoute route(collected, directory, tally, ChangeDetail::kNamePairs);
+  SidedefsLump lump(wad, route);
+  const LevelLump level = Level(0, 8 * 2 * kPairs);
+  route.BeginMap(level);
+  lump.Start(0, level.lumpSize);
+  char name[16];
+  for (int field = 0; field < 2 * kPairs; ++field) {
+    // Pair p in fields p and p + kPairs.
+    std::snprintf(name, sizeof name, "N%07d", field % kPairs);
+    lump.WriteField(8 * field, name);
+  }
+  lump.Finish();
+  route.FinishMap(level);
+  ASSERT_EQ(tally.levels.size(), 1u);
+  const std::vector<NameChange>& changes = tally.levels[0].changes;
+  ASSERT_EQ(changes.size(), static_cast<std::size_t>(kPairs));
+  for (int p = 0; p < kPairs; ++p) {
+    std::snprintf(name, sizeof name, "N%07d", p);
+    EXPECT_EQ(Shown(changes[p].found), "........");
+    EXPECT_EQ(Shown(changes[p].substitute), name);
+    EXPECT_EQ(changes[p].fields, 2u) << name;
+  }
+  EXPECT_EQ(tally.fieldsChanged, 2u * kPairs);
+}
+
+// What the chosen route could not take never reached a file, and a level
+// it did not finish is not in the tally.
+TEST_F(CountingRouteTest, CountsOnlyWhatTheRouteTook) {
+  class RefusingRoute : public testing::CollectingRoute {
+   public:
+    void TakeWalked(const SidedefsLump&, std::uint64_t,
+                    std::uint64_t) override {
+      throw std::runtime_error("the disk is full");
+    }
+  } refusing;
+  MakeFile(64, {"STARTAN3"});
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  ChangeTally tally;
+  CountingRoute route(refusing, directory, tally, ChangeDetail::kNamePairs);
+  SidedefsLump lump(wad, route);
+  const LevelLump level = Level(0, 60);
+  route.BeginMap(level);
+  lump.Start(0, level.lumpSize);
+  lump.WriteField(0, Name("TEKWALL1").data());
+  EXPECT_THROW(lump.Finish(), std::runtime_error);
+  EXPECT_TRUE(tally.levels.empty());
+  EXPECT_EQ(tally.fieldsChanged, 0u);
+}
+
+}  // namespace
+}  // namespace kv
