@@ -150,11 +150,10 @@ class RunDriver {
         ReadTexturesThatCount(directory, tableNames);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
-    const std::unique_ptr<LevelRoute> route =
-        routeChoice.open(*wad_, directory, levels,
-                         {kProvenanceLumpName,
-                          ProvenanceText(seed_, options_, request,
-                                         wad_->size())});
+    const std::unique_ptr<LevelRoute> route = routeChoice.open(
+        *wad_, directory, levels,
+        {kProvenanceLumpName,
+         ProvenanceText(seed_, options_, request, wad_->size())});
     RewriteLevels(levels, list, *route);
   }
 
@@ -190,11 +189,11 @@ class RunDriver {
     SubstitutionTable table(sourceNames_, randomSource_, clock);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    const TextureFilter isDrawable = OnlyDrawableNames(list, sourceNames_);
-    const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
+    table.MarkDrawableNames(OnlyDrawableNames(list, sourceNames_),
+                            SizesIn(list, options_.sameSize));
     rewriting_ = true;
     for (const LevelLump& level : levels) {
-      table.BuildSubstitutionTable(isDrawable, sizeOf);
+      table.BuildSubstitutionTable();
       route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);

@@ -53,9 +53,7 @@ std::optional<int> SubstitutionTable::FindFirstSlot(
   return static_cast<int>(found - sourceNames_.begin());
 }
 
-void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDrawable,
-                                               const TextureSizeOf& sizeOf) {
-  MarkDrawableNames(isDrawable, sizeOf);
+void SubstitutionTable::BuildSubstitutionTable() {
   for (const TextureGroup& group : textureGroups) {
     ShuffleGroup(group.first, group.last);
   }
