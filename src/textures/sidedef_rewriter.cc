@@ -33,7 +33,11 @@ class SidedefWalk {
     constexpr std::uint64_t kPassOverNextRecord = 2 * sidedef::kSize;
     if (!IsEmptyTexture(step)) {
       SubstituteTexture(step);
-      if (!IsEmptyTexture(step + kLower)) SubstituteTexture(step + kLower);
+      // Looked up whether empty or not, and written only where it is not:
+      // below an upper texture a lower one stands in about four records of
+      // ten, which no predictor guesses, and a lookup in vain costs less
+      // than a wrong guess.
+      SubstituteTextureIf(!IsEmptyTexture(step + kLower), step + kLower);
       return step + kPassOverNextRecord;
     }
     if (!IsEmptyTexture(step + kLower)) {
@@ -53,6 +57,12 @@ class SidedefWalk {
   }
 
   void SubstituteTexture(std::uint64_t field) {
+    SubstituteTextureIf(true, field);
+  }
+
+  // Writes over the field only where looked holds; the tests are taken as
+  // bits, & not &&, so that none is a branch.
+  void SubstituteTextureIf(bool looked, std::uint64_t field) {
     // Slots outside every group have no substitute: "SLADSKUL" stays.
     const auto [replaced, substitute] =
         table_.FindSubstitute(writer_.FieldAt(field));
@@ -60,10 +70,9 @@ class SidedefWalk {
     // the lump, over the next lump or the directory. Only fields of the
     // lump's whole records are written: a trailing part-record is no side
     // definition to the game.
-    // Both tests are taken as bits, & not &&, so that neither is a branch.
     writer_.WriteFieldIf(
-        replaced & (field + kTextureNameWidth <= wholeRecordsEnd_), field,
-        substitute);
+        looked & replaced & (field + kTextureNameWidth <= wholeRecordsEnd_),
+        field, substitute);
   }
 
   const SubstitutionTable& table_;
