@@ -33,8 +33,11 @@ inline constexpr std::size_t kReadPastLump = 32;
 // is kept for the whole run, so that its memory is taken once.
 class SidedefsLump {
  public:
-  // How many bytes of steps a window holds at most.
-  static constexpr std::size_t kWindowSize = 1 << 20;
+  // How many bytes of steps a window holds at most. A window that stays in
+  // a core's own cache while the kernel copies it in, the walk changes it
+  // and the kernel copies it out again measured faster than a larger one,
+  // fewer reads and writes notwithstanding.
+  static constexpr std::size_t kWindowSize = 1 << 18;
   // How many fields a window's steps may write at most: a step of 30 bytes
   // writes one field or none, a step of 60 at most two, and the last step
   // may begin just before the window's end.
