@@ -208,12 +208,12 @@ class RunDriver {
     SubstitutionTable table(sourceNames_, randomSource_, clock, options_.keep);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    const TextureFilter isDrawable = OnlyDrawableNames(list, sourceNames_);
-    const TextureSizeOf sizeOf = SizesIn(list, options_.sameSize);
+    table.MarkDrawableNames(OnlyDrawableNames(list, sourceNames_),
+                            SizesIn(list, options_.sameSize));
     levelsChosen_ = levels.size();
     rewriting_ = true;
     for (const LevelLump& level : levels) {
-      table.BuildSubstitutionTable(isDrawable, sizeOf);
+      table.BuildSubstitutionTable();
       route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);

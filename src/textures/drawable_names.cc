@@ -16,8 +16,6 @@ namespace kv {
 // engines take texture number 0 for "no texture" and leave a wall given it
 // undrawn, so the original's draws of AASTINKY into DOOM's levels showed
 // the hall of mirrors.
-// The table's names are looked up in the list once, since the filter is
-// asked about every slot of every level.
 TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list,
                                 const TextureNames& tableNames) {
   if (!list) return nullptr;  // no list is known: every name may go

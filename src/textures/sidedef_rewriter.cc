@@ -5,11 +5,14 @@
 namespace kv {
 namespace {
 
+// The walk through one window of the lump; its fields are read and written
+// through the window's writer.
 class SidedefWalk {
  public:
-  SidedefWalk(SidedefsLump& lump, const SubstitutionTable& table)
-      : lump_(lump),
-        table_(table),
+  SidedefWalk(const SidedefsLump& lump, const SubstitutionTable& table,
+              SidedefsLump::FieldWriter& writer)
+      : table_(table),
+        writer_(writer),
         wholeRecordsEnd_(lump.size() / sidedef::kSize * sidedef::kSize) {}
 
   // One step, beginning at the upper texture field at offset step of the
@@ -30,7 +33,11 @@ class SidedefWalk {
     constexpr std::uint64_t kPassOverNextRecord = 2 * sidedef::kSize;
     if (!IsEmptyTexture(step)) {
       SubstituteTexture(step);
-      if (!IsEmptyTexture(step + kLower)) SubstituteTexture(step + kLower);
+      // Looked up whether empty or not, and written only where it is not:
+      // below an upper texture a lower one stands in about four records of
+      // ten, which no predictor guesses, and a lookup in vain costs less
+      // than a wrong guess.
+      SubstituteTextureIf(!IsEmptyTexture(step + kLower), step + kLower);
       return step + kPassOverNextRecord;
     }
     if (!IsEmptyTexture(step + kLower)) {
@@ -43,33 +50,38 @@ class SidedefWalk {
     return step + sidedef::kSize;
   }
 
+  // How many fields it has looked up.
   std::uint64_t lookedUp() const { return lookedUp_; }
 
  private:
-  const std::uint8_t* FieldAt(std::uint64_t offset) const {
-    return lump_.bytes() + (offset - lump_.windowStart());
-  }
-
   // Only the first character tells: "-" is no texture.
   bool IsEmptyTexture(std::uint64_t field) const {
-    return *FieldAt(field) == '-';
+    return *writer_.FieldAt(field) == '-';
   }
 
   void SubstituteTexture(std::uint64_t field) {
-    ++lookedUp_;
+    SubstituteTextureIf(true, field);
+  }
+
+  // Writes over the field only where looked holds; the tests are taken as
+  // bits, & not &&, so that none is a branch. A field is looked up only
+  // where looked holds, as the summary counts them.
+  void SubstituteTextureIf(bool looked, std::uint64_t field) {
+    lookedUp_ += looked;
     // Slots outside every group have no substitute: "SLADSKUL" stays.
-    const auto [replaced, substitute] = table_.FindSubstitute(FieldAt(field));
-    if (!replaced) return;
+    const auto [replaced, substitute] =
+        table_.FindSubstitute(writer_.FieldAt(field));
     // Mended (whole-records): the original also wrote fields that reach past
     // the lump, over the next lump or the directory. Only fields of the
     // lump's whole records are written: a trailing part-record is no side
     // definition to the game.
-    if (field + kTextureNameWidth > wholeRecordsEnd_) return;
-    lump_.WriteField(field, substitute);
+    writer_.WriteFieldIf(
+        looked & replaced & (field + kTextureNameWidth <= wholeRecordsEnd_),
+        field, substitute);
   }
 
-  SidedefsLump& lump_;
   const SubstitutionTable& table_;
+  SidedefsLump::FieldWriter& writer_;
   const std::uint64_t wholeRecordsEnd_;
   std::uint64_t lookedUp_ = 0;
 };
@@ -79,21 +91,25 @@ class SidedefWalk {
 std::uint64_t RewriteSidedefs(SidedefsLump& lump,
                               const SubstitutionTable& table,
                               StepListener& listener) {
-  SidedefWalk walk(lump, table);
+  std::uint64_t lookedUp = 0;
   // The first record's offsets are passed over: every step begins at a
   // record's upper texture.
   std::uint64_t step = sidedef::kUpperTexture;
   std::uint64_t nextToReport = 0;
   while (step < lump.size()) {
     if (step >= lump.stepsEnd()) lump.Load(step);
-    const std::uint64_t stepsEnd = lump.stepsEnd();
-    while (step < stepsEnd) {
-      if (step >= nextToReport) nextToReport = listener.StepAt(step);
-      step = walk.Step(step);
-    }
+    lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+      SidedefWalk walk(lump, table, writer);
+      const std::uint64_t stepsEnd = lump.stepsEnd();
+      while (step < stepsEnd) {
+        if (step >= nextToReport) nextToReport = listener.StepAt(step);
+        step = walk.Step(step);
+      }
+      lookedUp += walk.lookedUp();
+    });
   }
   lump.Finish();
-  return walk.lookedUp();
+  return lookedUp;
 }
 
 }  // namespace kv

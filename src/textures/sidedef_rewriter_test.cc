@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/collecting_route.h"
@@ -110,6 +113,38 @@ class SidedefRewriterTest : public ::testing::Test {
 
   static std::string Field(const std::string& lump, int record, int offset) {
     return lump.substr(30 * record + offset, 8);
+  }
+
+  // The steps as the lump's bytes steer them.
+  static Steps StepsOf(const std::string& lump) {
+    Steps steps;
+    for (std::uint64_t at = 4; at < lump.size();) {
+      steps.push_back(at);
+      at += lump[at] != '-' || lump[at + 8] != '-' ? 60 : 30;
+    }
+    return steps;
+  }
+
+  // The lump as the walk should leave it: every field that a step looks up
+  // in a whole record holds the substitute of the first slot of its name,
+  // if it has one, and every other byte is as it was.
+  std::string WalkedByTheRules(const std::string& lump) const {
+    std::string walked = lump;
+    for (std::uint64_t step : StepsOf(lump)) {
+      const bool upper = lump[step] != '-';
+      const bool lower = lump[step + 8] != '-';
+      for (const auto& [field, looked] :
+           {std::pair{step, upper}, std::pair{step + 8, lower},
+            std::pair{step + 16, !upper && !lower}}) {
+        if (!looked || field + 8 > lump.size() / 30 * 30) continue;
+        const std::optional<int> slot =
+            table->FindFirstSlot(lump.substr(field, 8));
+        if (slot && !table->substituteNames()[*slot].empty()) {
+          walked.replace(field, 8, table->substituteNames()[*slot]);
+        }
+      }
+    }
+    return walked;
   }
 
   FixedClock clock{TimeOfDay{12, 0, 0, 50}};
@@ -263,25 +298,27 @@ TEST_F(SidedefRewriterTest, LumpLargerThanAWindowIsWalkedAsOne) {
                           .middle = choices[generator() % choices.size()]});
   }
   const std::string walked = Walk(lump);
-  // The steps as the original bytes steer them.
-  Steps expected;
-  for (std::uint64_t at = 4; at < lump.size();) {
-    expected.push_back(at);
-    at += lump[at] != '-' || lump[at + 8] != '-' ? 60 : 30;
-  }
-  EXPECT_EQ(recorder.steps, expected);
-  for (std::uint64_t step : expected) {
-    for (std::uint64_t field : {step, step + 8, step + 16}) {
-      const bool looked = field == step ? lump[step] != '-'
-                          : field == step + 8
-                              ? lump[step + 8] != '-'
-                              : lump[step] == '-' && lump[step + 8] == '-';
-      const std::optional<int> slot =
-          table->FindFirstSlot(lump.substr(field, 8));
-      const std::string want = looked && slot ? table->substituteNames()[*slot]
-                                              : lump.substr(field, 8);
-      ASSERT_EQ(walked.substr(field, 8), want) << "field at " << field;
+  EXPECT_EQ(recorder.steps, StepsOf(lump));
+  EXPECT_TRUE(walked == WalkedByTheRules(lump));
+}
+
+// Where every step writes as many fields as a step can, a window's list of
+// changed fields is at its longest: one field for each record's width.
+TEST_F(SidedefRewriterTest, WindowsWhereEveryStepWritesAreWalkedWhole) {
+  const std::vector<Sidedef> densest = {
+      {.upper = "STARTAN3", .lower = "SW1BRN1"},
+      {.upper = "-", .lower = "-", .middle = "BROWN1"},
+  };
+  // Each write shows.
+  Substitute(kStartan3);
+  Substitute(kSw1brn1);
+  Substitute(kBrown1);
+  for (const Sidedef& record : densest) {
+    std::string lump;
+    while (lump.size() < 2 * SidedefsLump::kWindowSize + 100) {
+      lump += SidedefBytes(record);
     }
+    EXPECT_TRUE(Walk(lump) == WalkedByTheRules(lump));
   }
 }
 

@@ -36,8 +36,14 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
   for (std::size_t bucket = 0; bucket < walkBuckets_.size(); ++bucket) {
     walkBuckets_[bucket] = {NameHash::WordOutside(bucket), {}};
   }
+  // Two names fall into one bucket only where they are the same name, so
+  // the first slot to reach a bucket is the first of its name.
+  std::vector<bool> reached(walkBuckets_.size(), false);
   for (int slot = 0; slot < kTextureCount; ++slot) {
-    firstOfItsName_[slot] = FindFirstSlot(sourceNames_[slot]) == slot;
+    const std::size_t bucket =
+        hash_.BucketOf(NameHash::WordOf(sourceNames_[slot].data()));
+    firstOfItsName_[slot] = !reached[bucket];
+    reached[bucket] = true;
     kept_[slot] = InAnyGroupOf(slot, kept);
   }
 }
@@ -49,9 +55,7 @@ std::optional<int> SubstitutionTable::FindFirstSlot(
   return static_cast<int>(found - sourceNames_.begin());
 }
 
-void SubstitutionTable::BuildSubstitutionTable(const TextureFilter& isDrawable,
-                                               const TextureSizeOf& sizeOf) {
-  MarkDrawableNames(isDrawable, sizeOf);
+void SubstitutionTable::BuildSubstitutionTable() {
   for (const TextureGroup& group : textureGroups) {
     ShuffleGroup(group.first, group.last);
   }

@@ -42,12 +42,18 @@ class SubstitutionTable {
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
                     Clock& clock, const TextureGroupSet& kept = {});
 
-  // Draws a fresh substitute for every slot of the ten groups. Names that the
-  // filter rejects are never drawn. Given sizeOf, a slot is given only a name
-  // of the size of its own, and a slot whose name has no size none. A slot
-  // for which its group holds no name it may be given gets no substitute.
-  void BuildSubstitutionTable(const TextureFilter& isDrawable = nullptr,
-                              const TextureSizeOf& sizeOf = nullptr);
+  // Asks the filters about every slot, once: their answers hold for every
+  // later BuildSubstitutionTable, since they are the same for every level of
+  // a run. Names that the filter rejects are never drawn. Given sizeOf, a
+  // slot is given only a name of the size of its own, and a slot whose name
+  // has no size none. Until it is called, every name may be drawn anywhere.
+  void MarkDrawableNames(const TextureFilter& isDrawable,
+                         const TextureSizeOf& sizeOf = nullptr);
+
+  // Draws a fresh substitute for every slot of the ten groups, among the
+  // names marked drawable. A slot for which its group holds no name it may
+  // be given gets no substitute.
+  void BuildSubstitutionTable();
 
   // Draws the substitutes of slots first to last, a range with
   // 0 <= first <= last <= 210, among the names of that range.
@@ -85,8 +91,6 @@ class SubstitutionTable {
   const TextureNames& substituteNames() const { return substituteNames_; }
 
  private:
-  void MarkDrawableNames(const TextureFilter& isDrawable,
-                         const TextureSizeOf& sizeOf);
   bool MayGive(int slot, int substituteSlot) const {
     return drawable_[substituteSlot] &&
            (!sameSize_ ||

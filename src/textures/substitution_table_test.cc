@@ -71,8 +71,9 @@ struct ToolRun {
                                    const TextureFilter& isDefined = nullptr,
                                    const TextureSizeOf& sizeOf = nullptr) {
     std::vector<TextureNames> levels;
+    table.MarkDrawableNames(isDefined, sizeOf);
     for (int level = 0; level < count; ++level) {
-      table.BuildSubstitutionTable(isDefined, sizeOf);
+      table.BuildSubstitutionTable();
       levels.push_back(table.substituteNames());
     }
     return levels;
@@ -294,7 +295,8 @@ TEST(FindSubstitute, GivesWhatAScanGivesForEveryNameAndEveryOneByteChange) {
   const TextureFilter lacksGroupFive = DefinesAllBut(
       {Filled("DOORSTOP"), Filled("DOORTRAK"), Filled("SW1VINE")});
   for (const TextureFilter& filter : {TextureFilter{}, lacksGroupFive}) {
-    run.table.BuildSubstitutionTable(filter);
+    run.table.MarkDrawableNames(filter);
+    run.table.BuildSubstitutionTable();
     std::vector<std::string> fields = {std::string(8, '\0'), "-\0\0\0\0\0\0\0"s,
                                        std::string(8, '\xff')};
     for (const std::string& name : run.table.sourceNames()) {
@@ -411,7 +413,8 @@ TEST(BuildSubstitutionTable, DrawsAgainWithoutReseedingOnANameTheWadLacks) {
   // 16-23) + E0EFB7 (12820163 * 43FD mod 2^24) = 97EFB7, + C39EC3 =
   // 5B8E7A (5998202): r = 11.80 + 1 = 12, "SW1METAL".
   ToolRun run(kMidnight);
-  run.table.BuildSubstitutionTable(DefinesAllBut({Filled("SW2HOT")}));
+  run.table.MarkDrawableNames(DefinesAllBut({Filled("SW2HOT")}));
+  run.table.BuildSubstitutionTable();
   EXPECT_EQ(run.table.substituteNames()[0], Filled("SW1METAL"));
 }
 

@@ -125,10 +125,13 @@ void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
             byName ? secondRows : std::vector<std::string>{});
 
   // The chosen route got every call and byte as it would alone.
+  const std::string window = std::to_string(SidedefsLump::kWindowSize);
+  const std::string lumpEnd = std::to_string(SidedefsLump::kWindowSize + 1024);
   EXPECT_EQ(collected.calls,
             (std::vector<std::string>{
-                "begin 1", "take 0 1048576", "take 1048576 1049600", "finish 1",
-                "begin 2", "take 0 40", "finish 2", "finish"}));
+                "begin 1", std::string("take 0 ").append(window),
+                std::string("take ").append(window).append(" ").append(lumpEnd),
+                "finish 1", "begin 2", "take 0 40", "finish 2", "finish"}));
   std::string expected = file;
   expected.replace(0, 8, Name("TEKWALL1"));
   expected.replace(16, 8, Name("TEKWALL1"));

@@ -10,7 +10,9 @@ SidedefsLump::SidedefsLump(WadFile& wad, LevelRoute& route)
     : wad_(wad),
       route_(route),
       buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize +
-                                                             kReadPastLump)) {}
+                                                             kReadPastLump)),
+      changed_(std::make_unique_for_overwrite<ChangedField[]>(
+          kMostChangedFields + 1)) {}
 
 void SidedefsLump::Start(std::uint64_t offset, std::uint64_t size) {
   // The route begins each level's map before its lump is read, so bytes of
@@ -42,11 +44,11 @@ void SidedefsLump::Settle(std::uint64_t end) {
       route_.TakeWalked(*this, settled_, end);
     } catch (...) {
       // What the route could not take is not offered again.
-      changed_.clear();
+      changedCount_ = 0;
       throw;
     }
   }
-  changed_.clear();
+  changedCount_ = 0;
   settled_ = std::max(settled_, end);
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "wad/level_route.h"
 #include "wad/sidedef_record.h"
@@ -34,8 +33,16 @@ inline constexpr std::size_t kReadPastLump = 32;
 // is kept for the whole run, so that its memory is taken once.
 class SidedefsLump {
  public:
-  // How many bytes of steps a window holds at most.
-  static constexpr std::size_t kWindowSize = 1 << 20;
+  // How many bytes of steps a window holds at most. A window that stays in
+  // a core's own cache while the kernel copies it in, the walk changes it
+  // and the kernel copies it out again measured faster than a larger one,
+  // fewer reads and writes notwithstanding.
+  static constexpr std::size_t kWindowSize = 1 << 18;
+  // How many fields a window's steps may write at most: a step of 30 bytes
+  // writes one field or none, a step of 60 at most two, and the last step
+  // may begin just before the window's end.
+  static constexpr std::size_t kMostChangedFields =
+      kWindowSize / sidedef::kSize + 2;
 
   // A texture field the walk wrote over: where it begins, from the
   // window's start, and the bytes it held before.
@@ -69,15 +76,68 @@ class SidedefsLump {
   // the window's start: the walk only moves forward.
   void Load(std::uint64_t from);
 
-  // Puts name, 8 bytes, over the texture field at offset from the lump's
-  // start, which must lie in the window past every field written into it
-  // before, as the walk's fields do.
+  // Writes texture fields into the window, and notes each in the list of
+  // changedFields().
+  class FieldWriter {
+   public:
+    // Puts name, 8 bytes, over the texture field at offset from the lump's
+    // start where write holds, and leaves the field as it is otherwise. The
+    // field lies in the window past every field written into it before, as
+    // the walk's fields do, and a window takes at most kMostChangedFields.
+    // The walk asks this for every field it looks up and the data decides
+    // whether it writes, which no predictor guesses well: so nothing here
+    // branches on write. The old bytes always go into the entry past the
+    // last, which counts only when write holds, and the field always gets
+    // 8 bytes, name's or its own.
+    void WriteFieldIf(bool write, std::uint64_t offset, const char* name) {
+      const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
+      std::uint8_t* const field = window_ + at;
+      next_->at = at;
+      std::memcpy(next_->old.data(), field, kTextureNameWidth);
+      next_ += write;
+      // Picked by index rather than by write ? name : old: of a condition
+      // each compiler makes a conditional move or a branch by its own
+      // reckoning (clang's x86 back end turns some back into branches),
+      // and an index both keep as it stands.
+      std::uint64_t words[2];
+      std::memcpy(&words[0], field, kTextureNameWidth);
+      std::memcpy(&words[1], name, kTextureNameWidth);
+      std::memcpy(field, &words[write], kTextureNameWidth);
+    }
+
+    // The bytes of the window at offset from the lump's start, as written.
+    const std::uint8_t* FieldAt(std::uint64_t offset) const {
+      return window_ + (offset - windowStart_);
+    }
+
+   private:
+    friend class SidedefsLump;
+    FieldWriter(std::uint8_t* window, std::uint64_t windowStart,
+                ChangedField* next)
+        : window_(window), windowStart_(windowStart), next_(next) {}
+
+    std::uint8_t* window_;
+    std::uint64_t windowStart_;
+    ChangedField* next_;
+  };
+
+  // Calls writeFields with a writer of the window's fields, then counts
+  // what it wrote into changedFields(). The writer is a local value, whose
+  // end of the list the compilers keep in a register while the walk writes;
+  // a count kept in the lump would be stored and loaded again at every
+  // field, since a write into the window's bytes may change any object.
+  template <typename WriteFields>
+  void WriteWindow(WriteFields writeFields) {
+    FieldWriter writer(buffer_.get(), windowStart_,
+                       changed_.get() + changedCount_);
+    writeFields(writer);
+    changedCount_ = static_cast<std::size_t>(writer.next_ - changed_.get());
+  }
+
+  // Puts name over the texture field at offset, as WriteFieldIf does.
   void WriteField(std::uint64_t offset, const char* name) {
-    const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
-    ChangedField& changed = changed_.emplace_back();
-    changed.at = at;
-    std::memcpy(changed.old.data(), buffer_.get() + at, kTextureNameWidth);
-    std::memcpy(buffer_.get() + at, name, kTextureNameWidth);
+    WriteWindow(
+        [&](FieldWriter& writer) { writer.WriteFieldIf(true, offset, name); });
   }
 
   // Hands the route the rest of the lump; calling it again does nothing.
@@ -86,7 +146,9 @@ class SidedefsLump {
   // The fields written since the route last took the window's bytes, in
   // the order written, which is the order of the file: the walk only moves
   // forward.
-  std::span<const ChangedField> changedFields() const { return changed_; }
+  std::span<const ChangedField> changedFields() const {
+    return {changed_.get(), changedCount_};
+  }
 
   // Hands take the bytes of the lump from offset from to end, as the walk
   // left them, in order: those the window holds, then any after them, read
@@ -108,7 +170,10 @@ class SidedefsLump {
   // The offset in the lump of the first byte the route has not taken.
   std::uint64_t settled_ = 0;
   std::unique_ptr<std::uint8_t[]> buffer_;
-  std::vector<ChangedField> changed_;
+  // Room for every field a window's steps may write, and for the entry past
+  // the last, which WriteFieldIf fills whether it writes or not.
+  std::unique_ptr<ChangedField[]> changed_;
+  std::size_t changedCount_ = 0;
 };
 
 }  // namespace kv

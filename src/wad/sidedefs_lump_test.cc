@@ -117,5 +117,48 @@ TEST_F(SidedefsLumpTest, EveryByteOfTheLumpReachesTheRouteInOrder) {
   EXPECT_TRUE(route.walked == expected);
 }
 
+// A write that does not hold leaves its field and the list as they were,
+// wherever it falls among those that do.
+TEST(SidedefsLumpWriteTest, OnlyTheWritesThatHoldChangeAFieldAndAreListed) {
+  struct Write {
+    bool holds;
+    std::uint64_t at;
+  };
+  const std::vector<std::vector<Write>> cases = {
+      {{false, 4}},
+      {{true, 4}, {false, 12}},
+      {{false, 4}, {true, 12}, {false, 64}, {true, 94}},
+      {{true, 4}, {true, 12}, {false, 34}, {false, 64}, {true, 72}},
+  };
+  const std::string file = Patterned(200);
+  for (const std::vector<Write>& writes : cases) {
+    MemoryFileSystem files;
+    files.Add(kPath, file);
+    WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+    CollectingRoute route;
+    SidedefsLump lump(wad, route);
+    lump.Start(0, 120);
+    std::string expected = file.substr(0, 120);
+    std::vector<std::uint64_t> listed;
+    lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+      for (const Write& write : writes) {
+        writer.WriteFieldIf(write.holds, write.at, "NEWNAME!");
+        if (!write.holds) continue;
+        expected.replace(write.at, 8, "NEWNAME!");
+        listed.push_back(write.at);
+      }
+    });
+    std::vector<std::uint64_t> changed;
+    for (const SidedefsLump::ChangedField& field : lump.changedFields()) {
+      changed.push_back(field.at);
+      EXPECT_EQ(std::string(field.old.begin(), field.old.end()),
+                file.substr(field.at, 8));
+    }
+    EXPECT_EQ(changed, listed);
+    lump.Finish();
+    EXPECT_TRUE(route.walked == expected);
+  }
+}
+
 }  // namespace
 }  // namespace kv
