@@ -67,10 +67,10 @@ struct ToolRun {
         table(LoadTextureNames(), random, clock, kept) {}
 
   // The substitution tables of the first levels of the run.
-  std::vector<TextureNames> Levels(int count,
-                                   const TextureFilter& isDefined = nullptr,
-                                   const TextureSizeOf& sizeOf = nullptr) {
-    std::vector<TextureNames> levels;
+  std::vector<std::vector<std::string>> Levels(
+      int count, const TextureFilter& isDefined = nullptr,
+      const TextureSizeOf& sizeOf = nullptr) {
+    std::vector<std::vector<std::string>> levels;
     table.MarkDrawableNames(isDefined, sizeOf);
     for (int level = 0; level < count; ++level) {
       table.BuildSubstitutionTable();
@@ -88,7 +88,9 @@ TEST(BuildSubstitutionTable, LeavesTheNamesOfTheTableAsLoaded) {
   ToolRun run(kNoon);
   run.table.BuildSubstitutionTable();
   run.table.BuildSubstitutionTable();
-  EXPECT_EQ(run.table.sourceNames(), LoadTextureNames());
+  const TextureNames loaded = LoadTextureNames();
+  EXPECT_EQ(run.table.sourceNames(),
+            std::vector<std::string>(loaded.begin(), loaded.end()));
   EXPECT_EQ(run.table.sourceNames()[40], "DOOR1\0\0\0"s);
 }
 
@@ -158,18 +160,16 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
   };
   for (const Case& c : cases) {
     ToolRun run(kMidnight, c.seed);
-    run.table.ShuffleGroup(143, 210);
+    run.table.ShuffleGroup(9);
     EXPECT_EQ(run.table.substituteNames()[143], Filled(c.substitute))
         << "seed " << c.seed;
   }
 }
 
-TEST(ShuffleGroup, RejectsARangeOutsideTheGroupedSlots) {
+TEST(ShuffleGroup, RejectsAGroupPastTheTen) {
   ToolRun run(kNoon);
-  const TextureGroup ranges[] = {{-1, 10}, {20, 19}, {150, 211}, {0, 213}};
-  for (const TextureGroup& range : ranges) {
-    EXPECT_THROW(run.table.ShuffleGroup(range.first, range.last), Fault)
-        << range.first << " to " << range.last;
+  for (const std::size_t group : {std::size_t{10}, std::size_t{1} << 40}) {
+    EXPECT_THROW(run.table.ShuffleGroup(group), Fault) << group;
   }
 }
 
@@ -178,7 +178,7 @@ TEST(BuildSubstitutionTable, DrawsEveryMemberOfEveryGroupAndNothingElse) {
   run.clock.AdvanceEachReading(137);
   const std::vector<std::set<std::string>> members = MembersOfEveryGroup();
   std::vector<std::set<std::string>> drawn(textureGroups.size());
-  for (const TextureNames& level : run.Levels(100)) {
+  for (const std::vector<std::string>& level : run.Levels(100)) {
     for (int slot = 0; slot <= 210; ++slot) {
       const std::size_t group = GroupIndexOf(slot);
       ASSERT_TRUE(members[group].contains(level[slot]))
@@ -428,7 +428,8 @@ TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
   run.clock.AdvanceEachReading(23);
   run.table.BuildSubstitutionTable();
   ASSERT_NE(run.table.substituteNames()[51], "");
-  for (const TextureNames& level : run.Levels(30, DefinesAllBut(missing))) {
+  for (const std::vector<std::string>& level :
+       run.Levels(30, DefinesAllBut(missing))) {
     EXPECT_EQ(level[51], "");
     EXPECT_EQ(level[52], "");
     for (int slot = 0; slot <= 210; ++slot) {
@@ -467,7 +468,7 @@ TEST(BuildSubstitutionTable, KeepsEachSlotsSizeAndDrawsEveryNameOfIt) {
   ToolRun run({7, 45, 0, 0});
   run.clock.AdvanceEachReading(29);
   std::map<int, std::set<std::string>> drawn;
-  for (const TextureNames& level :
+  for (const std::vector<std::string>& level :
        run.Levels(60, definesFixture, FixtureSizeOf)) {
     for (int slot : {40, 41, 42, 43, 44, 91, 92, 93, 94, 95, 96, 97}) {
       if (!FixtureSizeOf(names[slot])) {
@@ -501,7 +502,8 @@ TEST(BuildSubstitutionTable, LeavesASlotWithoutANameOfItsSizeUnsubstituted) {
   };
   ToolRun run(kNoon);
   run.clock.AdvanceEachReading(3);
-  for (const TextureNames& level : run.Levels(5, allButDoorHi, FixtureSizeOf)) {
+  for (const std::vector<std::string>& level :
+       run.Levels(5, allButDoorHi, FixtureSizeOf)) {
     EXPECT_EQ(level[42], "");
     EXPECT_EQ(FixtureSizeOf(level[40]), (TextureSize{64, 72}));
   }
