@@ -188,21 +188,26 @@ void SubstitutionTable::FindLookAlikes(const TextureLookOf& lookOf) {
   std::vector<std::optional<Look>> looks;
   looks.reserve(sourceNames_.size());
   for (const std::string& name : sourceNames_) looks.push_back(lookOf(name));
+  // The place, counted from 1, whose candidates last took each name.
+  std::vector<std::size_t> takenFor(sourceNames_.size(), 0);
+  std::size_t asking = 0;
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
     const std::vector<int>& members = members_[g];
     lookAlikes_[g].assign(members.size(), {});
     for (std::size_t place = 0; place < members.size(); ++place) {
       const int slot = members[place];
       if (!looks[slot]) continue;
+      ++asking;
       std::vector<int> names;
       std::vector<std::optional<Look>> candidates;
       for (const int member : members) {
         const int name = nameOf_[member];
         if (name == nameOf_[slot] || !drawable_[member] ||
             (sameSize_ && (!sizes_[slot] || sizes_[member] != sizes_[slot])) ||
-            std::find(names.begin(), names.end(), name) != names.end()) {
+            takenFor[name] == asking) {
           continue;
         }
+        takenFor[name] = asking;
         names.push_back(name);
         candidates.push_back(looks[member]);
       }
@@ -213,14 +218,19 @@ void SubstitutionTable::FindLookAlikes(const TextureLookOf& lookOf) {
   }
 }
 
+// Asked once a run, so that a draw, which may be rejected a hundred times
+// for a slot that keeps its look, tests a bit.
 void SubstitutionTable::FindChoices() {
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
     const std::vector<int>& members = members_[g];
+    mayGive_[g].assign(members.size(), std::vector<bool>(members.size()));
     hasChoice_[g].assign(members.size(), false);
     for (std::size_t place = 0; place < members.size(); ++place) {
-      hasChoice_[g][place] =
-          std::any_of(members.begin(), members.end(),
-                      [&](int member) { return MayGive(g, place, member); });
+      for (std::size_t other = 0; other < members.size(); ++other) {
+        const bool may = MayGive(g, place, members[other]);
+        mayGive_[g][place][other] = may;
+        hasChoice_[g][place] = hasChoice_[g][place] || may;
+      }
     }
   }
 }
@@ -233,13 +243,14 @@ int SubstitutionTable::DrawSlot(std::size_t group, std::size_t place) {
   // given is rejected in the same way. The names that joined a group are
   // drawn as if they stood after its last slot.
   const std::vector<int>& members = members_[group];
+  const std::vector<bool>& mayGive = mayGive_[group][place];
   const int first = textureGroups[group].first;
   const int last = first + static_cast<int>(members.size()) - 1;
   for (;;) {
     const int r = DrawnSlot(randomSource_.NextRandom(), last + 1) - 1;
-    if (r < first) continue;
-    const int substitute = members[static_cast<std::size_t>(r - first)];
-    if (MayGive(group, place, substitute)) return substitute;
+    if (r >= first && mayGive[static_cast<std::size_t>(r - first)]) {
+      return members[static_cast<std::size_t>(r - first)];
+    }
   }
 }
 

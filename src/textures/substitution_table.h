@@ -139,8 +139,9 @@ class SubstitutionTable {
   // place, the names it may be given.
   bool sameLook_ = false;
   std::array<std::vector<std::vector<int>>, textureGroups.size()> lookAlikes_;
-  // For each member of each group, by place, whether it may be given any
-  // name at all.
+  // For each member of each group, by place, the places of the names it may
+  // be given, and whether there is any.
+  std::array<std::vector<std::vector<bool>>, textureGroups.size()> mayGive_;
   std::array<std::vector<bool>, textureGroups.size()> hasChoice_;
   std::variant<NameHash, DisplacedNameHash> hash_;
   std::vector<WalkBucket> walkBuckets_;
