@@ -209,9 +209,10 @@ TEST_F(LooksRunTest, EveryTextureDrawsTheListsTexturesInTheirGroups) {
   // without one has no group to join: its fields stay, and the run says so.
   EXPECT_GT(every.at("STEP4").size(), 1u);
   EXPECT_EQ(every.at("WALLGONE"), (std::set<std::string>{"WALLGONE"}));
-  EXPECT_TRUE(errors.str().find("kvellan6: note: 1 texture has no look (a "
-                                "patch missing or damaged), so its walls "
-                                "were left as they are\n") != std::string::npos)
+  EXPECT_TRUE(
+      errors.str().find("kvellan6: note: 1 texture has no look (a "
+                        "patch missing, damaged or too large), so its walls "
+                        "were left as they are\n") != std::string::npos)
       << errors.str();
 }
 
@@ -236,10 +237,11 @@ TEST_F(LooksRunTest, SameLookDrawsOnlyAmongTheFourNearestOfTheGroup) {
     EXPECT_EQ(fields.at("STEP4"), (std::set<std::string>{"STEP4"}));
     // STEP4, and with every texture WALLGONE too.
     const std::string note =
-        c.everyTexture ? "kvellan6: note: 2 textures have no look (a patch "
-                         "missing or damaged), so their walls were left as "
-                         "they are\n"
-                       : "kvellan6: note: 1 texture has no look";
+        c.everyTexture
+            ? "kvellan6: note: 2 textures have no look (a patch "
+              "missing, damaged or too large), so their walls were left as "
+              "they are\n"
+            : "kvellan6: note: 1 texture has no look";
     EXPECT_TRUE(errors.str().find(note) != std::string::npos) << errors.str();
   }
   // Without it the same run draws STEP1 outside its look-alikes.

@@ -83,7 +83,7 @@ std::string WithoutLookNote(std::size_t count) {
   std::string note = "note: ";
   note.append(count == 1 ? "1 texture has" : std::to_string(count))
       .append(count == 1 ? "" : " textures have")
-      .append(" no look (a patch missing or damaged), so ")
+      .append(" no look (a patch missing, damaged or too large), so ")
       .append(count == 1 ? "its" : "their")
       .append(" walls were left as they are");
   return note;
