@@ -100,7 +100,7 @@ std::vector<kv::JoiningName> EveryTextureOf(const std::string& bytes) {
 std::vector<kv::JoiningName> ThousandsOfNames() {
   std::vector<kv::JoiningName> joining;
   for (int i = 0; i < 4000; ++i) {
-    std::string name = "KV" + std::to_string(i);
+    std::string name = std::string("KV").append(std::to_string(i));
     name.resize(8, '\0');
     joining.push_back({name, static_cast<std::size_t>(i % 10)});
   }

@@ -59,7 +59,8 @@ std::string GameWithLooks() {
                                           {200, 40, 40},
                                           {40, 40, 200}}));
   for (int n = 1; n <= 9; ++n) {
-    builder.AddLevel("MAP0" + std::to_string(n), MixedSidedefs());
+    builder.AddLevel(std::string("MAP0").append(std::to_string(n)),
+                     MixedSidedefs());
   }
   builder
       .AddLump("PNAMES",

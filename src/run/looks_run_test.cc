@@ -64,7 +64,7 @@ std::string Palette() {
 std::vector<std::string> PatchNames() {
   std::vector<std::string> names;
   for (int index = 0; index <= kBlue; ++index) {
-    names.push_back("P" + std::to_string(index));
+    names.push_back(std::string("P").append(std::to_string(index)));
   }
   names.push_back("PGONE");
   return names;
@@ -107,7 +107,7 @@ std::vector<Sidedef> Sides() {
 // Nine levels, and with lookLumps the palette, the patches and the list.
 WadBuilder& AddLevels(WadBuilder& builder) {
   for (int level = 1; level <= 9; ++level) {
-    builder.AddLevel("E1M" + std::to_string(level), Sides());
+    builder.AddLevel(std::string("E1M").append(std::to_string(level)), Sides());
   }
   return builder;
 }
@@ -115,7 +115,7 @@ WadBuilder& AddLookLumps(WadBuilder& builder) {
   builder.AddLump("PLAYPAL", Palette());
   builder.AddLump("PNAMES", PatchNamesLump(PatchNames()));
   for (int index = 0; index <= kBlue; ++index) {
-    builder.AddLump("P" + std::to_string(index),
+    builder.AddLump(std::string("P").append(std::to_string(index)),
                     SolidPictureLump(64, 64, static_cast<std::uint8_t>(index)));
   }
   return builder;

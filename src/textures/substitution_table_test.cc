@@ -600,8 +600,8 @@ TEST(SubstitutionTable, KeepsTheJoinedNamesOfAKeptGroup) {
 TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
   std::vector<JoiningName> joining;
   for (int i = 0; i < 4000; ++i) {
-    joining.push_back(
-        {Filled("W" + std::to_string(i)), static_cast<std::size_t>(i % 10)});
+    joining.push_back({Filled(std::string("W").append(std::to_string(i))),
+                       static_cast<std::size_t>(i % 10)});
   }
   FixedClock clock(kNoon);
   RandomSource random;

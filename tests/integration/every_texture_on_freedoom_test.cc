@@ -78,7 +78,7 @@ bool IsSwitchName(const std::string& name) {
   return name.starts_with("SW1") || name.starts_with("SW2");
 }
 std::string OtherHalf(const std::string& name) {
-  return (name[2] == '1' ? "SW2" : "SW1") + name.substr(3);
+  return std::string(name[2] == '1' ? "SW2" : "SW1").append(name.substr(3));
 }
 
 // Calls visit with the offset of every texture field of every level's
