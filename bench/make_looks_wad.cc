@@ -4,8 +4,10 @@
 // placing eight different patches, as many placements as a list may hold;
 // 32768 patch names, each an entry of its own for the same patch of nearly
 // kMaxPatchBytes, so that no texture's patches fit together in what the
-// reading keeps and every texture reads its patches anew. The benchmark
-// runs the reading on it for its time and its peak memory.
+// reading keeps and every texture reads its patches anew; and one level,
+// whose walls hold some of the textures and names of the table. The
+// benchmark runs the reading on it, and the whole job with --every-texture
+// and --same-look, for their time and their peak memory.
 //
 //   make_looks_wad OUT
 
@@ -87,13 +89,23 @@ int main(int argc, char* argv[]) {
   for (std::size_t i = 0; i < kv::kMaxPatchNames; ++i) {
     names += TextureField(PatchName(i));
   }
-  const std::vector<std::pair<std::string, std::string>> lumps = {
+  std::vector<std::pair<std::string, std::string>> lumps = {
       {"PLAYPAL", PaletteLump({{0, 0, 0}, {200, 100, 50}})},
       {"PNAMES", names},
       {"TEXTURE1",
        TextureLump(std::min(textures, kv::kMaxTextures), kPatchesEach)},
-      {"PATCH", patch},
   };
+  std::vector<kv::testing::Sidedef> sides;
+  for (const char* name : {"T1", "T2", "STARTAN3", "BROWN1", "T3"}) {
+    sides.push_back({.middle = name});
+    sides.push_back({});
+  }
+  kv::testing::ForEachLevelLump(
+      "E1M1", kv::testing::SidedefsLump(sides),
+      [&lumps](std::string_view name, std::string_view data) {
+        lumps.emplace_back(std::string(name), std::string(data));
+      });
+  lumps.emplace_back("PATCH", patch);
   std::string body;
   std::string directory;
   std::uint32_t patchOffset = 0;

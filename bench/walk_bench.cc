@@ -3,7 +3,11 @@
 // in place, in memory, over and over, with one substitution table; the
 // median of the rounds. The WADs are only read, into memory, where every
 // round walks the same bytes. Without paths it walks a scale WAD level of
-// 65,535 side definitions, and the Freedoom WADs that are installed.
+// 65,535 side definitions, and the Freedoom WADs that are installed. Each
+// WAD whose textures have looks is walked twice: with the table's names,
+// and with every texture of its list joining them, as --every-texture
+// draws; and the scale WAD level once more with 4,000 names joining, as a
+// megawad's list may hold, which its lookup spreads otherwise.
 //
 //   walk_bench [--rounds N] [WAD...]
 
@@ -19,16 +23,22 @@
 #include <string_view>
 #include <vector>
 
+#include "looks/texture_looks.h"
 #include "scale_wad.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
+#include "textures/draw_choices.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
+#include "wad/animation_lumps.h"
+#include "wad/game_lumps.h"
 #include "wad/in_place_route.h"
 #include "wad/sidedefs_lump.h"
+#include "wad/texture_layouts.h"
+#include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
 namespace {
@@ -69,13 +79,43 @@ double WalkOnce(kv::WadFile& wad, kv::SidedefsLump& sidedefs,
   return std::chrono::duration<double>(elapsed).count();
 }
 
-void Measure(const Input& input, int rounds) {
+// The names that join the table's groups as --every-texture draws them,
+// from the WAD's own list and looks; none where it has no list.
+std::vector<kv::JoiningName> EveryTextureOf(const std::string& bytes) {
+  kv::MemoryFileSystem files;
+  files.Add("W.WAD", bytes);
+  kv::WadFile wad =
+      kv::WadFile::Open(files, "W.WAD", kv::FileAccess::kRead, "W.WAD");
+  const kv::WadDirectory directory = kv::ScanDirectory(wad);
+  const kv::GameLumps lumps({{&wad, &directory}});
+  const auto list = kv::ReadTextureLayouts(lumps);
+  if (!list) return {};
+  return kv::ChooseByLooks(*list, kv::ReadTextureLooks(lumps, *list),
+                           kv::ReadGameAnimations(lumps),
+                           {.everyTexture = true})
+      .joining;
+}
+
+// As many names as a megawad's own list may hold, spread over the groups.
+std::vector<kv::JoiningName> ThousandsOfNames() {
+  std::vector<kv::JoiningName> joining;
+  for (int i = 0; i < 4000; ++i) {
+    std::string name = std::string("KV").append(std::to_string(i));
+    name.resize(8, '\0');
+    joining.push_back({name, static_cast<std::size_t>(i % 10)});
+  }
+  return joining;
+}
+
+void Measure(const Input& input, const std::string& label,
+             const std::vector<kv::JoiningName>& joining, int rounds) {
   const std::vector<kv::testing::BuiltLump> lumps = SidedefsOf(input.wad);
   std::uint64_t records = 0;
   for (const kv::testing::BuiltLump& lump : lumps) records += lump.size / 30;
   kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
   kv::RandomSource random;
-  kv::SubstitutionTable table(kv::LoadTextureNames(), random, clock);
+  kv::SubstitutionTable table(kv::LoadTextureNames(), random, clock, {},
+                              joining);
   table.BuildSubstitutionTable();
   kv::MemoryFileSystem files;
   files.Add("W.WAD", input.wad);
@@ -90,7 +130,8 @@ void Measure(const Input& input, int rounds) {
   wad.Close();
   std::sort(seconds.begin(), seconds.end());
   const double median = seconds[seconds.size() / 2];
-  std::printf("%-24s %8llu records  %6.2f ns a record\n", input.name.c_str(),
+  std::printf("%-24s %-22s %8llu records  %6.2f ns a record\n",
+              input.name.c_str(), label.c_str(),
               static_cast<unsigned long long>(records),
               median * 1e9 / static_cast<double>(records));
 }
@@ -141,6 +182,17 @@ int main(int argc, char** argv) {
     inputs.push_back(std::move(input));
   }
   if (inputs.empty()) inputs = DefaultInputs();
-  for (const Input& input : inputs) Measure(input, rounds);
+  for (const Input& input : inputs) {
+    Measure(input, "the table's names", {}, rounds);
+    if (input.name == "scale WAD level") {
+      Measure(input, "4,000 joined names", ThousandsOfNames(), rounds);
+      continue;
+    }
+    const std::vector<kv::JoiningName> every = EveryTextureOf(input.wad);
+    if (!every.empty()) {
+      Measure(input, "every texture (" + std::to_string(every.size()) + ")",
+              every, rounds);
+    }
+  }
   return 0;
 }

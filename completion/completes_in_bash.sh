@@ -63,15 +63,18 @@ expect() {  # LINE REPLY...
     fail "'$line': expected '$expected', got '$got'"
 }
 
-all_options=(--levels -o --output --iwad --same-size --seed --keep -n
-  --dry-run --report -h --help --version --)
+all_options=(--levels -o --output --iwad --same-size --every-texture
+  --same-look --seed --keep -n --dry-run --report -h --help --version --)
 
 # The options, by their beginnings.
 expect 'kvellan6 -' "${all_options[@]}"
-expect 'kvellan6 --' --levels --output --iwad --same-size --seed --keep \
-  --dry-run --report --help --version --
+expect 'kvellan6 --' --levels --output --iwad --same-size --every-texture \
+  --same-look --seed --keep --dry-run --report --help --version --
 expect 'kvellan6 --ou' --output
 expect 'kvellan6 --same-size --i' --iwad
+expect 'kvellan6 --same-' --same-size --same-look
+expect 'kvellan6 --e' --every-texture
+expect 'kvellan6 --every-texture --same-look -' "${all_options[@]}"
 expect 'kvellan6 --d' --dry-run
 expect 'kvellan6 -n --r' --report
 expect 'kvellan6 --frob' ""

@@ -45,6 +45,48 @@ std::string GameWad(int worlds, bool mapNames) {
   return builder.Build();
 }
 
+// A game whose textures have looks: a palette, patches and a list of table
+// names and others, a switch pair, a step, a flow and one without a look
+// among them, for the runs with --every-texture and --same-look.
+std::string GameWithLooks() {
+  using kv::testing::PaletteLump;
+  using kv::testing::PatchNamesLump;
+  using kv::testing::SolidPictureLump;
+  WadBuilder builder("IWAD");
+  builder.AddLump("PLAYPAL", PaletteLump({{0, 0, 0},
+                                          {120, 120, 120},
+                                          {128, 100, 60},
+                                          {200, 40, 40},
+                                          {40, 40, 200}}));
+  for (int n = 1; n <= 9; ++n) {
+    builder.AddLevel(std::string("MAP0").append(std::to_string(n)),
+                     MixedSidedefs());
+  }
+  builder
+      .AddLump("PNAMES",
+               PatchNamesLump({"GREY", "BROWN", "RED", "BLUE", "GONE"}))
+      .AddLump("GREY", SolidPictureLump(16, 16, 1))
+      .AddLump("BROWN", SolidPictureLump(16, 16, 2))
+      .AddLump("RED", SolidPictureLump(8, 16, 3))
+      .AddLump("BLUE", SolidPictureLump(16, 16, 4))
+      .AddTextureDefinitions("TEXTURE1",
+                             {{"AASTINKY", 16, 16, {{0, 0, 0}}},
+                              {"STARTAN3", 16, 16, {{0, 0, 0}}},
+                              {"STARG3", 16, 16, {{0, 0, 1}}},
+                              {"BROWN1", 16, 16, {{0, 0, 1}}},
+                              {"GRAY1", 16, 16, {{0, 0, 0}}},
+                              {"SW1BRN1", 16, 16, {{0, 0, 2}}},
+                              {"SW2BRN1", 16, 16, {{0, 0, 2}}},
+                              {"SW1NEW", 8, 16, {{0, 0, 2}}},
+                              {"SW2NEW", 8, 16, {{0, 0, 2}}},
+                              {"STEPNEW", 16, 16, {{0, 0, 1}}},
+                              {"MYWALL", 16, 16, {{0, 0, 1}, {8, 0, 2}}},
+                              {"FIREBLU1", 16, 16, {{0, 0, 3}}},
+                              {"FIREBLU2", 16, 16, {{0, 0, 3}}},
+                              {"NOLOOK", 16, 16, {{0, 0, 4}}}});
+  return builder.Build();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -75,6 +117,10 @@ int main(int argc, char* argv[]) {
       {"map_names_dry_run_written_out",
        choice(162 + 21, 1, true) + GameWad(3, true)},
       {"one_world_kept_dry_run", choice(243 + 5, 0, false) + GameWad(1, false)},
+      // The further run with both looks options (the two choice bytes'
+      // exclusive-or ends in binary 11), in place and written out.
+      {"looks_game", choice(3, 4, false) + GameWithLooks()},
+      {"looks_game_written_out", choice(2, 4, true) + GameWithLooks()},
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);

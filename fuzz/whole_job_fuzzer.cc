@@ -11,12 +11,16 @@
 // either way. With --keep no field that held a name of a kept group
 // changes, and in place every other byte is the plain run's. A dry run
 // changes no file, ends as the run does, and with -o reports what the run
-// writes.
+// writes. A further run of the same job with --every-texture, --same-look
+// or both reads the looks of the WAD's textures and is judged the same way,
+// a name the list defines free to change into another with every texture.
 //
 // The first input byte chooses the first level among the 81 of worlds 1 to
 // 9 and, by how many times 81 it holds, whether groups are kept (bit 0) and
 // whether it is a dry run (bit 1); the second how many levels after it and
-// whether they are written out; the rest is the WAD.
+// whether they are written out; the two lowest bits of the exclusive-or of
+// the two whether the further run takes --same-look (bit 0) and
+// --every-texture (bit 1); the rest is the WAD.
 
 #include <algorithm>
 #include <cstddef>
@@ -190,6 +194,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     dry.options.dryRun = true;
     RunJob(dry, commandTail, before);
     CheckDryRun(dry, real, before);
+  }
+  const int looks = (data[0] ^ data[1]) & 3;
+  if (looks != 0) {
+    Job byLooks{.options = options};
+    byLooks.options.report.reset();
+    byLooks.options.sameLook = judged.sameLook = (looks & 1) != 0;
+    byLooks.options.everyTexture = judged.everyTexture = (looks & 2) != 0;
+    RunJob(byLooks, commandTail, before);
+    if (writtenOut) {
+      CheckWrittenOut(byLooks.status, before, byLooks.files, commandTail,
+                      judged, false);
+    } else {
+      CheckInPlace(byLooks.status, before, byLooks.files.Contents(kPath),
+                   commandTail, judged);
+    }
   }
   return 0;
 }

@@ -58,6 +58,15 @@ Options, in front of FILE or the switches:
                     game lacks stops the engine
       --same-size   replace each name only by one of the same width and
                     height: other sizes show wrongly and move some floors
+      --every-texture
+                    let every texture of the list that counts (the WAD's,
+                    or with --iwad the game's) change, each in the group of
+                    what it does, as the built-in names are DOOM's own and
+                    few in DOOM II levels; textures that flow or burn stay,
+                    and a switch becomes a switch that turns
+      --same-look   replace each name only by one of the 4 of its group
+                    that look most like it, in colour and in how much that
+                    varies, so that a room keeps its look
       --seed HH:MM:SS.CC
                     start the draws at this time of day, not the real one:
                     the seed a run names at its end repeats that run

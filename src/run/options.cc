@@ -23,6 +23,8 @@ constexpr Option<Options> kOptions[] = {
     {"output", 'o', &Options::output},
     {"iwad", '\0', &Options::iwad},
     {"same-size", '\0', &Options::sameSize},
+    {"every-texture", '\0', &Options::everyTexture},
+    {"same-look", '\0', &Options::sameLook},
     {"seed", '\0', ReadSeedOption},
     {"levels", '\0', &Options::levels},
     {"keep", '\0', ReadKeepOption},

@@ -24,6 +24,12 @@ struct Options {
   std::optional<std::string> iwad;
   // Each name is replaced only by one of the same width and height.
   bool sameSize = false;
+  // Every texture of the list that counts takes part in the draw, each in
+  // the group of what it does in the game.
+  bool everyTexture = false;
+  // Each name is replaced only by one of the names of its group that look
+  // most like it.
+  bool sameLook = false;
   // The time of day the draws' clock starts at; without it, the real time
   // of day when the run starts.
   std::optional<TimeOfDay> seed;

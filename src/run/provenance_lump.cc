@@ -36,6 +36,8 @@ std::string OptionsText(const Options& options) {
   if (options.seed) add("--seed", SeedText(*options.seed));
   if (options.iwad) add("--iwad", FileName(*options.iwad));
   if (options.sameSize) add("--same-size", "");
+  if (options.everyTexture) add("--every-texture", "");
+  if (options.sameLook) add("--same-look", "");
   if (options.keep.any()) add("--keep", KeptGroupsText(options.keep));
   return text.empty() ? "none" : text;
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "textures/clock.h"
 #include "run/level_choice.h"
 #include "run/options.h"
+#include "textures/clock.h"
 
 namespace kv {
 
@@ -24,10 +24,10 @@ inline constexpr char kProvenanceLumpName[] = "KVELLAN6";
 //   wad: freedoom1.wad
 //   wad-size: 28592816
 // The options are those given that shape the draw ("none" without any), the
-// levels the --levels LIST or the switches, and files are named without their folders, so
-// that a PWAD passed on tells nothing of the machine it was made on. A byte
-// of a name below 32, 127 or a backslash is written as \xNN, so that every
-// value stays on its line.
+// levels the --levels LIST or the switches, and files are named without their
+// folders, so that a PWAD passed on tells nothing of the machine it was made
+// on. A byte of a name below 32, 127 or a backslash is written as \xNN, so that
+// every value stays on its line.
 std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
                            const RunRequest& request, std::uint64_t wadSize);
 

@@ -87,5 +87,22 @@ TEST(ProvenanceText, NamesTheGroupsKept) {
       "none");
 }
 
+// Every option that shapes the draw is named, in one order, whatever the
+// order given.
+TEST(ProvenanceText, NamesEveryOptionThatShapesTheDraw) {
+  Options options;
+  options.sameLook = true;
+  options.everyTexture = true;
+  options.sameSize = true;
+  options.keep.set(0);
+  options.seed = TimeOfDay{1, 2, 3, 4};
+  options.iwad = "/games/doom2.wad";
+  const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
+  EXPECT_EQ(
+      ValueOf(ProvenanceText({1, 2, 3, 4}, options, request, 7), "options"),
+      "--seed 01:02:03.04 --iwad doom2.wad --same-size --every-texture "
+      "--same-look --keep switches");
+}
+
 }  // namespace
 }  // namespace kv

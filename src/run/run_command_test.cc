@@ -134,11 +134,26 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
                           "       kvellan6 [OPTION]... -LSxy -LExy FILE\n",
                           0),
               0u);
-    for (const char* part :
-         {"--help", "--version", "--iwad FILE", "--same-size", "--levels LIST",
-          "--seed HH:MM:SS.CC", "MAP05-MAP12", "E1M9-E2M1", "all", "-LSxy",
-          "-LExy", "(1-9)", "MAPnn", "-o, --output=OUT", "--levels all",
-          "chocolate-doom -iwad freedoom1.wad -file", "Exit status", "  2  "}) {
+    for (const char* part : {"--help",
+                             "--version",
+                             "--iwad FILE",
+                             "--same-size",
+                             "--every-texture",
+                             "--same-look",
+                             "--levels LIST",
+                             "--seed HH:MM:SS.CC",
+                             "MAP05-MAP12",
+                             "E1M9-E2M1",
+                             "all",
+                             "-LSxy",
+                             "-LExy",
+                             "(1-9)",
+                             "MAPnn",
+                             "-o, --output=OUT",
+                             "--levels all",
+                             "chocolate-doom -iwad freedoom1.wad -file",
+                             "Exit status",
+                             "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     // It fits the 80 columns of any terminal.

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,22 +16,20 @@
 #include "run/route_choice.h"
 #include "run/run_summary.h"
 #include "run/standard_error.h"
+#include "run/texture_choice.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textscreen/text_console.h"
-#include "textures/drawable_names.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/counting_route.h"
-#include "wad/iwad_textures.h"
 #include "wad/level_lookup.h"
 #include "wad/level_route.h"
 #include "wad/sidedefs_lump.h"
-#include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -77,6 +75,18 @@ std::string ReportText(const std::exception& fault) {
     text.append(": ").append(cause.what());
   }
   return text;
+}
+
+// Said where textures that would have taken part in the draw stayed for
+// want of a look.
+std::string WithoutLookNote(std::size_t count) {
+  std::string note = "note: ";
+  note.append(count == 1 ? "1 texture has" : std::to_string(count))
+      .append(count == 1 ? "" : " textures have")
+      .append(" no look (a patch missing, damaged or too large), so ")
+      .append(count == 1 ? "its" : "their")
+      .append(" walls were left as they are");
+  return note;
 }
 
 class RunDriver {
@@ -150,11 +160,11 @@ class RunDriver {
     // Now known, as with --levels all they were not: the first and the last.
     DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
                    SwitchAt(levels.back().levelNumber));
-    // Only the table's names are looked for in the texture lists.
-    const std::set<std::string> tableNames(sourceNames_.begin(),
-                                           sourceNames_.end());
-    const std::optional<TextureDefinitions> list =
-        ReadTexturesThatCount(directory, tableNames);
+    // What may be drawn, read like every check before anything is written.
+    const TextureChoice textures = ReadTextureChoice(
+        *wad_, directory, platform_.files, options_, sourceNames_);
+    mayDrawMissingNames_ = textures.mayDrawMissingNames;
+    texturesWithoutLook_ = textures.choices.withoutLook;
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
     const std::unique_ptr<LevelRoute> route = routeChoice.open(
@@ -172,44 +182,22 @@ class RunDriver {
     CountingRoute countingRoute(
         *route, directory, tally_,
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
-    RewriteLevels(levels, list, countingRoute);
+    RewriteLevels(levels, textures.choices, countingRoute);
     written_ = routeChoice.writtenReport;
-  }
-
-  // The list the game shows the WAD with: the WAD's own, or with --iwad the
-  // game's where the WAD has none. Read, like every check, before anything
-  // is written.
-  std::optional<TextureDefinitions> ReadTexturesThatCount(
-      const WadDirectory& directory, const std::set<std::string>& wanted) {
-    if (options_.iwad) {
-      return ReadTexturesOverIwad(*wad_, directory, platform_.files,
-                                  *options_.iwad, ShownPath(*options_.iwad),
-                                  wanted);
-    }
-    std::optional<TextureDefinitions> own =
-        ReadDefinedTextures(*wad_, directory, wanted);
-    if (!own && options_.sameSize) {
-      throw UserFault("SAME SIZE NEEDS A TEXTURE1 OR AN IWAD");
-    }
-    // A WAD of MAPxx levels without textures of its own is played over a
-    // DOOM II game, which lacks some of the table's names.
-    mayDrawMissingNames_ = !own && LevelName(directory, 1).starts_with("MAP");
-    return own;
   }
 
   // From the earliest chosen level in play order to the latest, each with a
   // freshly drawn substitution table, its walked bytes going where the
   // route sends them.
   void RewriteLevels(const std::vector<LevelLump>& levels,
-                     const std::optional<TextureDefinitions>& list,
-                     LevelRoute& route) {
+                     const DrawChoices& choices, LevelRoute& route) {
     SidedefsLump lump(*wad_, route);
     SteppingClock clock(seed_);
-    SubstitutionTable table(sourceNames_, randomSource_, clock, options_.keep);
+    SubstitutionTable table(sourceNames_, randomSource_, clock, options_.keep,
+                            choices.joining);
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    table.MarkDrawableNames(OnlyDrawableNames(list, sourceNames_),
-                            SizesIn(list, options_.sameSize));
+    table.MarkDrawableNames(choices.isDrawable, choices.sizeOf, choices.lookOf);
     levelsChosen_ = levels.size();
     rewriting_ = true;
     for (const LevelLump& level : levels) {
@@ -265,10 +253,16 @@ class RunDriver {
     for (const std::string& note : notes_) {
       Complain(platform_.errorOutput, note);
     }
-    if (!rewriting_ || !mayDrawMissingNames_) return;
-    Complain(platform_.errorOutput,
-             "note: the WAD has no TEXTURE1, so names that its game lacks may "
-             "have been drawn; --iwad FILE, naming the game, prevents it");
+    if (!rewriting_) return;
+    if (mayDrawMissingNames_) {
+      Complain(
+          platform_.errorOutput,
+          "note: the WAD has no TEXTURE1, so names that its game lacks "
+          "may have been drawn; --iwad FILE, naming the game, prevents it");
+    }
+    if (texturesWithoutLook_ > 0) {
+      Complain(platform_.errorOutput, WithoutLookNote(texturesWithoutLook_));
+    }
   }
 
   // Said where the notes are, after them: what the run did, also where a
@@ -314,6 +308,8 @@ class RunDriver {
   std::vector<std::string> notes_;
   // No texture list was known for a WAD of MAPxx levels.
   bool mayDrawMissingNames_ = false;
+  // How many textures the draw left as they are for want of a look.
+  std::size_t texturesWithoutLook_ = 0;
   // Set once the first level is about to be rewritten.
   bool rewriting_ = false;
   // What the summary counts: the changes of each level finished, the

@@ -36,9 +36,10 @@ TextureSizeOf SizesIn(const std::optional<TextureDefinitions>& list,
                       bool sameSize) {
   // Without a list, --same-size is refused before anything is drawn.
   if (!sameSize || !list) return nullptr;
-  return [&list = *list](std::string_view name) -> std::optional<TextureSize> {
-    const auto found = list.sizes.find(std::string(name));
-    if (found == list.sizes.end()) return std::nullopt;
+  return [sizes = list->sizes](
+             std::string_view name) -> std::optional<TextureSize> {
+    const auto found = sizes.find(std::string(name));
+    if (found == sizes.end()) return std::nullopt;
     return found->second;
   };
 }

@@ -18,7 +18,7 @@ TextureFilter OnlyDrawableNames(const std::optional<TextureDefinitions>& list,
                                 const TextureNames& tableNames);
 
 // With --same-size (sameSize), the sizes the list gives the names; nothing
-// without it, or without a list. The list must outlive what is returned.
+// without it, or without a list. It keeps its own copy of them.
 TextureSizeOf SizesIn(const std::optional<TextureDefinitions>& list,
                       bool sameSize);
 

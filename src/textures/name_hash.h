@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "wad/sidedef_record.h"
@@ -16,13 +17,20 @@ namespace kv {
 // multiplier pick its bucket (multiply-shift hashing), and the multiplier is
 // one under which every name has a bucket of its own, so that a field is
 // found, or known to be no name, by one multiply, one shift, one load and one
-// compare, and no probe of a second bucket.
+// compare, and no probe of a second bucket. The buckets grow with the
+// square of the names, so it takes no more than 65,536 of them (1 MiB of
+// the walk's): the table's 208 names take 4,096, the 800 or so of
+// Freedoom's textures that a run may draw 65,536; DisplacedNameHash takes
+// more.
 class NameHash {
  public:
   // Searches once for such a multiplier; a word may repeat. The same words,
   // in any order, always give the same multiplier, so that runs stay
   // repeatable. Throws Fault where the words would take too many buckets.
   explicit NameHash(std::span<const std::uint64_t> words);
+
+  // The same, or nothing where the words would take too many buckets.
+  static std::optional<NameHash> TryFor(std::span<const std::uint64_t> words);
 
   static std::uint64_t WordOf(const void* name) {
     std::uint64_t word;
@@ -45,6 +53,7 @@ class NameHash {
   }
 
  private:
+  NameHash() = default;
   bool GivesEachItsOwnBucket(std::span<const std::uint64_t> names,
                              std::span<std::uint32_t> takenBy,
                              std::uint32_t candidate) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "textures/displaced_name_hash.h"
 #include "textures/texture_list.h"
 
 namespace kv {
@@ -50,66 +51,91 @@ std::vector<std::uint64_t> RandomWords(int count) {
   return words;
 }
 
-void ExpectEachNameItsOwnBucket(const std::vector<std::uint64_t>& words) {
-  const NameHash hash(words);
-  const std::set<std::uint64_t> names(words.begin(), words.end());
-  std::set<std::size_t> buckets;
-  for (const std::uint64_t name : names) {
-    const std::size_t bucket = hash.BucketOf(name);
-    ASSERT_LT(bucket, hash.bucketCount());
-    EXPECT_TRUE(buckets.insert(bucket).second)
-        << "word " << name << " shares bucket " << bucket;
+// Each hash, with the most names it is made for: NameHash for the table
+// and a run's draw among Freedoom's 800 or so textures, DisplacedNameHash
+// for a megawad's thousands, up to the 32,768 a list may hold.
+template <typename Hash>
+struct Sizes;
+template <>
+struct Sizes<NameHash> {
+  static constexpr int kMostNames = 800;
+};
+template <>
+struct Sizes<DisplacedNameHash> {
+  static constexpr int kMostNames = 32768;
+};
+
+template <typename Hash>
+class PerfectHashTest : public ::testing::Test {};
+using Hashes = ::testing::Types<NameHash, DisplacedNameHash>;
+TYPED_TEST_SUITE(PerfectHashTest, Hashes);
+
+TYPED_TEST(PerfectHashTest, GivesEachNameABucketOfItsOwn) {
+  const int most = Sizes<TypeParam>::kMostNames;
+  const std::vector<std::vector<std::uint64_t>> cases = {
+      TableWords(),
+      NumberedWords(most),
+      RandomWords(most),
+      {},
+      {0},
+      {0, std::uint64_t{1} << 63, 1, ~std::uint64_t{0}},
+  };
+  for (const std::vector<std::uint64_t>& words : cases) {
+    const TypeParam hash(words);
+    const std::set<std::uint64_t> names(words.begin(), words.end());
+    std::set<std::size_t> buckets;
+    for (const std::uint64_t name : names) {
+      const std::size_t bucket = hash.BucketOf(name);
+      ASSERT_LT(bucket, hash.bucketCount());
+      ASSERT_TRUE(buckets.insert(bucket).second)
+          << "word " << name << " of " << words.size() << " shares bucket "
+          << bucket;
+    }
   }
 }
 
-TEST(NameHash, GivesEachNameABucketOfItsOwn) {
-  ExpectEachNameItsOwnBucket(TableWords());
-  ExpectEachNameItsOwnBucket(NumberedWords(3000));
-  ExpectEachNameItsOwnBucket(RandomWords(3000));
-  ExpectEachNameItsOwnBucket({});
-  ExpectEachNameItsOwnBucket({0});
-  ExpectEachNameItsOwnBucket({0, std::uint64_t{1} << 63, 1, ~std::uint64_t{0}});
-}
-
-TEST(NameHash, TakesARepeatedNameForOne) {
-  // The table repeats three names; a repeat is no second name to place.
-  const std::vector<std::uint64_t> table = TableWords();
-  std::vector<std::uint64_t> twice = table;
-  twice.insert(twice.end(), table.begin(), table.end());
-  const NameHash once(table);
-  const NameHash repeated(twice);
-  EXPECT_EQ(repeated.bucketCount(), once.bucketCount());
-  for (const std::uint64_t name : table) {
-    EXPECT_EQ(repeated.BucketOf(name), once.BucketOf(name));
-  }
-}
-
-TEST(NameHash, IsTheSameForTheSameNamesInAnyOrder) {
+TYPED_TEST(PerfectHashTest, IsTheSameForTheSameNamesInAnyOrder) {
   std::vector<std::uint64_t> words = NumberedWords(500);
-  const NameHash first(words);
+  // The table repeats three names; a repeat is no second name to place.
+  std::vector<std::uint64_t> repeated = words;
+  repeated.insert(repeated.end(), words.begin(), words.begin() + 20);
+  const TypeParam first(repeated);
   std::mt19937 generator(3);
   std::shuffle(words.begin(), words.end(), generator);
-  const NameHash second(words);
+  const TypeParam second(words);
   EXPECT_EQ(second.bucketCount(), first.bucketCount());
-  // Words that are not names too: the multiplier itself is the same.
+  // Words that are not names too: the multipliers themselves are the same.
   for (const std::uint64_t word : RandomWords(1000)) {
     EXPECT_EQ(second.BucketOf(word), first.BucketOf(word));
   }
 }
 
-TEST(NameHash, WordOutsideABucketFallsIntoAnother) {
+TYPED_TEST(PerfectHashTest, WordOutsideABucketFallsIntoAnother) {
   for (const std::vector<std::uint64_t>& words :
-       {TableWords(), NumberedWords(2), RandomWords(1000)}) {
-    const NameHash hash(words);
+       {TableWords(), NumberedWords(2), RandomWords(700)}) {
+    const TypeParam hash(words);
     for (std::size_t bucket = 0; bucket < hash.bucketCount(); ++bucket) {
-      ASSERT_NE(hash.BucketOf(NameHash::WordOutside(bucket)), bucket)
+      ASSERT_NE(hash.BucketOf(hash.WordOutside(bucket)), bucket)
           << "bucket " << bucket;
     }
   }
 }
 
+// Its buckets grow with the square of the names: it refuses where they
+// would pass 1 MiB of the walk's memory, and TryFor says so without a
+// fault.
 TEST(NameHash, RefusesMoreNamesThanItsBucketsCanPlace) {
-  EXPECT_THROW(NameHash(RandomWords(20000)), Fault);
+  EXPECT_THROW(NameHash(RandomWords(3000)), Fault);
+  EXPECT_FALSE(NameHash::TryFor(RandomWords(3000)));
+  EXPECT_LE(NameHash(NumberedWords(800)).bucketCount(), std::size_t{1} << 16);
+}
+
+// Memory in step with the names: four buckets a name at most.
+TEST(DisplacedNameHash, TakesBucketsInStepWithTheNames) {
+  for (const int count : {1, 100, 3000, 32768}) {
+    const DisplacedNameHash hash(RandomWords(count));
+    EXPECT_LE(hash.bucketCount(), 4u * std::max(count, 8)) << count;
+  }
 }
 
 }  // namespace

@@ -6,12 +6,13 @@ namespace kv {
 namespace {
 
 // The walk through one window of the lump; its fields are read and written
-// through the window's writer.
+// through the window's writer, and looked up in the table's Lookup.
+template <typename Lookup>
 class SidedefWalk {
  public:
-  SidedefWalk(const SidedefsLump& lump, const SubstitutionTable& table,
+  SidedefWalk(const SidedefsLump& lump, const Lookup& lookup,
               SidedefsLump::FieldWriter& writer)
-      : table_(table),
+      : lookup_(lookup),
         writer_(writer),
         wholeRecordsEnd_(lump.size() / sidedef::kSize * sidedef::kSize) {}
 
@@ -70,7 +71,7 @@ class SidedefWalk {
     lookedUp_ += looked;
     // Slots outside every group have no substitute: "SLADSKUL" stays.
     const auto [replaced, substitute] =
-        table_.FindSubstitute(writer_.FieldAt(field));
+        lookup_.FindSubstitute(writer_.FieldAt(field));
     // Mended (whole-records): the original also wrote fields that reach past
     // the lump, over the next lump or the directory. Only fields of the
     // lump's whole records are written: a trailing part-record is no side
@@ -80,7 +81,7 @@ class SidedefWalk {
         field, substitute);
   }
 
-  const SubstitutionTable& table_;
+  const Lookup& lookup_;
   SidedefsLump::FieldWriter& writer_;
   const std::uint64_t wholeRecordsEnd_;
   std::uint64_t lookedUp_ = 0;
@@ -91,25 +92,27 @@ class SidedefWalk {
 std::uint64_t RewriteSidedefs(SidedefsLump& lump,
                               const SubstitutionTable& table,
                               StepListener& listener) {
-  std::uint64_t lookedUp = 0;
-  // The first record's offsets are passed over: every step begins at a
-  // record's upper texture.
-  std::uint64_t step = sidedef::kUpperTexture;
-  std::uint64_t nextToReport = 0;
-  while (step < lump.size()) {
-    if (step >= lump.stepsEnd()) lump.Load(step);
-    lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
-      SidedefWalk walk(lump, table, writer);
-      const std::uint64_t stepsEnd = lump.stepsEnd();
-      while (step < stepsEnd) {
-        if (step >= nextToReport) nextToReport = listener.StepAt(step);
-        step = walk.Step(step);
-      }
-      lookedUp += walk.lookedUp();
-    });
-  }
-  lump.Finish();
-  return lookedUp;
+  return table.WithWalkLookup([&](const auto& lookup) {
+    std::uint64_t lookedUp = 0;
+    // The first record's offsets are passed over: every step begins at a
+    // record's upper texture.
+    std::uint64_t step = sidedef::kUpperTexture;
+    std::uint64_t nextToReport = 0;
+    while (step < lump.size()) {
+      if (step >= lump.stepsEnd()) lump.Load(step);
+      lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+        SidedefWalk walk(lump, lookup, writer);
+        const std::uint64_t stepsEnd = lump.stepsEnd();
+        while (step < stepsEnd) {
+          if (step >= nextToReport) nextToReport = listener.StepAt(step);
+          step = walk.Step(step);
+        }
+        lookedUp += walk.lookedUp();
+      });
+    }
+    lump.Finish();
+    return lookedUp;
+  });
 }
 
 }  // namespace kv

@@ -69,7 +69,7 @@ TEST(SteppingClock, ComesBackToTheStartAfterADay) {
 }
 
 // The table of the first level of a run whose clock starts at start.
-TextureNames FirstTable(const TimeOfDay& start) {
+std::vector<std::string> FirstTable(const TimeOfDay& start) {
   SteppingClock clock(start);
   RandomSource random;
   SubstitutionTable table(LoadTextureNames(), random, clock);

@@ -4,48 +4,94 @@
 #include <cstring>
 
 #include "base/fault.h"
+#include "looks/nearest_looks.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int kLastGroupedSlot = 210;
+std::vector<std::string> NamesOf(const TextureNames& table,
+                                 std::span<const JoiningName> joining) {
+  std::vector<std::string> names(table.begin(), table.end());
+  for (const JoiningName& name : joining) names.push_back(name.name);
+  return names;
+}
 
-std::array<std::uint64_t, kTextureCount> WordsOf(const TextureNames& names) {
-  std::array<std::uint64_t, kTextureCount> words;
-  for (int slot = 0; slot < kTextureCount; ++slot) {
-    if (names[slot].size() != kTextureNameWidth) {
+std::vector<std::uint64_t> WordsOf(const std::vector<std::string>& names) {
+  std::vector<std::uint64_t> words;
+  words.reserve(names.size());
+  for (const std::string& name : names) {
+    if (name.size() != kTextureNameWidth) {
       throw Fault("a texture name of the table is not 8 bytes long");
     }
-    words[slot] = NameHash::WordOf(names[slot].data());
+    words.push_back(NameHash::WordOf(name.data()));
   }
   return words;
+}
+
+// The walk's lookup stays one multiply and one load wherever its buckets
+// stay few, as for the table's own names; a list of thousands of textures
+// takes the hash whose memory grows with the names alone.
+std::variant<NameHash, DisplacedNameHash> HashOf(
+    const std::vector<std::uint64_t>& words) {
+  if (std::optional<NameHash> hash = NameHash::TryFor(words)) return *hash;
+  return DisplacedNameHash(words);
 }
 
 }  // namespace
 
 SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
                                      RandomSource& randomSource, Clock& clock,
-                                     const TextureGroupSet& kept)
-    : sourceNames_(sourceNames),
-      hash_(WordsOf(sourceNames)),
-      walkBuckets_(hash_.bucketCount()),
+                                     const TextureGroupSet& kept,
+                                     std::span<const JoiningName> joining)
+    : sourceNames_(NamesOf(sourceNames, joining)),
+      substituteNames_(sourceNames_.size()),
+      nameOf_(sourceNames_.size()),
+      drawable_(sourceNames_.size(), true),
+      sizes_(sourceNames_.size()),
+      hash_(HashOf(WordsOf(sourceNames_))),
+      firstOfItsName_(sourceNames_.size()),
+      kept_(sourceNames_.size()),
       randomSource_(randomSource),
       clock_(clock) {
-  drawable_.fill(true);
-  for (std::size_t bucket = 0; bucket < walkBuckets_.size(); ++bucket) {
-    walkBuckets_[bucket] = {NameHash::WordOutside(bucket), {}};
-  }
+  const std::size_t bucketCount =
+      std::visit([](const auto& hash) { return hash.bucketCount(); }, hash_);
+  walkBuckets_.resize(bucketCount);
+  std::visit(
+      [&](const auto& hash) {
+        for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
+          walkBuckets_[bucket] = {hash.WordOutside(bucket), {}};
+        }
+      },
+      hash_);
   // Two names fall into one bucket only where they are the same name, so
   // the first slot to reach a bucket is the first of its name.
-  std::vector<bool> reached(walkBuckets_.size(), false);
+  std::vector<int> reachedBy(bucketCount, -1);
+  for (std::size_t slot = 0; slot < sourceNames_.size(); ++slot) {
+    const std::uint64_t word = NameHash::WordOf(sourceNames_[slot].data());
+    int& first = reachedBy[std::visit(
+        [word](const auto& hash) { return hash.BucketOf(word); }, hash_)];
+    firstOfItsName_[slot] = first < 0;
+    if (first < 0) first = static_cast<int>(slot);
+    nameOf_[slot] = first;
+  }
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    for (int slot = textureGroups[g].first; slot <= textureGroups[g].last;
+         ++slot) {
+      members_[g].push_back(slot);
+    }
+  }
   for (int slot = 0; slot < kTextureCount; ++slot) {
-    const std::size_t bucket =
-        hash_.BucketOf(NameHash::WordOf(sourceNames_[slot].data()));
-    firstOfItsName_[slot] = !reached[bucket];
-    reached[bucket] = true;
     kept_[slot] = InAnyGroupOf(slot, kept);
   }
+  for (std::size_t i = 0; i < joining.size(); ++i) {
+    const std::size_t g = joining[i].group;
+    if (g >= textureGroups.size()) throw Fault("a name joins no group");
+    const int slot = kTextureCount + static_cast<int>(i);
+    members_[g].push_back(slot);
+    kept_[slot] = kept[g];
+  }
+  FindChoices();
 }
 
 std::optional<int> SubstitutionTable::FindFirstSlot(
@@ -55,18 +101,23 @@ std::optional<int> SubstitutionTable::FindFirstSlot(
   return static_cast<int>(found - sourceNames_.begin());
 }
 
+FieldSubstitute SubstitutionTable::FindSubstitute(
+    const std::uint8_t* field) const {
+  return WithWalkLookup(
+      [field](const auto& lookup) { return lookup.FindSubstitute(field); });
+}
+
 void SubstitutionTable::BuildSubstitutionTable() {
-  for (const TextureGroup& group : textureGroups) {
-    ShuffleGroup(group.first, group.last);
+  for (std::size_t group = 0; group < textureGroups.size(); ++group) {
+    ShuffleGroup(group);
   }
 }
 
-void SubstitutionTable::ShuffleGroup(int first, int last) {
-  if (first < 0 || first > last || last > kLastGroupedSlot) {
-    throw Fault("texture group out of range");
-  }
-  for (int slot = first; slot <= last; ++slot) {
-    if (!HasChoice(first, last, slot)) {
+void SubstitutionTable::ShuffleGroup(std::size_t group) {
+  if (group >= textureGroups.size()) throw Fault("no such texture group");
+  for (std::size_t place = 0; place < members_[group].size(); ++place) {
+    const int slot = members_[group][place];
+    if (!hasChoice_[group][place]) {
       // Every draw would be rejected; leaving the slot empty means that the
       // walk writes nothing for it.
       substituteNames_[slot].clear();
@@ -75,7 +126,7 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
       // of day before every name, so runs in the same hundredth of a second
       // draw alike.
       randomSource_.ReseedFromClock(clock_);
-      substituteNames_[slot] = sourceNames_[DrawSlot(first, last, slot)];
+      substituteNames_[slot] = sourceNames_[DrawSlot(group, place)];
     }
     ShowToWalk(slot);
   }
@@ -90,42 +141,116 @@ void SubstitutionTable::ShuffleGroup(int first, int last) {
 void SubstitutionTable::ShowToWalk(int slot) {
   if (!firstOfItsName_[slot]) return;
   const std::uint64_t name = NameHash::WordOf(sourceNames_[slot].data());
-  const std::size_t bucket = hash_.BucketOf(name);
-  const std::string& substitute = substituteNames_[slot];
-  if (substitute.empty() || kept_[slot]) {
-    walkBuckets_[bucket].name = NameHash::WordOutside(bucket);
-    return;
-  }
-  walkBuckets_[bucket].name = name;
-  std::memcpy(walkBuckets_[bucket].substitute.data(), substitute.data(),
-              kTextureNameWidth);
+  std::visit(
+      [&](const auto& hash) {
+        const std::size_t bucket = hash.BucketOf(name);
+        const std::string& substitute = substituteNames_[slot];
+        if (substitute.empty() || kept_[slot]) {
+          walkBuckets_[bucket].name = hash.WordOutside(bucket);
+          return;
+        }
+        walkBuckets_[bucket].name = name;
+        std::memcpy(walkBuckets_[bucket].substitute.data(), substitute.data(),
+                    kTextureNameWidth);
+      },
+      hash_);
 }
 
 void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDrawable,
-                                          const TextureSizeOf& sizeOf) {
+                                          const TextureSizeOf& sizeOf,
+                                          const TextureLookOf& lookOf) {
   sameSize_ = static_cast<bool>(sizeOf);
-  for (int slot = 0; slot < kTextureCount; ++slot) {
+  for (std::size_t slot = 0; slot < sourceNames_.size(); ++slot) {
     drawable_[slot] = !isDrawable || isDrawable(sourceNames_[slot]);
     sizes_[slot] = sizeOf ? sizeOf(sourceNames_[slot]) : std::nullopt;
   }
+  sameLook_ = static_cast<bool>(lookOf);
+  if (sameLook_) FindLookAlikes(lookOf);
+  FindChoices();
 }
 
-bool SubstitutionTable::HasChoice(int first, int last, int slot) const {
-  for (int r = first; r <= last; ++r) {
-    if (MayGive(slot, r)) return true;
+bool SubstitutionTable::MayGive(std::size_t group, std::size_t place,
+                                int substitute) const {
+  const int slot = members_[group][place];
+  if (!drawable_[substitute] ||
+      (sameSize_ && (!sizes_[slot] || sizes_[substitute] != sizes_[slot]))) {
+    return false;
   }
-  return false;
+  if (!sameLook_) return true;
+  const std::vector<int>& alike = lookAlikes_[group][place];
+  return std::find(alike.begin(), alike.end(), nameOf_[substitute]) !=
+         alike.end();
 }
 
-int SubstitutionTable::DrawSlot(int first, int last, int slot) {
+// Each name counts once among the nearest, however often the table holds
+// it; a name that it holds twice is still drawn twice as often.
+void SubstitutionTable::FindLookAlikes(const TextureLookOf& lookOf) {
+  std::vector<std::optional<Look>> looks;
+  looks.reserve(sourceNames_.size());
+  for (const std::string& name : sourceNames_) looks.push_back(lookOf(name));
+  // The place, counted from 1, whose candidates last took each name.
+  std::vector<std::size_t> takenFor(sourceNames_.size(), 0);
+  std::size_t asking = 0;
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    const std::vector<int>& members = members_[g];
+    lookAlikes_[g].assign(members.size(), {});
+    for (std::size_t place = 0; place < members.size(); ++place) {
+      const int slot = members[place];
+      if (!looks[slot]) continue;
+      ++asking;
+      std::vector<int> names;
+      std::vector<std::optional<Look>> candidates;
+      for (const int member : members) {
+        const int name = nameOf_[member];
+        if (name == nameOf_[slot] || !drawable_[member] ||
+            (sameSize_ && (!sizes_[slot] || sizes_[member] != sizes_[slot])) ||
+            takenFor[name] == asking) {
+          continue;
+        }
+        takenFor[name] = asking;
+        names.push_back(name);
+        candidates.push_back(looks[member]);
+      }
+      for (const std::size_t nearest : NearestLooks(*looks[slot], candidates)) {
+        lookAlikes_[g][place].push_back(names[nearest]);
+      }
+    }
+  }
+}
+
+// Asked once a run, so that a draw, which may be rejected a hundred times
+// for a slot that keeps its look, tests a bit.
+void SubstitutionTable::FindChoices() {
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    const std::vector<int>& members = members_[g];
+    mayGive_[g].assign(members.size(), std::vector<bool>(members.size()));
+    hasChoice_[g].assign(members.size(), false);
+    for (std::size_t place = 0; place < members.size(); ++place) {
+      for (std::size_t other = 0; other < members.size(); ++other) {
+        const bool may = MayGive(g, place, members[other]);
+        mayGive_[g][place][other] = may;
+        hasChoice_[g][place] = hasChoice_[g][place] || may;
+      }
+    }
+  }
+}
+
+int SubstitutionTable::DrawSlot(std::size_t group, std::size_t place) {
   // The original numbered the slots from 1, drew over 1 to last + 1 and
   // rejected what fell below the group, without re-seeding, 26.5 draws a
   // slot on average for the door stops; drawn the same way here, since
   // every later draw depends on how many this took. A name that may not be
-  // given is rejected in the same way.
+  // given is rejected in the same way. The names that joined a group are
+  // drawn as if they stood after its last slot.
+  const std::vector<int>& members = members_[group];
+  const std::vector<bool>& mayGive = mayGive_[group][place];
+  const int first = textureGroups[group].first;
+  const int last = first + static_cast<int>(members.size()) - 1;
   for (;;) {
     const int r = DrawnSlot(randomSource_.NextRandom(), last + 1) - 1;
-    if (r >= first && r <= last && MayGive(slot, r)) return r;
+    if (r >= first && mayGive[static_cast<std::size_t>(r - first)]) {
+      return members[static_cast<std::size_t>(r - first)];
+    }
   }
 }
 

@@ -6,14 +6,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "looks/look.h"
 #include "textures/clock.h"
+#include "textures/displaced_name_hash.h"
 #include "textures/name_hash.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
+#include "textures/walk_lookup.h"
 #include "wad/texture_definitions.h"
 
 namespace kv {
@@ -30,96 +35,120 @@ using TextureFilter = std::function<bool(std::string_view name)>;
 using TextureSizeOf =
     std::function<std::optional<TextureSize>(std::string_view name)>;
 
-// The texture names of the table and, for each slot, the substitute drawn for
-// the level being rewritten.
+// The look of the texture of a name; nothing where the list defines none or
+// it could not be composed.
+using TextureLookOf = std::function<std::optional<Look>(std::string_view name)>;
+
+// A texture that takes part in the draw beside the table's names: its name
+// as the WAD stores it (8 bytes, filled with NULs), no name of the table,
+// and the group it joins, an index into textureGroups.
+struct JoiningName {
+  std::string name;
+  std::size_t group = 0;
+  bool operator==(const JoiningName&) const = default;
+};
+
+// The texture names of the table, and of the textures that join its groups,
+// and for each slot the substitute drawn for the level being rewritten.
+// Slots 0 to 211 hold the table's names; the joining names follow, in the
+// order given.
 class SubstitutionTable {
  public:
   // sourceNames as LoadTextureNames gives them. The table draws from
   // randomSource, re-seeding it from clock before every slot; both must
-  // outlive the table. The slots of the kept groups are drawn as every
-  // other, so that the draws stay those of a run that keeps none, but the
-  // walk is given no substitute for them.
+  // outlive the table. The slots of the kept groups, the joining names of
+  // those groups with them, are drawn as every other, so that the draws
+  // stay those of a run that keeps none, but the walk is given no
+  // substitute for them. Throws Fault for a name that is not 8 bytes long
+  // or a group that is none of the ten.
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
-                    Clock& clock, const TextureGroupSet& kept = {});
+                    Clock& clock, const TextureGroupSet& kept = {},
+                    std::span<const JoiningName> joining = {});
 
   // Asks the filters about every slot, once: their answers hold for every
   // later BuildSubstitutionTable, since they are the same for every level of
   // a run. Names that the filter rejects are never drawn. Given sizeOf, a
   // slot is given only a name of the size of its own, and a slot whose name
-  // has no size none. Until it is called, every name may be drawn anywhere.
+  // has no size none. Given lookOf, a slot is given only one of the
+  // kSameLookChoices names of its group, other than its own, nearest its
+  // own in look among those it may be given, and a slot whose name has no
+  // look none. Until it is called, every name may be drawn anywhere.
   void MarkDrawableNames(const TextureFilter& isDrawable,
-                         const TextureSizeOf& sizeOf = nullptr);
+                         const TextureSizeOf& sizeOf = nullptr,
+                         const TextureLookOf& lookOf = nullptr);
 
   // Draws a fresh substitute for every slot of the ten groups, among the
   // names marked drawable. A slot for which its group holds no name it may
   // be given gets no substitute.
   void BuildSubstitutionTable();
 
-  // Draws the substitutes of slots first to last, a range with
-  // 0 <= first <= last <= 210, among the names of that range.
-  void ShuffleGroup(int first, int last);
+  // Draws the substitutes of the slots of textureGroups[group], first its
+  // range of the table's slots and then the names that joined it, among
+  // the names of that group.
+  void ShuffleGroup(std::size_t group);
 
   // The first slot whose name is exactly field, byte for byte, if any. The
   // first is the one that counts, because the walk writes the substitute of
   // the first slot of a repeated name. A scan in slot order, as the original
-  // looked every field up; the walk asks FindSubstitute.
+  // looked every field up; the walk asks its WalkLookup.
   std::optional<int> FindFirstSlot(std::string_view field) const;
 
-  // What the walk does with a field: whether it writes over it, and the 8
-  // bytes it writes.
-  struct FieldSubstitute {
-    bool replaced;
-    const char* name;
-  };
-
-  // For the 8 bytes at field: replaced where the first slot whose name they
-  // are has a substitute, even one equal to the name, since a drawn name is
-  // always written. The walk asks this for every field it looks up.
-  // Kept from the original (exact-bytes): the 8 bytes are compared whole, so
-  // a name in small letters, or one with other bytes after its NUL, is no
-  // name of the table.
-  FieldSubstitute FindSubstitute(const std::uint8_t* field) const {
-    const std::uint64_t word = NameHash::WordOf(field);
-    const WalkBucket& bucket = walkBuckets_[hash_.BucketOf(word)];
-    return {bucket.name == word, bucket.substitute.data()};
+  // Calls walk with the lookup the walk asks for every field it looks up,
+  // a WalkLookup of the hash the table's names were spread with, and gives
+  // what walk gives. The lookup holds until the next draw.
+  template <typename Walk>
+  decltype(auto) WithWalkLookup(Walk&& walk) const {
+    return std::visit(
+        [&](const auto& hash) {
+          return walk(WalkLookup(hash, walkBuckets_.data()));
+        },
+        hash_);
   }
 
-  const TextureNames& sourceNames() const { return sourceNames_; }
+  // What the walk's lookup gives for the 8 bytes at field.
+  FieldSubstitute FindSubstitute(const std::uint8_t* field) const;
+
+  // Slot by slot, the table's names and then the joining ones.
+  const std::vector<std::string>& sourceNames() const { return sourceNames_; }
 
   // The empty text for a slot without a substitute ("SLADSKUL"'s, and
   // slots that have not been drawn).
-  const TextureNames& substituteNames() const { return substituteNames_; }
+  const std::vector<std::string>& substituteNames() const {
+    return substituteNames_;
+  }
 
  private:
-  bool MayGive(int slot, int substituteSlot) const {
-    return drawable_[substituteSlot] &&
-           (!sameSize_ ||
-            (sizes_[slot] && sizes_[substituteSlot] == sizes_[slot]));
-  }
-  bool HasChoice(int first, int last, int slot) const;
-  int DrawSlot(int first, int last, int slot);
+  // A group's members are its slots, by their place in the draw: place p
+  // stands for the draw's number textureGroups[group].first + p.
+  bool MayGive(std::size_t group, std::size_t place, int substitute) const;
+  void FindLookAlikes(const TextureLookOf& lookOf);
+  void FindChoices();
+  int DrawSlot(std::size_t group, std::size_t place);
   void ShowToWalk(int slot);
 
-  // A name's bucket of the walk's lookup: where its first slot has a
-  // substitute, the name and the substitute; otherwise a word that no field
-  // that falls into the bucket can hold.
-  struct WalkBucket {
-    std::uint64_t name;
-    std::array<char, kTextureNameWidth> substitute;
-  };
-
-  TextureNames sourceNames_;
-  TextureNames substituteNames_;
-  std::array<bool, kTextureCount> drawable_;
+  std::vector<std::string> sourceNames_;
+  std::vector<std::string> substituteNames_;
+  std::array<std::vector<int>, textureGroups.size()> members_;
+  // Each slot's first slot of the same name, which stands for the name.
+  std::vector<int> nameOf_;
+  std::vector<bool> drawable_;
   // Each slot's name's size, for a draw that keeps it.
   bool sameSize_ = false;
-  std::array<std::optional<TextureSize>, kTextureCount> sizes_{};
-  NameHash hash_;
+  std::vector<std::optional<TextureSize>> sizes_;
+  // For a draw that keeps the look, for each member of each group, by
+  // place, the names it may be given.
+  bool sameLook_ = false;
+  std::array<std::vector<std::vector<int>>, textureGroups.size()> lookAlikes_;
+  // For each member of each group, by place, the places of the names it may
+  // be given, and whether there is any.
+  std::array<std::vector<std::vector<bool>>, textureGroups.size()> mayGive_;
+  std::array<std::vector<bool>, textureGroups.size()> hasChoice_;
+  std::variant<NameHash, DisplacedNameHash> hash_;
   std::vector<WalkBucket> walkBuckets_;
   // Whether no earlier slot holds the slot's name.
-  std::array<bool, kTextureCount> firstOfItsName_;
+  std::vector<bool> firstOfItsName_;
   // Whether the walk leaves the slot's name as it is.
-  std::array<bool, kTextureCount> kept_;
+  std::vector<bool> kept_;
   RandomSource& randomSource_;
   Clock& clock_;
 };

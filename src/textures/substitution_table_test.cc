@@ -67,10 +67,10 @@ struct ToolRun {
         table(LoadTextureNames(), random, clock, kept) {}
 
   // The substitution tables of the first levels of the run.
-  std::vector<TextureNames> Levels(int count,
-                                   const TextureFilter& isDefined = nullptr,
-                                   const TextureSizeOf& sizeOf = nullptr) {
-    std::vector<TextureNames> levels;
+  std::vector<std::vector<std::string>> Levels(
+      int count, const TextureFilter& isDefined = nullptr,
+      const TextureSizeOf& sizeOf = nullptr) {
+    std::vector<std::vector<std::string>> levels;
     table.MarkDrawableNames(isDefined, sizeOf);
     for (int level = 0; level < count; ++level) {
       table.BuildSubstitutionTable();
@@ -88,7 +88,9 @@ TEST(BuildSubstitutionTable, LeavesTheNamesOfTheTableAsLoaded) {
   ToolRun run(kNoon);
   run.table.BuildSubstitutionTable();
   run.table.BuildSubstitutionTable();
-  EXPECT_EQ(run.table.sourceNames(), LoadTextureNames());
+  const TextureNames loaded = LoadTextureNames();
+  EXPECT_EQ(run.table.sourceNames(),
+            std::vector<std::string>(loaded.begin(), loaded.end()));
   EXPECT_EQ(run.table.sourceNames()[40], "DOOR1\0\0\0"s);
 }
 
@@ -158,18 +160,16 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
   };
   for (const Case& c : cases) {
     ToolRun run(kMidnight, c.seed);
-    run.table.ShuffleGroup(143, 210);
+    run.table.ShuffleGroup(9);
     EXPECT_EQ(run.table.substituteNames()[143], Filled(c.substitute))
         << "seed " << c.seed;
   }
 }
 
-TEST(ShuffleGroup, RejectsARangeOutsideTheGroupedSlots) {
+TEST(ShuffleGroup, RejectsAGroupPastTheTen) {
   ToolRun run(kNoon);
-  const TextureGroup ranges[] = {{-1, 10}, {20, 19}, {150, 211}, {0, 213}};
-  for (const TextureGroup& range : ranges) {
-    EXPECT_THROW(run.table.ShuffleGroup(range.first, range.last), Fault)
-        << range.first << " to " << range.last;
+  for (const std::size_t group : {std::size_t{10}, std::size_t{1} << 40}) {
+    EXPECT_THROW(run.table.ShuffleGroup(group), Fault) << group;
   }
 }
 
@@ -178,7 +178,7 @@ TEST(BuildSubstitutionTable, DrawsEveryMemberOfEveryGroupAndNothingElse) {
   run.clock.AdvanceEachReading(137);
   const std::vector<std::set<std::string>> members = MembersOfEveryGroup();
   std::vector<std::set<std::string>> drawn(textureGroups.size());
-  for (const TextureNames& level : run.Levels(100)) {
+  for (const std::vector<std::string>& level : run.Levels(100)) {
     for (int slot = 0; slot <= 210; ++slot) {
       const std::size_t group = GroupIndexOf(slot);
       ASSERT_TRUE(members[group].contains(level[slot]))
@@ -428,7 +428,8 @@ TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
   run.clock.AdvanceEachReading(23);
   run.table.BuildSubstitutionTable();
   ASSERT_NE(run.table.substituteNames()[51], "");
-  for (const TextureNames& level : run.Levels(30, DefinesAllBut(missing))) {
+  for (const std::vector<std::string>& level :
+       run.Levels(30, DefinesAllBut(missing))) {
     EXPECT_EQ(level[51], "");
     EXPECT_EQ(level[52], "");
     for (int slot = 0; slot <= 210; ++slot) {
@@ -467,7 +468,7 @@ TEST(BuildSubstitutionTable, KeepsEachSlotsSizeAndDrawsEveryNameOfIt) {
   ToolRun run({7, 45, 0, 0});
   run.clock.AdvanceEachReading(29);
   std::map<int, std::set<std::string>> drawn;
-  for (const TextureNames& level :
+  for (const std::vector<std::string>& level :
        run.Levels(60, definesFixture, FixtureSizeOf)) {
     for (int slot : {40, 41, 42, 43, 44, 91, 92, 93, 94, 95, 96, 97}) {
       if (!FixtureSizeOf(names[slot])) {
@@ -501,10 +502,224 @@ TEST(BuildSubstitutionTable, LeavesASlotWithoutANameOfItsSizeUnsubstituted) {
   };
   ToolRun run(kNoon);
   run.clock.AdvanceEachReading(3);
-  for (const TextureNames& level : run.Levels(5, allButDoorHi, FixtureSizeOf)) {
+  for (const std::vector<std::string>& level :
+       run.Levels(5, allButDoorHi, FixtureSizeOf)) {
     EXPECT_EQ(level[42], "");
     EXPECT_EQ(FixtureSizeOf(level[40]), (TextureSize{64, 72}));
   }
+}
+
+// Names beyond the table's that join its groups: two door tracks, a
+// switch, and walls of group 9, each of the size of the table's walls.
+std::vector<JoiningName> Joining() {
+  return {{Filled("DOORTRK2"), 4},
+          {Filled("DOORTRK3"), 4},
+          {Filled("SW1PANEL"), 0},
+          {Filled("ROCK4"), 8},
+          {Filled("ZIMMER8"), 8}};
+}
+
+// The first slots of groups 1 to 5 drawn as the original drew a group:
+// re-seeded before each slot, over the draw numbers 1 to last + 1, rejected
+// below the group; a group's joined names stand after its last slot, so
+// group 5 (51 and 52) with two joined names is drawn over 1 to 55.
+TEST(ShuffleGroup, DrawsJoinedNamesAsIfTheyStoodAfterTheGroupsLastSlot) {
+  FixedClock clock(kNoon);
+  RandomSource random;
+  const std::vector<JoiningName> joining = Joining();
+  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  const std::vector<std::string>& names = table.sourceNames();
+  ASSERT_EQ(names.size(), 217u);
+  ASSERT_EQ(names[212], Filled("DOORTRK2"));
+  ASSERT_EQ(names[214], Filled("SW1PANEL"));
+  FixedClock expectedClock(kNoon);
+  RandomSource expectedRandom;
+  // Slots 51 and 52, then the joined 212 and 213, by draw number 51 to 54.
+  const std::vector<int> doorTracks = {51, 52, 212, 213};
+  for (int level = 0; level < 5; ++level) {
+    table.ShuffleGroup(4);
+    for (const int slot : doorTracks) {
+      expectedRandom.ReseedFromClock(expectedClock);
+      int r = 0;
+      while (r < 51) r = DrawnSlot(expectedRandom.NextRandom(), 55) - 1;
+      EXPECT_EQ(table.substituteNames()[slot], names[doorTracks[r - 51]])
+          << "level " << level << " slot " << slot;
+    }
+  }
+}
+
+TEST(BuildSubstitutionTable, DrawsJoinedNamesOnlyInTheirGroupAndAllOfThem) {
+  ToolRun plain(kNoon);
+  FixedClock clock(kNoon);
+  RandomSource random;
+  const std::vector<JoiningName> joining = Joining();
+  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  clock.AdvanceEachReading(71);
+  std::vector<std::set<std::string>> members = MembersOfEveryGroup();
+  for (const JoiningName& name : joining) members[name.group].insert(name.name);
+  std::vector<std::set<std::string>> drawn(textureGroups.size());
+  for (int level = 0; level < 200; ++level) {
+    table.BuildSubstitutionTable();
+    for (int slot = 0; slot < 217; ++slot) {
+      if (slot == 211) continue;  // SLADSKUL
+      const std::size_t group =
+          slot < 212 ? GroupIndexOf(slot) : joining[slot - 212].group;
+      const std::string& substitute = table.substituteNames()[slot];
+      ASSERT_TRUE(members[group].contains(substitute))
+          << "slot " << slot << " got " << substitute;
+      drawn[group].insert(substitute);
+    }
+  }
+  EXPECT_EQ(drawn, members);
+  // The walk writes the joined names' substitutes too.
+  for (const JoiningName& name : joining) {
+    const auto [replaced, substitute] = table.FindSubstitute(
+        reinterpret_cast<const std::uint8_t*>(name.name.data()));
+    EXPECT_TRUE(replaced) << name.name;
+  }
+}
+
+// A kept group keeps the names that joined it.
+TEST(SubstitutionTable, KeepsTheJoinedNamesOfAKeptGroup) {
+  FixedClock clock(kNoon);
+  RandomSource random;
+  const std::vector<JoiningName> joining = Joining();
+  SubstitutionTable table(LoadTextureNames(), random, clock,
+                          TextureGroupSet().set(4).set(8), joining);
+  table.BuildSubstitutionTable();
+  for (const JoiningName& name : joining) {
+    const auto [replaced, substitute] = table.FindSubstitute(
+        reinterpret_cast<const std::uint8_t*>(name.name.data()));
+    EXPECT_EQ(replaced, name.group != 4 && name.group != 8) << name.name;
+  }
+}
+
+// Thousands of joined names, as a megawad's list holds, spread by the hash
+// whose memory grows with them: the walk still finds exactly what a scan
+// finds.
+TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
+  std::vector<JoiningName> joining;
+  for (int i = 0; i < 4000; ++i) {
+    joining.push_back({Filled(std::string("W").append(std::to_string(i))),
+                       static_cast<std::size_t>(i % 10)});
+  }
+  FixedClock clock(kNoon);
+  RandomSource random;
+  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  table.MarkDrawableNames(DefinesAllBut({Filled("W7"), Filled("W17")}));
+  table.BuildSubstitutionTable();
+  std::vector<std::string> fields = {std::string(8, '\0'), Filled("W4000"),
+                                     Filled("w12"), "W12\0\0\0\0X"s};
+  for (const std::string& name : table.sourceNames()) {
+    fields.push_back(name);
+    std::string changed = name;
+    changed[1] = static_cast<char>(changed[1] ^ 0x20);
+    fields.push_back(changed);
+  }
+  for (const std::string& field : fields) {
+    ASSERT_EQ(WalkSubstitute(table, field), SubstituteByScan(table, field))
+        << field.c_str();
+  }
+}
+
+// The steps of group 8 ("STEP1" to "STEPLAD1", slots 91 to 97) and two
+// joined steps, each a grey of its own lightness: 10, 20, ... in slot
+// order, "STEP4" without a look.
+std::optional<Look> StepLookOf(std::string_view name) {
+  static const std::map<std::string, double> lightness = {
+      {Filled("STEP1"), 10},   {Filled("STEP2"), 20},  {Filled("STEP3"), 30},
+      {Filled("STEP5"), 50},   {Filled("STEP6"), 60},  {Filled("STEPLAD1"), 70},
+      {Filled("STEPTOP"), 80}, {Filled("STEPBIG"), 90}};
+  const auto found = lightness.find(std::string(name));
+  if (found == lightness.end()) return std::nullopt;
+  return Look{{found->second, 0, 0}, 5};
+}
+
+// Each step draws among the four steps nearest it in look, never itself;
+// with --same-size among the nearest of its size; one without a look, or
+// without a look-alike, gets no substitute.
+TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
+  const std::vector<JoiningName> joining = {{Filled("STEPTOP"), 7},
+                                            {Filled("STEPBIG"), 7}};
+  // Half the steps 32 wide and half 64: STEP1, STEP3, STEP6 and STEPTOP,
+  // STEP2, STEP5, STEPLAD1 and STEPBIG.
+  const auto stepSizeOf =
+      [](std::string_view name) -> std::optional<TextureSize> {
+    const std::optional<Look> look = StepLookOf(name);
+    if (!look) return std::nullopt;
+    const int tens = static_cast<int>(look->mean.lightness) / 10;
+    const bool narrow = tens == 1 || tens == 3 || tens == 6 || tens == 8;
+    return TextureSize{static_cast<std::int16_t>(narrow ? 32 : 64), 16};
+  };
+  struct Case {
+    const char* what;
+    TextureSizeOf sizeOf;
+    std::map<std::string, std::set<std::string>> drawn;
+  };
+  const auto set = [](std::initializer_list<const char*> names) {
+    std::set<std::string> filled;
+    for (const char* name : names) filled.insert(Filled(name));
+    return filled;
+  };
+  const Case cases[] = {
+      {"any size",
+       nullptr,
+       {{Filled("STEP1"), set({"STEP2", "STEP3", "STEP5", "STEP6"})},
+        {Filled("STEP5"), set({"STEP3", "STEP6", "STEP2", "STEPLAD1"})},
+        {Filled("STEPBIG"), set({"STEPTOP", "STEPLAD1", "STEP6", "STEP5"})},
+        {Filled("STEP4"), {""}}}},
+      {"its own size",
+       stepSizeOf,
+       {{Filled("STEP1"), set({"STEP3", "STEP6", "STEPTOP"})},
+        {Filled("STEP5"), set({"STEP2", "STEPLAD1", "STEPBIG"})},
+        {Filled("STEPBIG"), set({"STEPLAD1", "STEP5", "STEP2"})},
+        {Filled("STEP4"), {""}}}},
+  };
+  for (const Case& c : cases) {
+    FixedClock clock(kNoon);
+    clock.AdvanceEachReading(17);
+    RandomSource random;
+    SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+    table.MarkDrawableNames(nullptr, c.sizeOf, StepLookOf);
+    std::map<std::string, std::set<std::string>> drawn;
+    for (int level = 0; level < 100; ++level) {
+      table.BuildSubstitutionTable();
+      for (int slot : {91, 94, 95, 213}) {
+        drawn[table.sourceNames()[slot]].insert(table.substituteNames()[slot]);
+      }
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+  }
+}
+
+// A name the table holds twice is one look-alike, drawn twice as often.
+TEST(BuildSubstitutionTable, CountsARepeatedNameOnceAmongTheNearest) {
+  // In group 9 only the marbles and METAL have looks, in a row of greys:
+  // MARBLE1 10, MARBLE2 (twice) 20, MARBLE3 30, METAL 40, METAL1 50.
+  const auto lookOf = [](std::string_view name) -> std::optional<Look> {
+    static const std::map<std::string, double> lightness = {
+        {Filled("MARBLE1"), 10},
+        {Filled("MARBLE2"), 20},
+        {Filled("MARBLE3"), 30},
+        {Filled("METAL"), 40},
+        {Filled("METAL1"), 50}};
+    const auto found = lightness.find(std::string(name));
+    if (found == lightness.end()) return std::nullopt;
+    return Look{{found->second, 0, 0}, 5};
+  };
+  ToolRun run(kNoon);
+  run.clock.AdvanceEachReading(3);
+  run.table.MarkDrawableNames(nullptr, nullptr, lookOf);
+  std::map<std::string, int> drawn;
+  for (int level = 0; level < 400; ++level) {
+    run.table.BuildSubstitutionTable();
+    ++drawn[run.table.substituteNames()[130]];  // MARBLE1
+  }
+  // Its four nearest: MARBLE2, MARBLE3, METAL, METAL1 (not a second
+  // MARBLE2); MARBLE2 in two slots of five.
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_GT(drawn[Filled("MARBLE2")], drawn[Filled("MARBLE3")] * 3 / 2);
+  EXPECT_GT(drawn[Filled("METAL1")], 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/fault.h"
 
@@ -13,9 +15,6 @@ TextureDefinitions ReadOverGame(WadFile& wad, const WadDirectory& directory,
                                 WadFile& game,
                                 const WadDirectory& gameDirectory,
                                 const std::set<std::string>& wanted) {
-  if (FindLastEntryNamed(gameDirectory, "TEXTURE1") == nullptr) {
-    throw UserFault("NO TEXTURE1 IN IWAD");
-  }
   TextureDefinitions list;
   for (const std::string_view lumpName : {"TEXTURE1", "TEXTURE2"}) {
     if (const DirectoryEntry* own = FindLastEntryNamed(directory, lumpName)) {
@@ -41,24 +40,54 @@ bool IsTheWad(FileSystem& files, const WadFile& wad,
 
 }  // namespace
 
+IwadFile::IwadFile(WadFile& wad, const WadDirectory& directory,
+                   FileSystem& files, const std::string& iwadPath,
+                   const std::string& shownIwadPath)
+    : wad_(wad), directory_(directory) {
+  if (IsTheWad(files, wad, iwadPath)) return;
+  // The game's file names itself in every fault it meets, so that the user
+  // knows which file to mend.
+  own_.emplace(WadFile::Open(files, iwadPath, FileAccess::kRead, shownIwadPath,
+                             kIwadFaultTexts));
+  ownDirectory_.emplace(ScanDirectory(*own_));
+}
+
+void IwadFile::RequireTexture1() const {
+  if (FindLastEntryNamed(directory(), "TEXTURE1") == nullptr) {
+    throw UserFault("NO TEXTURE1 IN IWAD");
+  }
+}
+
+void IwadFile::Close() {
+  if (own_) own_->Close();
+}
+
+GameLumps LumpsOverIwad(WadFile& wad, const WadDirectory& directory,
+                        IwadFile* iwad) {
+  std::vector<LoadedWad> files;
+  if (iwad != nullptr && !iwad->isTheWad()) {
+    files.push_back({&iwad->file(), &iwad->directory()});
+  }
+  files.push_back({&wad, &directory});
+  return GameLumps(std::move(files));
+}
+
+TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
+                                        const WadDirectory& directory,
+                                        IwadFile& iwad,
+                                        const std::set<std::string>& wanted) {
+  iwad.RequireTexture1();
+  return ReadOverGame(wad, directory, iwad.file(), iwad.directory(), wanted);
+}
+
 TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
                                         const WadDirectory& directory,
                                         FileSystem& files,
                                         const std::string& iwadPath,
                                         const std::string& shownIwadPath,
                                         const std::set<std::string>& wanted) {
-  // Opened a second time, the WAD that this run writes and holds alone
-  // would be locked against the run itself: read through the open WAD.
-  if (IsTheWad(files, wad, iwadPath)) {
-    return ReadOverGame(wad, directory, wad, directory, wanted);
-  }
-  // The game's file names itself in every fault it meets, so that the user
-  // knows which file to mend.
-  WadFile game = WadFile::Open(files, iwadPath, FileAccess::kRead,
-                               shownIwadPath, kIwadFaultTexts);
-  const WadDirectory gameDirectory = ScanDirectory(game);
-  TextureDefinitions list =
-      ReadOverGame(wad, directory, game, gameDirectory, wanted);
+  IwadFile game(wad, directory, files, iwadPath, shownIwadPath);
+  TextureDefinitions list = ReadTexturesOverIwad(wad, directory, game, wanted);
   game.Close();
   return list;
 }

@@ -68,9 +68,12 @@ TEST_F(ShellCommandLineTest, TextsThatCannotBeWrittenFail) {
 // place or into OUT, so that nobody runs the job again; a run that wrote
 // nothing says nothing of the kind.
 TEST_F(ShellCommandLineTest, AScreenThatCannotBeWrittenSaysWhatTheRunDid) {
+  // Its list gives STARTAN3 one other name to become, so that the run
+  // changes it whatever the clock draws.
   const std::string wad =
       testing::WadBuilder()
           .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
+          .AddTextureLump("TEXTURE1", {"AASTINKY", "STARG3"})
           .Build();
   const std::string screenFailed =
       "kvellan6: cannot write the screen to standard output\n";

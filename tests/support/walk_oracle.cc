@@ -281,6 +281,11 @@ bool IsKept(int slot, const TextureGroupSet& kept) {
   return false;
 }
 
+// Whether the game's texture list defines the name.
+bool Defines(const Job& job, std::string_view name) {
+  return job.list && job.list->sizes.contains(std::string(name));
+}
+
 // A substitute must be one the game defines, never its texture number 0,
 // and with --same-size of the size of the name it replaced.
 std::optional<std::string> BreaksTheList(const Job& job,
@@ -339,7 +344,9 @@ std::optional<std::string> JudgeChanges(const std::string& before,
       // state can be judged: some field over this byte holds a table name.
       bool named = false;
       for (const std::int64_t field : covering) {
-        named = named || FirstSlotOf(std::string_view(after.data() + field, 8));
+        const std::string_view name(after.data() + field, 8);
+        named = named || FirstSlotOf(name) ||
+                (options.everyTexture && Defines(job, name));
       }
       if (!named) {
         return "byte " + std::to_string(at) + " lies in no named field";
@@ -349,14 +356,18 @@ std::optional<std::string> JudgeChanges(const std::string& before,
     const std::string_view from(before.data() + start, 8);
     const std::string_view to(after.data() + start, 8);
     const std::optional<int> slot = FirstSlotOf(from);
-    if (!slot) {
+    if (!slot && !(options.everyTexture && Defines(job, from))) {
       return "field at " + std::to_string(start) + " held no table name";
     }
-    if (IsKept(*slot, options.kept)) {
+    if (slot && IsKept(*slot, options.kept)) {
       return "field at " + std::to_string(start) + " held " +
              std::string(from) + ", of a kept group";
     }
-    if (!MaySubstitute(*slot, to)) {
+    // Of the names that join the groups with every texture only the list
+    // knows, and not which group each joins.
+    const bool judgedByGroup =
+        slot && (!options.everyTexture || FirstSlotOf(to));
+    if (judgedByGroup && !MaySubstitute(*slot, to)) {
       return "field at " + std::to_string(start) + " turned " +
              std::string(from) + " into " + std::string(to);
     }
@@ -425,9 +436,10 @@ std::optional<std::string> FindDamage(const std::string& before,
                                       const JobOptions& options) {
   if (before.size() != after.size()) return "the file changed its length";
   const Job job = ChosenJob(before, commandTail, options);
-  // Sizes are kept only where a list gives them; without one the run stops.
-  if (options.sameSize && !job.list && before != after) {
-    return "the WAD changed without a list to take sizes from";
+  // Sizes and looks are kept only where a list gives them; without one the
+  // run stops.
+  if (options.NeedsAList() && !job.list && before != after) {
+    return "the WAD changed without a list that the options need";
   }
   std::set<std::int64_t> fields;
   for (const LevelLump& lump : job.levels) {
@@ -451,8 +463,8 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
   const auto [start, end] = ChosenRange(commandTail);
   Job job;
   job.list = ListThatCounts(wad, entries, options.iwad);
-  if (options.sameSize && !job.list) {
-    return "the output was written without a list to take sizes from";
+  if (options.NeedsAList() && !job.list) {
+    return "the output was written without a list that the options need";
   }
   if (written.empty() || written[0].name != "KVELLAN6" ||
       !InsideFile(written[0], pwad)) {

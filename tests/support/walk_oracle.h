@@ -13,6 +13,13 @@ struct JobOptions {
   // The bytes of the game given with --iwad.
   std::optional<std::string> iwad;
   bool sameSize = false;
+  // --every-texture: a name the texture list defines may change too, and
+  // into any name of it; a table name still stays within its group.
+  bool everyTexture = false;
+  // --same-look: its draws are some of those the others allow.
+  bool sameLook = false;
+  // Whether the options need a texture list, without which the run stops.
+  bool NeedsAList() const { return sameSize || everyTexture || sameLook; }
   // The groups --keep names, whose names stay as they are.
   TextureGroupSet kept;
 };

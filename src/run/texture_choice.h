@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_RUN_TEXTURE_CHOICE_H_
+#define KVELLAN6_RUN_TEXTURE_CHOICE_H_
+
+#include "run/options.h"
+#include "textures/draw_choices.h"
+#include "textures/texture_list.h"
+#include "wad/file_system.h"
+#include "wad/wad_directory.h"
+#include "wad/wad_file.h"
+
+namespace kv {
+
+// What a run may draw, read once, before anything is written, from the
+// texture list that counts: the WAD's own, or with --iwad the game's where
+// the WAD has none; with --every-texture or --same-look, with the look of
+// each of its textures, composed from the patches the game finds.
+struct TextureChoice {
+  DrawChoices choices;
+  // No texture list was known for a WAD of MAPxx levels, whose game may
+  // lack some of the table's names.
+  bool mayDrawMissingNames = false;
+};
+
+// Throws the IWAD's faults (IwadFile, ReadTexturesOverIwad), the list's
+// and the looks' damage ("WAD FILE IS DAMAGED", "IWAD FILE IS DAMAGED"),
+// and, where the options need what the WAD and the game lack,
+// "SAME SIZE NEEDS A TEXTURE1 OR AN IWAD", "EVERY TEXTURE NEEDS A TEXTURE1
+// OR AN IWAD", "SAME LOOK NEEDS A TEXTURE1 OR AN IWAD" or "LOOKS NEED A
+// PLAYPAL AND PNAMES OR AN IWAD".
+TextureChoice ReadTextureChoice(WadFile& wad, const WadDirectory& directory,
+                                FileSystem& files, const Options& options,
+                                const TextureNames& tableNames);
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_TEXTURE_CHOICE_H_
