@@ -155,9 +155,17 @@ named_broken_texture() {  # DIR
   esac
 }
 
+# The engine's first error line. dsda-doom prints a name of eight letters on
+# to the bytes that follow it in the side definition, so its output may hold
+# bytes that are not text: -a keeps grep from answering "binary file matches"
+# in place of the line.
 engine_error() {  # DIR
-  { grep "^bad texture" "$1/out"; grep -iv warning "$1/err"; } | grep -m1 . ||
-    echo "no result from the engine (exit status $(cat "$1/status"))"
+  local line
+  line=$({
+    grep -a "^bad texture" "$1/out" || true
+    grep -aiv warning "$1/err"
+  } | head -n1) || true
+  echo "${line:-no result from the engine (exit status $(cat "$1/status"))}"
 }
 
 # Loads the levels, several at once, prints every one that did not play
