@@ -14,7 +14,7 @@
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
 #include "run/route_choice.h"
-#include "run/run_summary.h"
+#include "run/run_account.h"
 #include "run/standard_error.h"
 #include "run/texture_choice.h"
 #include "screen/main_screen.h"
@@ -77,18 +77,6 @@ std::string ReportText(const std::exception& fault) {
   return text;
 }
 
-// Said where textures that would have taken part in the draw stayed for
-// want of a look.
-std::string WithoutLookNote(std::size_t count) {
-  std::string note = "note: ";
-  note.append(count == 1 ? "1 texture has" : std::to_string(count))
-      .append(count == 1 ? "" : " textures have")
-      .append(" no look (a patch missing, damaged or too large), so ")
-      .append(count == 1 ? "its" : "their")
-      .append(" walls were left as they are");
-  return note;
-}
-
 class RunDriver {
  public:
   RunDriver(const std::string& commandTail, Platform& platform,
@@ -110,7 +98,7 @@ class RunDriver {
       // prompt waits for the user.
       CloseWad();
       // Once what it tells of stands.
-      if (report_) report_->Write(tally_);
+      if (report_) report_->Write(account_.tally());
     } catch (const std::exception& fault) {
       return ErrorTrap(fault);
     }
@@ -120,13 +108,11 @@ class RunDriver {
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
       // The job itself was done: say so where the status says 1.
-      if (!written_.empty()) Complain(platform_.errorOutput, written_);
-      ReportNotes();
-      ReportSummary();
+      account_.TellWhatWasWritten(platform_.errorOutput);
+      account_.Tell(platform_.errorOutput);
       return kExitFault;
     }
-    ReportNotes();
-    ReportSummary();
+    account_.Tell(platform_.errorOutput);
     return kExitSuccess;
   }
 
@@ -143,7 +129,7 @@ class RunDriver {
     request.levels->Validate();
     const RouteChoice routeChoice =
         ChooseRoute(options_, platform_.files, request.openPath);
-    summaryWords_ = routeChoice.summaryWords;
+    account_.WordFieldsAs(routeChoice.summaryWords);
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
                                routeChoice.wadAccess, request.shownPath));
     sourceNames_ = LoadTextureNames();
@@ -155,7 +141,7 @@ class RunDriver {
     // the original stopped at the first it could not decode, after
     // rewriting the ones before it.
     ChosenLevels chosen = request.levels->FindIn(directory);
-    notes_ = std::move(chosen.notes);
+    account_.NoteLevels(std::move(chosen.notes));
     const std::vector<LevelLump>& levels = chosen.levels;
     // Now known, as with --levels all they were not: the first and the last.
     DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
@@ -163,8 +149,7 @@ class RunDriver {
     // What may be drawn, read like every check before anything is written.
     const TextureChoice textures = ReadTextureChoice(
         *wad_, directory, platform_.files, options_, sourceNames_);
-    mayDrawMissingNames_ = textures.mayDrawMissingNames;
-    texturesWithoutLook_ = textures.choices.withoutLook;
+    account_.NoteTextures(textures);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
     const std::unique_ptr<LevelRoute> route = routeChoice.open(
@@ -180,10 +165,10 @@ class RunDriver {
     }
     // Which name changed into which is counted only for a report.
     CountingRoute countingRoute(
-        *route, directory, tally_,
+        *route, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
     RewriteLevels(levels, textures.choices, countingRoute);
-    written_ = routeChoice.writtenReport;
+    account_.FinishRewriting(routeChoice.writtenReport);
   }
 
   // From the earliest chosen level in play order to the latest, each with a
@@ -198,19 +183,17 @@ class RunDriver {
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     table.MarkDrawableNames(choices.isDrawable, choices.sizeOf, choices.lookOf);
-    levelsChosen_ = levels.size();
-    rewriting_ = true;
+    account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
       route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
-      fieldsLookedAt_ += RewriteSidedefs(lump, table, listener);
+      account_.LookedAt(RewriteSidedefs(lump, table, listener));
       route.FinishMap(level);
     }
     route.Finish();
-    levelsDone_ = true;
   }
 
   void CloseWad() {
@@ -241,45 +224,8 @@ class RunDriver {
       Complain(platform_.errorOutput, userFault->hint());
     }
     if (second) Complain(platform_.errorOutput, *second);
-    ReportNotes();
-    ReportSummary();
+    account_.Tell(platform_.errorOutput);
     return kExitFault;
-  }
-
-  // Said once the screen is gone, where they stay; the run itself went
-  // well, so the error line stays empty. Missing names only where names were
-  // drawn.
-  void ReportNotes() {
-    for (const std::string& note : notes_) {
-      Complain(platform_.errorOutput, note);
-    }
-    if (!rewriting_) return;
-    if (mayDrawMissingNames_) {
-      Complain(
-          platform_.errorOutput,
-          "note: the WAD has no TEXTURE1, so names that its game lacks "
-          "may have been drawn; --iwad FILE, naming the game, prevents it");
-    }
-    if (texturesWithoutLook_ > 0) {
-      Complain(platform_.errorOutput, WithoutLookNote(texturesWithoutLook_));
-    }
-  }
-
-  // Said where the notes are, after them: what the run did, also where a
-  // fault came after every level was done, or how far it came before one,
-  // and the seed that draws the same names again.
-  // Mended (summary): the original cleared its screen and said nothing of
-  // what it had done.
-  void ReportSummary() {
-    if (!rewriting_) return;
-    if (!levelsDone_) {
-      Complain(platform_.errorOutput,
-               StoppedLine(tally_.levels.size(), levelsChosen_, seed_));
-      return;
-    }
-    const RunFigures figures{tally_.levels.size(), tally_.fieldsChanged,
-                             fieldsLookedAt_};
-    Complain(platform_.errorOutput, SummaryLine(figures, summaryWords_, seed_));
   }
 
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
@@ -304,26 +250,10 @@ class RunDriver {
   RandomSource randomSource_;
   // The time of day the draws' clock starts at.
   TimeOfDay seed_;
-  // What standard error is told of the chosen levels after the screen.
-  std::vector<std::string> notes_;
-  // No texture list was known for a WAD of MAPxx levels.
-  bool mayDrawMissingNames_ = false;
-  // How many textures the draw left as they are for want of a look.
-  std::size_t texturesWithoutLook_ = 0;
-  // Set once the first level is about to be rewritten.
-  bool rewriting_ = false;
-  // What the summary counts: the changes of each level finished, the
-  // fields the walks looked up, the levels chosen; and how it words them.
-  ChangeTally tally_;
-  std::uint64_t fieldsLookedAt_ = 0;
-  std::size_t levelsChosen_ = 0;
-  SummaryWords summaryWords_;
+  // What standard error is told once the screen is gone.
+  RunAccount account_;
   // With --report, begun once every check has passed.
   std::optional<ReportFile> report_;
-  // Set once every level is rewritten and the route has finished.
-  bool levelsDone_ = false;
-  // What the route wrote, once it finished.
-  std::string written_;
 };
 
 }  // namespace

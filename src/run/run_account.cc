@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/run_account.h"
+
+#include <string>
+#include <utility>
+
+#include "run/standard_error.h"
+
+namespace kv {
+namespace {
+
+// Said where textures that would have taken part in the draw stayed for
+// want of a look.
+std::string WithoutLookNote(std::size_t count) {
+  std::string note = "note: ";
+  note.append(count == 1 ? "1 texture has" : std::to_string(count))
+      .append(count == 1 ? "" : " textures have")
+      .append(" no look (a patch missing, damaged or too large), so ")
+      .append(count == 1 ? "its" : "their")
+      .append(" walls were left as they are");
+  return note;
+}
+
+}  // namespace
+
+void RunAccount::NoteLevels(std::vector<std::string> notes) {
+  levelNotes_ = std::move(notes);
+}
+
+void RunAccount::WordFieldsAs(SummaryWords words) {
+  summaryWords_ = std::move(words);
+}
+
+void RunAccount::NoteTextures(const TextureChoice& textures) {
+  mayDrawMissingNames_ = textures.mayDrawMissingNames;
+  texturesWithoutLook_ = textures.choices.withoutLook;
+}
+
+void RunAccount::BeginRewriting(std::size_t levelsChosen,
+                                const TimeOfDay& seed) {
+  levelsChosen_ = levelsChosen;
+  seed_ = seed;
+  rewriting_ = true;
+}
+
+void RunAccount::FinishRewriting(std::string written) {
+  levelsDone_ = true;
+  written_ = std::move(written);
+}
+
+void RunAccount::TellWhatWasWritten(std::ostream& errors) const {
+  if (!written_.empty()) Complain(errors, written_);
+}
+
+void RunAccount::Tell(std::ostream& errors) const {
+  TellNotes(errors);
+  TellSummary(errors);
+}
+
+// The run itself went well, so the error line stays empty. Missing names
+// and missing looks only where names were drawn.
+void RunAccount::TellNotes(std::ostream& errors) const {
+  for (const std::string& note : levelNotes_) Complain(errors, note);
+  if (!rewriting_) return;
+  if (mayDrawMissingNames_) {
+    Complain(errors,
+             "note: the WAD has no TEXTURE1, so names that its game lacks "
+             "may have been drawn; --iwad FILE, naming the game, prevents it");
+  }
+  if (texturesWithoutLook_ > 0) {
+    Complain(errors, WithoutLookNote(texturesWithoutLook_));
+  }
+}
+
+// What the run did, also where a fault came after every level was done, or
+// how far it came before one.
+// Mended (summary): the original cleared its screen and said nothing of
+// what it had done.
+void RunAccount::TellSummary(std::ostream& errors) const {
+  if (!rewriting_) return;
+  if (!levelsDone_) {
+    Complain(errors, StoppedLine(tally_.levels.size(), levelsChosen_, seed_));
+    return;
+  }
+  const RunFigures figures{tally_.levels.size(), tally_.fieldsChanged,
+                           fieldsLookedAt_};
+  Complain(errors, SummaryLine(figures, summaryWords_, seed_));
+}
+
+}  // namespace kv

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_RUN_RUN_ACCOUNT_H_
+#define KVELLAN6_RUN_RUN_ACCOUNT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run/run_summary.h"
+#include "run/texture_choice.h"
+#include "textures/clock.h"
+#include "wad/counting_route.h"
+
+namespace kv {
+
+// What standard error is told of a run once its screen is gone, where it
+// stays: the notes on the chosen levels and on what was drawn, then what
+// the run did, or how far it came before a fault, with the seed that draws
+// the same names again. The driver tells it each step as the step is taken;
+// a run that stopped before its first level was begun has only its notes
+// on the chosen levels to tell.
+class RunAccount {
+ public:
+  // The notes of the level choice (a level left as it is, a name given
+  // twice).
+  void NoteLevels(std::vector<std::string> notes);
+  // How the summary words what became of the fields: the chosen route's.
+  void WordFieldsAs(SummaryWords words);
+  // What the choice of textures has to say: names the game may lack,
+  // textures left for want of a look.
+  void NoteTextures(const TextureChoice& textures);
+
+  // The first level is about to be rewritten, with draws from seed.
+  void BeginRewriting(std::size_t levelsChosen, const TimeOfDay& seed);
+  // The changes of each level, as its route finishes it.
+  ChangeTally& tally() { return tally_; }
+  void LookedAt(std::uint64_t fields) { fieldsLookedAt_ += fields; }
+  // Every level is rewritten and the route has finished, having written
+  // what the line says ("the levels were rewritten", "OUT was written").
+  void FinishRewriting(std::string written);
+
+  // Where the screen failed after the job was done: that it was done.
+  void TellWhatWasWritten(std::ostream& errors) const;
+  // The notes, then the summary.
+  void Tell(std::ostream& errors) const;
+
+ private:
+  void TellNotes(std::ostream& errors) const;
+  void TellSummary(std::ostream& errors) const;
+
+  std::vector<std::string> levelNotes_;
+  // No texture list was known for a WAD of MAPxx levels.
+  bool mayDrawMissingNames_ = false;
+  // How many textures the draw left as they are for want of a look.
+  std::size_t texturesWithoutLook_ = 0;
+  SummaryWords summaryWords_;
+  // Set once the first level is about to be rewritten.
+  bool rewriting_ = false;
+  std::size_t levelsChosen_ = 0;
+  TimeOfDay seed_;
+  ChangeTally tally_;
+  std::uint64_t fieldsLookedAt_ = 0;
+  // Set once every level is rewritten and the route has finished.
+  bool levelsDone_ = false;
+  std::string written_;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_RUN_RUN_ACCOUNT_H_
