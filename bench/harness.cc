@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs one command and reports, as one line of "key=value" pairs, how long
 // it took, its peak memory and, with --pty, how many bytes it sent to an
 // 80x25 pseudo-terminal. A key is typed into the terminal before the command

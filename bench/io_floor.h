@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_BENCH_IO_FLOOR_H_
 #define KVELLAN6_BENCH_IO_FLOOR_H_
 

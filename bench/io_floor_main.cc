@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The I/O floor of the job, for bench/run to set the job's time beside.
 //
 //   io_floor WAD FIRST LAST

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "io_floor.h"
 
 #include <gtest/gtest.h>

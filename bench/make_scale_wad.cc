@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the WADs the benchmark runs the job on.
 //
 //   make_scale_wad [--levels L] [--records N] OUT.wad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the fuzz target's seed corpus into a folder: WADs shaped like the
 // test fixtures, each behind the two bytes that choose the level range and
 // whether the levels are written out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the whole job as the WAD, in memory, with a fixed
 // clock. In place, it checks after every run that the file can only have
 // gained whole substitutions: the same length, every changed byte inside a

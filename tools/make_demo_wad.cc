@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the demo WAD: a game WAD laid out like the original registered
 // DOOM (PLAYPAL first, three worlds of nine levels, the directory at the
 // end), whose side definitions use common DOOM wall textures, so that a run

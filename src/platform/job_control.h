@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_PLATFORM_JOB_CONTROL_H_
 #define KVELLAN6_PLATFORM_JOB_CONTROL_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_PLATFORM_POSIX_FILE_SYSTEM_H_
 #define KVELLAN6_PLATFORM_POSIX_FILE_SYSTEM_H_
 

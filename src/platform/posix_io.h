@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_PLATFORM_POSIX_IO_H_
 #define KVELLAN6_PLATFORM_POSIX_IO_H_
 

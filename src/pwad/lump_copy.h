@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_PWAD_LUMP_COPY_H_
 #define KVELLAN6_PWAD_LUMP_COPY_H_
 

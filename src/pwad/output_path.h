@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_PWAD_OUTPUT_PATH_H_
 #define KVELLAN6_PWAD_OUTPUT_PATH_H_
 

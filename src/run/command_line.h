@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_RUN_COMMAND_LINE_H_
 #define KVELLAN6_RUN_COMMAND_LINE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_RUN_COMMAND_TAIL_H_
 #define KVELLAN6_RUN_COMMAND_TAIL_H_
 

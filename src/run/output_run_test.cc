@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs that write the chosen levels' maps to a PWAD (-o), against files, a
 // clock and a terminal in memory, judged against in-place runs of the same
 // WAD with the same clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_RUN_STANDARD_ERROR_H_
 #define KVELLAN6_RUN_STANDARD_ERROR_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_SCREEN_PROGRESS_DISPLAY_H_
 #define KVELLAN6_SCREEN_PROGRESS_DISPLAY_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_SCREEN_STATUS_LINES_H_
 #define KVELLAN6_SCREEN_STATUS_LINES_H_
 

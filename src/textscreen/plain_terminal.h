@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_TEXTSCREEN_PLAIN_TERMINAL_H_
 #define KVELLAN6_TEXTSCREEN_PLAIN_TERMINAL_H_
 

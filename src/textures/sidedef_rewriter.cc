@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "textures/sidedef_rewriter.h"
 
 #include "wad/sidedef_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "textures/substitution_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The levels of the Freedoom WADs that Debian installs, found in copies of
 // them held in memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "wad/level_lookup.h"
 
 #include <gtest/gtest.h>

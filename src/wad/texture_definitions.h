@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_WAD_TEXTURE_DEFINITIONS_H_
 #define KVELLAN6_WAD_TEXTURE_DEFINITIONS_H_
 

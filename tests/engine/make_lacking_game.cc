@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Makes the two files of the engine check that a map WAD is randomized for
 // the game it is played over: a copy of a game whose TEXTURE1 leaves out up
 // to 16 of the table's names that none of its maps uses, and a PWAD holding

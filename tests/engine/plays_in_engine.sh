@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Randomizes every level of copies of real WADs with kvellan6 --levels all,
 # checks that each one changed, then loads every level of each copy in the
 # engine, headless, and fails on any engine error, naming the level and the

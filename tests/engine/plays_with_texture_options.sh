@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Plays in chocolate-doom what kvellan6's texture options are for:
 #
 # - freedoom2.wad's maps alone, as a map PWAD (no texture lumps), over a

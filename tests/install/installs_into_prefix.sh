@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build tree into a scratch prefix and checks what lands there:
 # exactly the tool, its manual page and its bash completion, in the
 # configured GNU directories; the tool linked as configured; the tool run

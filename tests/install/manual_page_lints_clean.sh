@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks the manual page with mandoc's linter, at every level down to style:
 # any message fails, except those about a cross-reference (.Xr) whose page
 # is not installed on this machine, which tell about the machine, not the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built tool writing PWADs (-o) on a real file system: the Freedoom
 // WADs read where Debian installs them and never changed, the WAD itself
 // refused under every name a folder can give it, a read-only WAD in a

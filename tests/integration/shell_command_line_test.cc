@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line as a shell hands it to the built tool: words that no
 // shell joins or cuts (a carriage return, a trailing blank), the standard
 // streams as files, and standard output on a full disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_TESTS_SUPPORT_FIXED_CLOCK_H_
 #define KVELLAN6_TESTS_SUPPORT_FIXED_CLOCK_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A path holding an escape sequence, a bell and other control bytes is shown
 // as CP437 pictures, and none of those bytes reaches the terminal: not in a
 // tmux pane, not in the raw bytes a pseudo-terminal receives, not in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main screen in a real terminal: every cell and colour as the console
 // model draws it, a key ending the run, a cleared screen and the terminal's
 // modes as they were.

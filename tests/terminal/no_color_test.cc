@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NO_COLOR in a pseudo-terminal: a whole run, progress bar included, sends
 // not one colour sequence, and every character of the coloured screen is
 // still there, in the terminal's own colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A signal in the middle of a run in a real terminal: the terminal gets its
 // modes and cursor back, the shell sees the death by the signal, and the WAD
 // holds only whole substitutions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Job control and window changes in a real terminal: Ctrl-Z hands the
 // terminal back to the shell and fg takes it again with the whole screen; a
 // resize at the prompt draws the screen anew, or, in a window now too small

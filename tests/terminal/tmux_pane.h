@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #ifndef KVELLAN6_TESTS_TERMINAL_TMUX_PANE_H_
 #define KVELLAN6_TESTS_TERMINAL_TMUX_PANE_H_
 
