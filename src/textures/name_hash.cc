@@ -40,8 +40,8 @@ std::optional<NameHash> NameHash::TryFor(std::span<const std::uint64_t> words) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   const std::size_t n = std::max<std::size_t>(names.size(), 1);
-  const std::size_t fewestBuckets = std::bit_ceil(
-      std::max(kBucketsPerName * n, n * n / (2 * kMostExponent)));
+  const std::size_t fewestBuckets =
+      std::bit_ceil(std::max(kBucketsPerName * n, n * n / (2 * kMostExponent)));
   NameHash hash;
   for (int bits = std::countr_zero(fewestBuckets); bits <= kMostBits; ++bits) {
     hash.shift_ = 64 - bits;
