@@ -77,11 +77,14 @@ class StickyFolderTest : public ::testing::Test {
   }
 
   // Runs the tool in the folder as nobody, its output to OUT; a run
-  // expected to be refused may write no more than 64 KiB to any file.
+  // expected to be refused may write no more than 64 KiB to any file. The
+  // limit is set first, while still root: setpriv starts the tool with
+  // root's reach of the build tree, which a program it started as nobody
+  // would lack where the tree lies in a folder only root may enter.
   ToolResult RunAsNobody(const std::string& output, bool limited) {
     std::vector<std::string> runner = {
         kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-    if (limited) runner.insert(runner.end(), {kPrlimit, "--fsize=65536"});
+    if (limited) runner.insert(runner.begin(), {kPrlimit, "--fsize=65536"});
     return SpawnTool({"-o", output, "-LS11", "-LE11", "game.wad"}, folder,
                      streams / "stdout", streams / "stderr", runner);
   }
