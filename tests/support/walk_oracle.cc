@@ -117,11 +117,19 @@ std::int16_t Little16(const std::string& bytes, std::uint64_t at) {
                                        << 8);
 }
 
+// The last entry of that name; in any case where the run reads the looks,
+// which finds its lumps as the engines do, and otherwise byte for byte.
 const Entry* LastEntryNamed(const std::vector<Entry>& entries,
-                            const std::string& name) {
+                            const std::string& name, bool anyCase) {
   const Entry* found = nullptr;
   for (const Entry& entry : entries) {
-    if (entry.name == name) found = &entry;
+    std::string stored = entry.name;
+    if (anyCase) {
+      for (char& c : stored) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
+    }
+    if (stored == name) found = &entry;
   }
   return found;
 }
@@ -155,18 +163,21 @@ bool AddTextures(const std::string& wad, const Entry& lump, TextureList& list) {
 // The list the game shows the WAD with: its last TEXTURE1 and TEXTURE2, each
 // taken from the IWAD where the WAD has none and an IWAD is given; nothing
 // where there is no TEXTURE1 or a list does not hold together.
-std::optional<TextureList> ListThatCounts(
-    const std::string& wad, const std::vector<Entry>& entries,
-    const std::optional<std::string>& iwad) {
+std::optional<TextureList> ListThatCounts(const std::string& wad,
+                                          const std::vector<Entry>& entries,
+                                          const JobOptions& options) {
+  const std::optional<std::string>& iwad = options.iwad;
+  const bool anyCase = options.everyTexture || options.sameLook;
   const std::vector<Entry> gameEntries =
       iwad ? DirectoryOf(*iwad) : std::vector<Entry>{};
   TextureList list;
   bool listed = false;
   for (const char* lumpName : {"TEXTURE1", "TEXTURE2"}) {
     bool added = true;
-    if (const Entry* own = LastEntryNamed(entries, lumpName)) {
+    if (const Entry* own = LastEntryNamed(entries, lumpName, anyCase)) {
       added = AddTextures(wad, *own, list);
-    } else if (const Entry* game = LastEntryNamed(gameEntries, lumpName)) {
+    } else if (const Entry* game =
+                   LastEntryNamed(gameEntries, lumpName, anyCase)) {
       added = AddTextures(*iwad, *game, list);
     } else {
       continue;
@@ -206,7 +217,7 @@ Job ChosenJob(const std::string& wad, const std::string& commandTail,
       job.levels.push_back(*lump);
     }
   }
-  job.list = ListThatCounts(wad, entries, options.iwad);
+  job.list = ListThatCounts(wad, entries, options);
   return job;
 }
 
@@ -463,7 +474,7 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
   const std::vector<Entry> entries = DirectoryOf(wad);
   const auto [start, end] = ChosenRange(commandTail);
   Job job;
-  job.list = ListThatCounts(wad, entries, options.iwad);
+  job.list = ListThatCounts(wad, entries, options);
   if (options.NeedsAList() && !job.list) {
     return "the output was written without a list that the options need";
   }
