@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,7 +21,6 @@
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "textures/texture_list.h"
-#include "wad/sidedef_record.h"
 
 namespace kv {
 namespace {
@@ -141,42 +139,19 @@ std::string Trimmed(std::string name) {
   return name.substr(0, name.find('\0'));
 }
 
-// Calls visit with the level's marker and the offset of every texture field
-// of the WAD's levels, level by level in the order of the file.
-void ForEachField(
-    const std::string& wad,
-    const std::function<void(const std::string&, std::size_t)>& visit) {
-  std::string level;
-  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
-    // The fixtures' markers: E1M1 to E1M9.
-    if (lump.name.size() == 4 && lump.name.starts_with("E1M")) {
-      level = lump.name;
-    }
-    if (lump.name != "SIDEDEFS") continue;
-    for (std::size_t record = lump.offset;
-         record + sidedef::kSize <= lump.offset + lump.size;
-         record += sidedef::kSize) {
-      for (const std::size_t field :
-           {sidedef::kUpperTexture, sidedef::kLowerTexture,
-            sidedef::kMiddleTexture}) {
-        visit(level, record + field);
-      }
-    }
-  }
-}
-
 // Every texture field whose bytes differ from before to after, counted by
 // level and pair of names: what a report of the run must say.
 std::vector<Row> ChangedFields(const std::string& before,
                                const std::string& after) {
   std::map<std::tuple<std::string, std::string, std::string>, long long> counts;
   std::vector<std::string> levels;
-  ForEachField(before, [&](const std::string& level, std::size_t at) {
-    if (levels.empty() || levels.back() != level) levels.push_back(level);
-    const std::string from = before.substr(at, 8);
-    const std::string to = after.substr(at, 8);
-    if (from != to) ++counts[{level, Trimmed(from), Trimmed(to)}];
-  });
+  testing::ForEachTextureField(
+      before, [&](const std::string& level, std::size_t at) {
+        if (levels.empty() || levels.back() != level) levels.push_back(level);
+        const std::string from = before.substr(at, 8);
+        const std::string to = after.substr(at, 8);
+        if (from != to) ++counts[{level, Trimmed(from), Trimmed(to)}];
+      });
   std::vector<Row> rows;
   for (const std::string& level : levels) {
     for (const auto& [names, fields] : counts) {
@@ -342,7 +317,8 @@ TEST_F(ChangesRunTest, KeepingChangesNothingButTheKeptFields) {
       // Field by field: the WAD's bytes where the name is of a kept group,
       // the plain run's everywhere else.
       int keptThatChanged = 0;
-      ForEachField(wad, [&](const std::string&, std::size_t at) {
+      testing::ForEachTextureField(wad, [&](const std::string&,
+                                            std::size_t at) {
         const std::string name = Trimmed(wad.substr(at, 8));
         bool isKept = false;
         for (const std::size_t group : GroupsOf(name)) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,7 +17,6 @@
 #include "support/scratch_directory.h"
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
-#include "wad/sidedef_record.h"
 
 namespace kv {
 namespace {
@@ -26,35 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSeed[] = "21:07:30.05";
-
-bool IsMarker(const std::string& name) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return (name.size() == 4 && name[0] == 'E' && digit(name[1]) &&
-          name[2] == 'M' && digit(name[3])) ||
-         (name.size() == 5 && name.starts_with("MAP") && digit(name[3]) &&
-          digit(name[4]));
-}
-
-// Calls visit with the marker and the offset of every texture field of
-// every level's SIDEDEFS, in the order of the file.
-void ForEachField(
-    const std::string& wad,
-    const std::function<void(const std::string&, std::size_t)>& visit) {
-  std::string level;
-  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
-    if (IsMarker(lump.name)) level = lump.name;
-    if (lump.name != "SIDEDEFS") continue;
-    for (std::size_t record = lump.offset;
-         record + sidedef::kSize <= lump.offset + lump.size;
-         record += sidedef::kSize) {
-      for (const std::size_t field :
-           {sidedef::kUpperTexture, sidedef::kLowerTexture,
-            sidedef::kMiddleTexture}) {
-        visit(level, record + field);
-      }
-    }
-  }
-}
 
 std::string NameAt(const std::string& wad, std::size_t at) {
   const std::string field = wad.substr(at, 8);
@@ -66,10 +35,11 @@ using Changes = std::map<std::string, long long>;
 
 Changes ChangedFields(const std::string& before, const std::string& after) {
   Changes changes;
-  ForEachField(before, [&](const std::string& level, std::size_t at) {
-    if (before.compare(at, 8, after, at, 8) == 0) return;
-    ++changes[level + "\t" + NameAt(before, at) + "\t" + NameAt(after, at)];
-  });
+  testing::ForEachTextureField(
+      before, [&](const std::string& level, std::size_t at) {
+        if (before.compare(at, 8, after, at, 8) == 0) return;
+        ++changes[level + "\t" + NameAt(before, at) + "\t" + NameAt(after, at)];
+      });
   return changes;
 }
 
@@ -155,15 +125,16 @@ TEST_P(ChangesOnFreedoomTest, KeepKeyDoorsLeavesEveryKeyDoorAsItWas) {
   const std::string keeping = ReadFile(copy);
   int keyDoorFields = 0;
   int keyDoorsChangedWithoutKeep = 0;
-  ForEachField(original, [&](const std::string&, std::size_t at) {
-    const bool keyDoor = keyDoors.contains(NameAt(original, at));
-    keyDoorFields += keyDoor;
-    keyDoorsChangedWithoutKeep +=
-        keyDoor && plain.compare(at, 8, original, at, 8) != 0;
-    const std::string& expected = keyDoor ? original : plain;
-    EXPECT_EQ(keeping.compare(at, 8, expected, at, 8), 0)
-        << "field at " << at << " held " << NameAt(original, at);
-  });
+  testing::ForEachTextureField(
+      original, [&](const std::string&, std::size_t at) {
+        const bool keyDoor = keyDoors.contains(NameAt(original, at));
+        keyDoorFields += keyDoor;
+        keyDoorsChangedWithoutKeep +=
+            keyDoor && plain.compare(at, 8, original, at, 8) != 0;
+        const std::string& expected = keyDoor ? original : plain;
+        EXPECT_EQ(keeping.compare(at, 8, expected, at, 8), 0)
+            << "field at " << at << " held " << NameAt(original, at);
+      });
   EXPECT_GT(keyDoorFields, 0);
   EXPECT_GT(keyDoorsChangedWithoutKeep, 0);
   EXPECT_TRUE(keeping.size() == original.size());

@@ -21,7 +21,6 @@
 #include "textures/texture_list.h"
 #include "tools/game_files.h"
 #include "tools/wall_change.h"
-#include "wad/sidedef_record.h"
 
 namespace kv {
 namespace {
@@ -81,24 +80,6 @@ std::string OtherHalf(const std::string& name) {
   return std::string(name[2] == '1' ? "SW2" : "SW1").append(name.substr(3));
 }
 
-// Calls visit with the offset of every texture field of every level's
-// SIDEDEFS.
-template <typename Visit>
-void ForEachField(const std::string& wad, Visit visit) {
-  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
-    if (lump.name != "SIDEDEFS") continue;
-    for (std::size_t record = lump.offset;
-         record + sidedef::kSize <= lump.offset + lump.size;
-         record += sidedef::kSize) {
-      for (const std::size_t field :
-           {sidedef::kUpperTexture, sidedef::kLowerTexture,
-            sidedef::kMiddleTexture}) {
-        visit(record + field);
-      }
-    }
-  }
-}
-
 class EveryTextureOnFreedoomTest
     : public ::testing::TestWithParam<const char*> {
  protected:
@@ -136,25 +117,26 @@ TEST_P(EveryTextureOnFreedoomTest, ChangesMostWallsKeepingSwitchesAndFlows) {
     const std::string changedWad = RunOnACopy(options);
     ASSERT_EQ(changedWad.size(), original.size());
     long long fields = 0, changed = 0, switchesChanged = 0, animated = 0;
-    ForEachField(original, [&](std::size_t at) {
-      const std::string before = Stored(original.substr(at, 8));
-      const std::string after = Stored(changedWad.substr(at, 8));
-      if (before.empty() || before == "-") return;
-      ++fields;
-      animated += list.animatedOthers.contains(before);
-      if (before == after) return;
-      ++changed;
-      EXPECT_FALSE(list.animatedOthers.contains(before))
-          << before << " burns or flows, and became " << after;
-      EXPECT_FALSE(list.animatedOthers.contains(after))
-          << before << " became " << after << ", which burns or flows";
-      if (IsSwitchName(before) || IsSwitchName(after)) {
-        switchesChanged += IsSwitchName(before);
-        EXPECT_TRUE(IsSwitchName(before) && IsSwitchName(after) &&
-                    list.names.contains(OtherHalf(after)))
-            << before << " became " << after;
-      }
-    });
+    testing::ForEachTextureField(
+        original, [&](const std::string&, std::size_t at) {
+          const std::string before = Stored(original.substr(at, 8));
+          const std::string after = Stored(changedWad.substr(at, 8));
+          if (before.empty() || before == "-") return;
+          ++fields;
+          animated += list.animatedOthers.contains(before);
+          if (before == after) return;
+          ++changed;
+          EXPECT_FALSE(list.animatedOthers.contains(before))
+              << before << " burns or flows, and became " << after;
+          EXPECT_FALSE(list.animatedOthers.contains(after))
+              << before << " became " << after << ", which burns or flows";
+          if (IsSwitchName(before) || IsSwitchName(after)) {
+            switchesChanged += IsSwitchName(before);
+            EXPECT_TRUE(IsSwitchName(before) && IsSwitchName(after) &&
+                        list.names.contains(OtherHalf(after)))
+                << before << " became " << after;
+          }
+        });
     EXPECT_GE(changed * 5, fields * 4)
         << options.back() << ": " << changed << " of " << fields;
     EXPECT_GT(switchesChanged, 0);

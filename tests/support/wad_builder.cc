@@ -183,4 +183,35 @@ std::vector<BuiltLump> ReadDirectoryOf(const std::string& wad) {
   return lumps;
 }
 
+namespace {
+
+bool IsLevelMarker(const std::string& name) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return (name.size() == 4 && name[0] == 'E' && digit(name[1]) &&
+          name[2] == 'M' && digit(name[3])) ||
+         (name.size() == 5 && name.starts_with("MAP") && digit(name[3]) &&
+          digit(name[4]));
+}
+
+}  // namespace
+
+void ForEachTextureField(const std::string& wad,
+                         const std::function<void(const std::string& level,
+                                                  std::size_t at)>& visit) {
+  std::string level;
+  for (const BuiltLump& lump : ReadDirectoryOf(wad)) {
+    if (IsLevelMarker(lump.name)) level = lump.name;
+    if (lump.name != "SIDEDEFS") continue;
+    for (std::size_t record = lump.offset;
+         record + sidedef::kSize <= lump.offset + lump.size;
+         record += sidedef::kSize) {
+      for (const std::size_t field :
+           {sidedef::kUpperTexture, sidedef::kLowerTexture,
+            sidedef::kMiddleTexture}) {
+        visit(level, record + field);
+      }
+    }
+  }
+}
+
 }  // namespace kv::testing

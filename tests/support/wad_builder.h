@@ -3,7 +3,9 @@
 #define KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +122,13 @@ struct BuiltLump {
   std::uint32_t size;
 };
 std::vector<BuiltLump> ReadDirectoryOf(const std::string& wad);
+
+// Calls visit with the marker of the level (E1M1, MAP01: the last before the
+// lump, or nothing before the first) and the offset of every texture field
+// of every SIDEDEFS lump of a WAD, in the order of the file.
+void ForEachTextureField(
+    const std::string& wad,
+    const std::function<void(const std::string& level, std::size_t at)>& visit);
 
 }  // namespace kv::testing
 
