@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "textures/texture_list.h"
 #include "wad/sidedef_record.h"
 
@@ -123,13 +124,9 @@ const Entry* LastEntryNamed(const std::vector<Entry>& entries,
                             const std::string& name, bool anyCase) {
   const Entry* found = nullptr;
   for (const Entry& entry : entries) {
-    std::string stored = entry.name;
-    if (anyCase) {
-      for (char& c : stored) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      }
+    if ((anyCase ? UpperCaseAscii(entry.name) : entry.name) == name) {
+      found = &entry;
     }
-    if (stored == name) found = &entry;
   }
   return found;
 }
@@ -149,9 +146,7 @@ bool AddTextures(const std::string& wad, const Entry& lump, TextureList& list) {
     if (at > bytes.size() || bytes.size() - at < 16) return false;
     std::string name = bytes.substr(at, 8);
     name.erase(std::min(name.find('\0'), name.size()));
-    for (char& c : name) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    name = UpperCaseAscii(name);
     name.resize(8, '\0');
     if (list.first.empty()) list.first = name;
     list.sizes.try_emplace(name, Little16(bytes, at + 12),
