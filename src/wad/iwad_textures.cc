@@ -81,16 +81,4 @@ TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
   return ReadOverGame(wad, directory, iwad.file(), iwad.directory(), wanted);
 }
 
-TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
-                                        const WadDirectory& directory,
-                                        FileSystem& files,
-                                        const std::string& iwadPath,
-                                        const std::string& shownIwadPath,
-                                        const std::set<std::string>& wanted) {
-  IwadFile game(wad, directory, files, iwadPath, shownIwadPath);
-  TextureDefinitions list = ReadTexturesOverIwad(wad, directory, game, wanted);
-  game.Close();
-  return list;
-}
-
 }  // namespace kv

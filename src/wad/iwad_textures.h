@@ -56,26 +56,14 @@ GameLumps LumpsOverIwad(WadFile& wad, const WadDirectory& directory,
                         IwadFile* iwad);
 
 // The texture list that the game shows the WAD with when it is played over
-// the IWAD at iwadPath: TEXTURE1 and TEXTURE2 each the WAD's own where it
-// has one and the IWAD's otherwise, as the engine takes the last lump of
-// each name from the files it loads. The IWAD is only read, and must have
-// a TEXTURE1 whatever the WAD holds. It is locked shared while it is read
-// (WadFile::Open); an IWAD that is the WAD itself, by any name, is read
-// through wad.
+// the IWAD: TEXTURE1 and TEXTURE2 each the WAD's own where it has one and
+// the IWAD's otherwise, as the engine takes the last lump of each name from
+// the files it loads. The IWAD is only read, stays open, and must have a
+// TEXTURE1 whatever the WAD holds.
 //
-// Throws UserFault, the error line's text naming the IWAD: "IWAD NOT FOUND "
-// and shownIwadPath (standard error gets iwadPath itself), "IWAD FILE IS IN
-// USE", "IWAD IS NOT A WAD FILE", "NO TEXTURE1 IN IWAD", "READ ERROR ON IWAD
-// FILE", "IWAD FILE IS DAMAGED"; and as AddTextureLump for the WAD's own
-// lumps.
-TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
-                                        const WadDirectory& directory,
-                                        FileSystem& files,
-                                        const std::string& iwadPath,
-                                        const std::string& shownIwadPath,
-                                        const std::set<std::string>& wanted);
-
-// The same over an IWAD already open, which stays open.
+// Throws UserFault, the error line's text naming the IWAD: "NO TEXTURE1 IN
+// IWAD", "READ ERROR ON IWAD FILE", "IWAD FILE IS DAMAGED"; and as
+// AddTextureLump for the WAD's own lumps.
 TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
                                         const WadDirectory& directory,
                                         IwadFile& iwad,

@@ -42,6 +42,16 @@ std::string GameWad() {
 
 class IwadTexturesTest : public ::testing::Test {
  protected:
+  // Opens the game as a run does, reads the list over it, and lets it go.
+  TextureDefinitions ReadOverTheGame(WadFile& channel,
+                                     const WadDirectory& directory) {
+    IwadFile game(channel, directory, files, kIwadPath, "GAMES/DOOM2.WAD");
+    TextureDefinitions list =
+        ReadTexturesOverIwad(channel, directory, game, wanted);
+    game.Close();
+    return list;
+  }
+
   TextureDefinitions ReadOver(const std::string& wad) {
     files.Add("MAPS.WAD", wad);
     WadFile channel =
@@ -49,8 +59,7 @@ class IwadTexturesTest : public ::testing::Test {
     const WadDirectory directory = ScanDirectory(channel);
     TextureDefinitions list;
     try {
-      list = ReadTexturesOverIwad(channel, directory, files, kIwadPath,
-                                  "GAMES/DOOM2.WAD", wanted);
+      list = ReadOverTheGame(channel, directory);
     } catch (...) {
       channel.Close();
       throw;
@@ -170,8 +179,7 @@ TEST_F(IwadTexturesTest, ReadErrorOnTheGamesFileNamesTheIwad) {
   const WadDirectory directory = ScanDirectory(channel);
   files.FailReadsAfter(0);
   try {
-    ReadTexturesOverIwad(channel, directory, files, kIwadPath,
-                         "GAMES/DOOM2.WAD", wanted);
+    ReadOverTheGame(channel, directory);
     ADD_FAILURE() << "read a failing IWAD";
   } catch (const UserFault& fault) {
     EXPECT_STREQ(fault.what(), "READ ERROR ON IWAD FILE");
