@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +19,7 @@
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
+#include "support/scratch_directory.h"
 
 namespace kv {
 namespace {
@@ -27,17 +27,6 @@ namespace {
 // Real files in a fresh directory of their own, removed afterwards.
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-        "/kv_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   std::string PathOf(const std::string& name) const {
     return directory_ + "/" + name;
   }
@@ -53,7 +42,8 @@ class PosixFileSystemTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  std::string directory_;
+  const testing::ScratchDirectory scratch_{"kv_files"};
+  const std::string directory_ = scratch_.path().string();
   PosixFileSystem files;
 };
 

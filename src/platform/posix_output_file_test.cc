@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +21,7 @@
 #include "base/fault.h"
 #include "platform/posix_file_system.h"
 #include "support/names_of_one_file.h"
+#include "support/scratch_directory.h"
 
 namespace kv {
 namespace {
@@ -42,19 +42,10 @@ bool MakesUnnamedFiles(const std::string& folder) {
 // Real files in a fresh folder of their own, removed afterwards.
 class OutputFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-        "/kv_output_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-
+  // A test may have shut the folder; it is opened again to be removed.
   void TearDown() override {
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
-    std::filesystem::remove_all(folder_);
   }
 
   std::string PathOf(const std::string& name) const {
@@ -93,7 +84,8 @@ class OutputFolderTest : public ::testing::Test {
     return temporaries;
   }
 
-  std::string folder_;
+  const testing::ScratchDirectory scratch_{"kv_output"};
+  const std::string folder_ = scratch_.path().string();
 };
 
 // Written through either kind of temporary file: every promise of an output
@@ -103,7 +95,6 @@ class PosixOutputFileTest
       public ::testing::WithParamInterface<TemporaryKind> {
  protected:
   void SetUp() override {
-    OutputFolderTest::SetUp();
     if (!Named() && !MakesUnnamedFiles(folder_)) {
       GTEST_SKIP() << "the file system of " << folder_
                    << " makes no unnamed files (O_TMPFILE)";

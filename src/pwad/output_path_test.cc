@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "platform/posix_file_system.h"
 #include "support/memory_file_system.h"
 #include "support/names_of_one_file.h"
+#include "support/scratch_directory.h"
 
 namespace kv {
 namespace {
@@ -96,25 +96,18 @@ TEST(RequireOutputIsNoIwadTest, RefusesAnIwadAndNothingElse) {
 
 class RequireOutputIsNotWadOnDiskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-        "/kv_output_path_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
+  // A test may have shut a folder in it; it is opened again to be removed.
   void TearDown() override {
     std::filesystem::permissions(folder_ + "/shut",
                                  std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored_);
-    std::filesystem::remove_all(folder_);
   }
   std::string PathOf(const std::string& name) const {
     return folder_ + "/" + name;
   }
 
-  std::string folder_;
+  const testing::ScratchDirectory scratch_{"kv_output_path"};
+  const std::string folder_ = scratch_.path().string();
   std::error_code ignored_;
   PosixFileSystem files;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "spawned_tool.h"
+#include "support/scratch_directory.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -24,9 +25,6 @@ constexpr char kSetpriv[] = "/usr/bin/setpriv";
 class UnopenableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kvellan6-unopenable-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory = pattern;
     // Another user runs the tool here, and must reach its files.
     fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read |
                                    fs::perms::group_exec |
@@ -37,8 +35,6 @@ class UnopenableFileTest : public ::testing::Test {
                .AddLevel("E1M1", {testing::Sidedef{0, 0, "STARTAN3"}})
                .Build();
   }
-  void TearDown() override { fs::remove_all(directory); }
-
   // Runs the tool in the scratch directory, as runner has it run.
   ToolResult Run(std::vector<std::string> words,
                  const std::vector<std::string>& runner = {}) {
@@ -46,7 +42,8 @@ class UnopenableFileTest : public ::testing::Test {
                      directory / "stderr", runner);
   }
 
-  fs::path directory;
+  const testing::ScratchDirectory scratch{"kvellan6-unopenable"};
+  const fs::path& directory = scratch.path();
 };
 
 TEST_F(UnopenableFileTest, StandardErrorSaysWhatIsThereInsteadOfAWad) {
