@@ -28,7 +28,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
-#include "textures/draw_choices.h"
+#include "textures/draw_rule.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
@@ -90,10 +90,10 @@ std::vector<kv::JoiningName> EveryTextureOf(const std::string& bytes) {
   const kv::GameLumps lumps({{&wad, &directory}});
   const auto list = kv::ReadTextureLayouts(lumps);
   if (!list) return {};
-  return kv::ChooseByLooks(*list, kv::ReadTextureLooks(lumps, *list),
-                           kv::ReadGameAnimations(lumps),
-                           {.everyTexture = true})
-      .joining;
+  return kv::DrawRule::OfWholeList({.names = kv::DrawnNames::kEveryTexture},
+                                   *list, kv::ReadTextureLooks(lumps, *list),
+                                   kv::ReadGameAnimations(lumps))
+      .joining();
 }
 
 // As many names as a megawad's own list may hold, spread over the groups.

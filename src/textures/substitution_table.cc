@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/fault.h"
-#include "looks/nearest_looks.h"
 
 namespace kv {
 
@@ -44,12 +43,10 @@ std::variant<NameHash, DisplacedNameHash> HashOf(
 SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
                                      RandomSource& randomSource, Clock& clock,
                                      const TextureGroupSet& kept,
-                                     std::span<const JoiningName> joining)
+                                     std::span<const JoiningName> joining,
+                                     const DrawRule& rule)
     : sourceNames_(NamesOf(sourceNames, joining)),
       substituteNames_(sourceNames_.size()),
-      nameOf_(sourceNames_.size()),
-      drawable_(sourceNames_.size(), true),
-      sizes_(sourceNames_.size()),
       hash_(HashOf(WordsOf(sourceNames_))),
       firstOfItsName_(sourceNames_.size()),
       kept_(sourceNames_.size()),
@@ -74,7 +71,6 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
         [word](const auto& hash) { return hash.BucketOf(word); }, hash_)];
     firstOfItsName_[slot] = first < 0;
     if (first < 0) first = static_cast<int>(slot);
-    nameOf_[slot] = first;
   }
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
     for (int slot = textureGroups[g].first; slot <= textureGroups[g].last;
@@ -92,7 +88,7 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
     members_[g].push_back(slot);
     kept_[slot] = kept[g];
   }
-  FindChoices();
+  FindChoices(rule);
 }
 
 std::optional<int> SubstitutionTable::FindFirstSlot(
@@ -157,79 +153,16 @@ void SubstitutionTable::ShowToWalk(int slot) {
       hash_);
 }
 
-void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDrawable,
-                                          const TextureSizeOf& sizeOf,
-                                          const TextureLookOf& lookOf) {
-  sameSize_ = static_cast<bool>(sizeOf);
-  for (std::size_t slot = 0; slot < sourceNames_.size(); ++slot) {
-    drawable_[slot] = !isDrawable || isDrawable(sourceNames_[slot]);
-    sizes_[slot] = sizeOf ? sizeOf(sourceNames_[slot]) : std::nullopt;
-  }
-  sameLook_ = static_cast<bool>(lookOf);
-  if (sameLook_) FindLookAlikes(lookOf);
-  FindChoices();
-}
-
-bool SubstitutionTable::MayGive(std::size_t group, std::size_t place,
-                                int substitute) const {
-  const int slot = members_[group][place];
-  if (!drawable_[substitute] ||
-      (sameSize_ && (!sizes_[slot] || sizes_[substitute] != sizes_[slot]))) {
-    return false;
-  }
-  if (!sameLook_) return true;
-  const std::vector<int>& alike = lookAlikes_[group][place];
-  return std::find(alike.begin(), alike.end(), nameOf_[substitute]) !=
-         alike.end();
-}
-
-// Each name counts once among the nearest, however often the table holds
-// it; a name that it holds twice is still drawn twice as often.
-void SubstitutionTable::FindLookAlikes(const TextureLookOf& lookOf) {
-  std::vector<std::optional<Look>> looks;
-  looks.reserve(sourceNames_.size());
-  for (const std::string& name : sourceNames_) looks.push_back(lookOf(name));
-  // The place, counted from 1, whose candidates last took each name.
-  std::vector<std::size_t> takenFor(sourceNames_.size(), 0);
-  std::size_t asking = 0;
-  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
-    const std::vector<int>& members = members_[g];
-    lookAlikes_[g].assign(members.size(), {});
-    for (std::size_t place = 0; place < members.size(); ++place) {
-      const int slot = members[place];
-      if (!looks[slot]) continue;
-      ++asking;
-      std::vector<int> names;
-      std::vector<std::optional<Look>> candidates;
-      for (const int member : members) {
-        const int name = nameOf_[member];
-        if (name == nameOf_[slot] || !drawable_[member] ||
-            (sameSize_ && (!sizes_[slot] || sizes_[member] != sizes_[slot])) ||
-            takenFor[name] == asking) {
-          continue;
-        }
-        takenFor[name] = asking;
-        names.push_back(name);
-        candidates.push_back(looks[member]);
-      }
-      for (const std::size_t nearest : NearestLooks(*looks[slot], candidates)) {
-        lookAlikes_[g][place].push_back(names[nearest]);
-      }
-    }
-  }
-}
-
 // Asked once a run, so that a draw, which may be rejected a hundred times
 // for a slot that keeps its look, tests a bit.
-void SubstitutionTable::FindChoices() {
+void SubstitutionTable::FindChoices(const DrawRule& rule) {
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
-    const std::vector<int>& members = members_[g];
-    mayGive_[g].assign(members.size(), std::vector<bool>(members.size()));
+    std::vector<std::string> members;
+    for (const int slot : members_[g]) members.push_back(sourceNames_[slot]);
+    mayGive_[g] = rule.CandidatesIn(members);
     hasChoice_[g].assign(members.size(), false);
     for (std::size_t place = 0; place < members.size(); ++place) {
-      for (std::size_t other = 0; other < members.size(); ++other) {
-        const bool may = MayGive(g, place, members[other]);
-        mayGive_[g][place][other] = may;
+      for (const bool may : mayGive_[g][place]) {
         hasChoice_[g][place] = hasChoice_[g][place] || may;
       }
     }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,41 +12,15 @@
 #include <variant>
 #include <vector>
 
-#include "looks/look.h"
 #include "textures/clock.h"
 #include "textures/displaced_name_hash.h"
+#include "textures/draw_rule.h"
 #include "textures/name_hash.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 #include "textures/walk_lookup.h"
-#include "wad/texture_definitions.h"
 
 namespace kv {
-
-// Tells whether a texture name, an 8-byte text filled with NUL characters,
-// may be drawn as a substitute: the texture list that counts defines it, and
-// it is not the list's first texture, which the engines never draw. An
-// empty filter means that no list is known, so every table name may be
-// drawn.
-using TextureFilter = std::function<bool(std::string_view name)>;
-
-// The width and height that the texture list that counts gives the texture
-// of a name; nothing where it defines none.
-using TextureSizeOf =
-    std::function<std::optional<TextureSize>(std::string_view name)>;
-
-// The look of the texture of a name; nothing where the list defines none or
-// it could not be composed.
-using TextureLookOf = std::function<std::optional<Look>(std::string_view name)>;
-
-// A texture that takes part in the draw beside the table's names: its name
-// as the WAD stores it (8 bytes, filled with NULs), no name of the table,
-// and the group it joins, an index into textureGroups.
-struct JoiningName {
-  std::string name;
-  std::size_t group = 0;
-  bool operator==(const JoiningName&) const = default;
-};
 
 // The texture names of the table, and of the textures that join its groups,
 // and for each slot the substitute drawn for the level being rewritten.
@@ -60,26 +33,17 @@ class SubstitutionTable {
   // outlive the table. The slots of the kept groups, the joining names of
   // those groups with them, are drawn as every other, so that the draws
   // stay those of a run that keeps none, but the walk is given no
-  // substitute for them. Throws Fault for a name that is not 8 bytes long
-  // or a group that is none of the ten.
+  // substitute for them. A slot is given only a name that rule allows it;
+  // the rule is asked once, since its answers hold for every level of a
+  // run. Throws Fault for a name that is not 8 bytes long or a group that
+  // is none of the ten.
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
                     Clock& clock, const TextureGroupSet& kept = {},
-                    std::span<const JoiningName> joining = {});
-
-  // Asks the filters about every slot, once: their answers hold for every
-  // later BuildSubstitutionTable, since they are the same for every level of
-  // a run. Names that the filter rejects are never drawn. Given sizeOf, a
-  // slot is given only a name of the size of its own, and a slot whose name
-  // has no size none. Given lookOf, a slot is given only one of the
-  // kSameLookChoices names of its group, other than its own, nearest its
-  // own in look among those it may be given, and a slot whose name has no
-  // look none. Until it is called, every name may be drawn anywhere.
-  void MarkDrawableNames(const TextureFilter& isDrawable,
-                         const TextureSizeOf& sizeOf = nullptr,
-                         const TextureLookOf& lookOf = nullptr);
+                    std::span<const JoiningName> joining = {},
+                    const DrawRule& rule = DrawRule());
 
   // Draws a fresh substitute for every slot of the ten groups, among the
-  // names marked drawable. A slot for which its group holds no name it may
+  // names the rule allows it. A slot for which its group holds no name it may
   // be given gets no substitute.
   void BuildSubstitutionTable();
 
@@ -119,27 +83,13 @@ class SubstitutionTable {
   }
 
  private:
-  // A group's members are its slots, by their place in the draw: place p
-  // stands for the draw's number textureGroups[group].first + p.
-  bool MayGive(std::size_t group, std::size_t place, int substitute) const;
-  void FindLookAlikes(const TextureLookOf& lookOf);
-  void FindChoices();
+  void FindChoices(const DrawRule& rule);
   int DrawSlot(std::size_t group, std::size_t place);
   void ShowToWalk(int slot);
 
   std::vector<std::string> sourceNames_;
   std::vector<std::string> substituteNames_;
   std::array<std::vector<int>, textureGroups.size()> members_;
-  // Each slot's first slot of the same name, which stands for the name.
-  std::vector<int> nameOf_;
-  std::vector<bool> drawable_;
-  // Each slot's name's size, for a draw that keeps it.
-  bool sameSize_ = false;
-  std::vector<std::optional<TextureSize>> sizes_;
-  // For a draw that keeps the look, for each member of each group, by
-  // place, the names it may be given.
-  bool sameLook_ = false;
-  std::array<std::vector<std::vector<int>>, textureGroups.size()> lookAlikes_;
   // For each member of each group, by place, the places of the names it may
   // be given, and whether there is any.
   std::array<std::vector<std::vector<bool>>, textureGroups.size()> mayGive_;

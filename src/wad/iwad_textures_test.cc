@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
+#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {
@@ -40,24 +43,42 @@ std::string GameWad() {
       .Build();
 }
 
+// What a run of the table's names keeps of the list: texture 0's name, and
+// the size of the first definition of each wanted name.
+struct TextureSizes {
+  std::string firstName;
+  std::map<std::string, TextureSize> sizes;
+};
+
 class IwadTexturesTest : public ::testing::Test {
  protected:
   // Opens the game as a run does, reads the list over it, and lets it go.
-  TextureDefinitions ReadOverTheGame(WadFile& channel,
-                                     const WadDirectory& directory) {
+  TextureSizes ReadOverTheGame(WadFile& channel,
+                               const WadDirectory& directory) {
     IwadFile game(channel, directory, files, kIwadPath, "GAMES/DOOM2.WAD");
-    TextureDefinitions list =
-        ReadTexturesOverIwad(channel, directory, game, wanted);
+    game.RequireTexture1();
+    TextureSizes list;
+    bool first = true;
+    ForEachTexture(LumpsOverIwad(channel, directory, &game),
+                   TextureParts::kNameAndSize, [&](TextureLayout&& texture) {
+                     if (first) list.firstName = texture.name;
+                     first = false;
+                     if (wanted.contains(texture.name)) {
+                       list.sizes.try_emplace(
+                           texture.name,
+                           TextureSize{texture.width, texture.height});
+                     }
+                   });
     game.Close();
     return list;
   }
 
-  TextureDefinitions ReadOver(const std::string& wad) {
+  TextureSizes ReadOver(const std::string& wad) {
     files.Add("MAPS.WAD", wad);
     WadFile channel =
         WadFile::Open(files, "MAPS.WAD", FileAccess::kRead, "MAPS.WAD");
     const WadDirectory directory = ScanDirectory(channel);
-    TextureDefinitions list;
+    TextureSizes list;
     try {
       list = ReadOverTheGame(channel, directory);
     } catch (...) {
@@ -120,7 +141,7 @@ TEST_F(IwadTexturesTest, EachTextureLumpOfTheWadReplacesTheGames) {
         {TextureField("DOOR1"), {64, 72}}}},
   };
   for (const Case& c : cases) {
-    const TextureDefinitions list = ReadOver(c.wad);
+    const TextureSizes list = ReadOver(c.wad);
     EXPECT_EQ(list.firstName, c.firstName) << c.what;
     EXPECT_EQ(list.sizes, c.sizes) << c.what;
   }
@@ -149,6 +170,14 @@ TEST_F(IwadTexturesTest, FaultsOfTheGamesFileNameTheIwad) {
       {"no TEXTURE1",
        WadBuilder().AddTextureLump("TEXTURE2", {"STARTAN3"}).Build(),
        "NO TEXTURE1 IN IWAD", "NO TEXTURE1 IN IWAD"},
+      {"a TEXTURE1 named in small letters, as the engines find it, damaged",
+       [] {
+         std::string game =
+             WadBuilder().AddTextureLump("texture1", {"A"}).Build();
+         game[12] = 9;
+         return game;
+       }(),
+       "IWAD FILE IS DAMAGED", "IWAD FILE IS DAMAGED", false},
       {"a damaged texture list", damagedList, "IWAD FILE IS DAMAGED",
        "IWAD FILE IS DAMAGED", false},
   };

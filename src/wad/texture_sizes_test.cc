@@ -1,33 +1,59 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/texture_definitions.h"
-
+// The reading of names and sizes alone, which every run makes of the
+// texture list that counts.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 #include "support/wad_builder.h"
+#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {
 
 using testing::LittleEndian32;
+using testing::TestWad;
 using testing::TextureDefinition;
 using testing::TextureField;
 using testing::WadBuilder;
 
+// What a run of the table's names keeps of the list: texture 0's name, and
+// the size of the first definition of each wanted name.
+struct TextureSizes {
+  std::string firstName;
+  std::map<std::string, TextureSize> sizes;
+};
+
 class TextureDefinitionsTest : public ::testing::Test {
  protected:
-  std::optional<TextureDefinitions> ReadList(const std::string& wad) {
-    files.Add("T.WAD", wad);
-    WadFile channel = WadFile::Open(files, "T.WAD", FileAccess::kRead, "T.WAD");
-    const WadDirectory directory = ScanDirectory(channel);
-    auto list = ReadDefinedTextures(channel, directory, wanted);
-    channel.Close();
+  std::optional<TextureSizes> ReadList(const std::string& wad) {
+    TestWad file(files, "T.WAD", wad);
+    TextureSizes list;
+    bool first = true;
+    const bool found = ForEachTexture(
+        GameLumps({file.loaded()}), TextureParts::kNameAndSize,
+        [&](TextureLayout&& texture) {
+          EXPECT_TRUE(texture.patches.empty());
+          if (first) list.firstName = texture.name;
+          first = false;
+          if (wanted.contains(texture.name)) {
+            list.sizes.try_emplace(texture.name,
+                                   TextureSize{texture.width, texture.height});
+          }
+        });
+    file.file().Close();
+    if (!found) return std::nullopt;
     return list;
   }
   // The names the list defines.
   std::optional<std::set<std::string>> Read(const std::string& wad) {
-    const std::optional<TextureDefinitions> list = ReadList(wad);
+    const std::optional<TextureSizes> list = ReadList(wad);
     if (!list) return std::nullopt;
     std::set<std::string> names;
     for (const auto& [name, size] : list->sizes) names.insert(name);
@@ -56,6 +82,31 @@ TEST_F(TextureDefinitionsTest, TheLastTexture1CountsAsInTheGame) {
                               .AddTextureLump("TEXTURE1", {"STARTAN3"})
                               .AddTextureLump("TEXTURE1", {"LITE3"})
                               .Build());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::set<std::string>{TextureField("LITE3")});
+}
+
+// The lumps are found as the engines find them, whatever the case of their
+// names; a list named texture1 is the list.
+TEST_F(TextureDefinitionsTest, FindsTheListsWhateverTheCaseOfTheirNames) {
+  const auto names = Read(WadBuilder()
+                              .AddTextureLump("texture1", {"STARTAN3"})
+                              .AddTextureLump("TEXTUrE2", {"LITE3"})
+                              .Build());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::set<std::string>{TextureField("STARTAN3"),
+                                           TextureField("LITE3")}));
+}
+
+// Only the reading of whole textures asks their patches: a run of the
+// table's names takes a list whose patch counts lie.
+TEST_F(TextureDefinitionsTest, TakesAListWhosePatchCountsLie) {
+  std::string lying =
+      WadBuilder().AddTextureLump("TEXTURE1", {"LITE3"}).Build();
+  // The definition's patch count, at byte 20 of the definition that starts
+  // after the count and one offset.
+  lying[12 + 8 + 20] = 0x7f;
+  const auto names = Read(lying);
   ASSERT_TRUE(names);
   EXPECT_EQ(*names, std::set<std::string>{TextureField("LITE3")});
 }
