@@ -39,9 +39,4 @@ std::vector<std::optional<GameLump>> GameLumps::FindEach(
   return lumps;
 }
 
-std::optional<GameLump> GameLumps::Find(std::string_view name) const {
-  const std::string names[] = {std::string(name)};
-  return FindEach(names)[0];
-}
-
 }  // namespace kv

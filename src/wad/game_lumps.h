@@ -52,8 +52,6 @@ class GameLumps {
   std::vector<std::optional<GameLump>> FindEach(
       std::span<const std::string> names) const;
 
-  std::optional<GameLump> Find(std::string_view name) const;
-
  private:
   std::vector<LoadedWad> files_;
 };

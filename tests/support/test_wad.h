@@ -2,15 +2,21 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
 #define KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "support/memory_file_system.h"
 #include "wad/game_lumps.h"
+#include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
 namespace kv::testing {
+
+// What the tests of the WAD code share.
 
 // A WAD's bytes added to files at path, opened for reading and its
 // directory scanned, as the game loads it; for the tests of what reads the
@@ -36,6 +42,22 @@ class TestWad {
   WadFile file_;
   WadDirectory directory_;
 };
+
+// The lump the game finds by name, as GameLumps::FindEach finds each.
+inline std::optional<GameLump> FindLump(const GameLumps& lumps,
+                                        std::string_view name) {
+  const std::string names[] = {std::string(name)};
+  return lumps.FindEach(names)[0];
+}
+
+// Puts name, 8 bytes, over the texture field at offset of the lump's
+// window, as the walk writes one.
+inline void WriteField(SidedefsLump& lump, std::uint64_t offset,
+                       const char* name) {
+  lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+    writer.WriteFieldIf(true, offset, name);
+  });
+}
 
 }  // namespace kv::testing
 
