@@ -22,6 +22,7 @@
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textscreen/text_console.h"
+#include "textures/name_lookup.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/stepping_clock.h"
@@ -179,18 +180,20 @@ class RunDriver {
                      LevelRoute& route) {
     SidedefsLump lump(*wad_, route);
     SteppingClock clock(seed_);
-    SubstitutionTable table(sourceNames_, randomSource_, clock, options_.keep,
-                            rule.joining(), rule);
+    SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
+                            rule);
+    NameLookup lookup(table.sourceNames());
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
     account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
+      table.ShowTo(lookup, options_.keep);
       route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
-      account_.LookedAt(RewriteSidedefs(lump, table, listener));
+      account_.LookedAt(RewriteSidedefs(lump, lookup, listener));
       route.FinishMap(level);
     }
     route.Finish();

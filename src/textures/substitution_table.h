@@ -4,74 +4,45 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <variant>
 #include <vector>
 
 #include "textures/clock.h"
-#include "textures/displaced_name_hash.h"
 #include "textures/draw_rule.h"
-#include "textures/name_hash.h"
+#include "textures/name_lookup.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
-#include "textures/walk_lookup.h"
 
 namespace kv {
 
-// The texture names of the table, and of the textures that join its groups,
-// and for each slot the substitute drawn for the level being rewritten.
-// Slots 0 to 211 hold the table's names; the joining names follow, in the
-// order given.
+// The drawer: the texture names of the table, and of the textures that join
+// its groups, and for each slot the substitute drawn for the level being
+// rewritten. Slots 0 to 211 hold the table's names; the joining names
+// follow, in the order given.
 class SubstitutionTable {
  public:
   // sourceNames as LoadTextureNames gives them. The table draws from
   // randomSource, re-seeding it from clock before every slot; both must
-  // outlive the table. The slots of the kept groups, the joining names of
-  // those groups with them, are drawn as every other, so that the draws
-  // stay those of a run that keeps none, but the walk is given no
-  // substitute for them. A slot is given only a name that rule allows it;
-  // the rule is asked once, since its answers hold for every level of a
-  // run. Throws Fault for a name that is not 8 bytes long or a group that
-  // is none of the ten.
+  // outlive the table. A slot is given only a name that rule allows it; the
+  // rule is asked once, since its answers hold for every level of a run.
+  // Throws Fault for a name that is not 8 bytes long or a group that is
+  // none of the ten.
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
-                    Clock& clock, const TextureGroupSet& kept = {},
-                    std::span<const JoiningName> joining = {},
+                    Clock& clock, std::span<const JoiningName> joining = {},
                     const DrawRule& rule = DrawRule());
 
   // Draws a fresh substitute for every slot of the ten groups, among the
-  // names the rule allows it. A slot for which its group holds no name it may
-  // be given gets no substitute.
+  // names the rule allows it. A slot for which its group holds no name it
+  // may be given gets no substitute.
   void BuildSubstitutionTable();
 
-  // Draws the substitutes of the slots of textureGroups[group], first its
-  // range of the table's slots and then the names that joined it, among
-  // the names of that group.
-  void ShuffleGroup(std::size_t group);
-
-  // The first slot whose name is exactly field, byte for byte, if any. The
-  // first is the one that counts, because the walk writes the substitute of
-  // the first slot of a repeated name. A scan in slot order, as the original
-  // looked every field up; the walk asks its WalkLookup.
-  std::optional<int> FindFirstSlot(std::string_view field) const;
-
-  // Calls walk with the lookup the walk asks for every field it looks up,
-  // a WalkLookup of the hash the table's names were spread with, and gives
-  // what walk gives. The lookup holds until the next draw.
-  template <typename Walk>
-  decltype(auto) WithWalkLookup(Walk&& walk) const {
-    return std::visit(
-        [&](const auto& hash) {
-          return walk(WalkLookup(hash, walkBuckets_.data()));
-        },
-        hash_);
-  }
-
-  // What the walk's lookup gives for the 8 bytes at field.
-  FieldSubstitute FindSubstitute(const std::uint8_t* field) const;
+  // Gives lookup, which spreads sourceNames(), what the walk writes for
+  // each name: the substitute of its first slot, the one the walk writes.
+  // The slots of the kept groups, the joining names of those groups with
+  // them, are drawn as every other, so that the draws stay those of a run
+  // that keeps none, but the walk is given no substitute for them.
+  void ShowTo(NameLookup& lookup, const TextureGroupSet& kept = {}) const;
 
   // Slot by slot, the table's names and then the joining ones.
   const std::vector<std::string>& sourceNames() const { return sourceNames_; }
@@ -83,23 +54,29 @@ class SubstitutionTable {
   }
 
  private:
+  friend struct SubstitutionTableTesting;
+
+  // Draws the substitutes of the slots of textureGroups[group], first its
+  // range of the table's slots and then the names that joined it, among
+  // the names of that group.
+  void ShuffleGroup(std::size_t group);
   void FindChoices(const DrawRule& rule);
   int DrawSlot(std::size_t group, std::size_t place);
-  void ShowToWalk(int slot);
+  // Whether the slot belongs to a group of the set.
+  bool InAnyGroupOf(std::size_t slot, const TextureGroupSet& groups) const;
 
   std::vector<std::string> sourceNames_;
   std::vector<std::string> substituteNames_;
+  // Each group's slots, by their place in the draw.
   std::array<std::vector<int>, textureGroups.size()> members_;
   // For each member of each group, by place, the places of the names it may
   // be given, and whether there is any.
   std::array<std::vector<std::vector<bool>>, textureGroups.size()> mayGive_;
   std::array<std::vector<bool>, textureGroups.size()> hasChoice_;
-  std::variant<NameHash, DisplacedNameHash> hash_;
-  std::vector<WalkBucket> walkBuckets_;
   // Whether no earlier slot holds the slot's name.
   std::vector<bool> firstOfItsName_;
-  // Whether the walk leaves the slot's name as it is.
-  std::vector<bool> kept_;
+  // The group each joining name joined, slot by slot after the table's.
+  std::vector<std::size_t> joinedGroup_;
   RandomSource& randomSource_;
   Clock& clock_;
 };

@@ -22,6 +22,14 @@
 #include "textures/texture_list.h"
 
 namespace kv {
+
+// Draws one group alone, as BuildSubstitutionTable draws each in turn.
+struct SubstitutionTableTesting {
+  static void ShuffleGroup(SubstitutionTable& table, std::size_t group) {
+    table.ShuffleGroup(group);
+  }
+};
+
 namespace {
 
 using namespace std::string_literals;
@@ -72,7 +80,7 @@ struct ToolRun {
   // The table from now on draws by rule; the random source and the clock
   // go on as they were.
   void Follow(const DrawRule& rule) {
-    table.emplace(LoadTextureNames(), random, clock, kept,
+    table.emplace(LoadTextureNames(), random, clock,
                   std::span<const JoiningName>{}, rule);
   }
 
@@ -170,7 +178,7 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
   };
   for (const Case& c : cases) {
     ToolRun run(kMidnight, c.seed);
-    run.table->ShuffleGroup(9);
+    SubstitutionTableTesting::ShuffleGroup(*run.table, 9);
     EXPECT_EQ(run.table->substituteNames()[143], Filled(c.substitute))
         << "seed " << c.seed;
   }
@@ -179,7 +187,9 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
 TEST(ShuffleGroup, RejectsAGroupPastTheTen) {
   ToolRun run(kNoon);
   for (const std::size_t group : {std::size_t{10}, std::size_t{1} << 40}) {
-    EXPECT_THROW(run.table->ShuffleGroup(group), Fault) << group;
+    EXPECT_THROW(SubstitutionTableTesting::ShuffleGroup(*run.table, group),
+                 Fault)
+        << group;
   }
 }
 
@@ -237,37 +247,6 @@ TEST(BuildSubstitutionTable, GivesOtherLevelsForOtherClockReadings) {
   }
 }
 
-TEST(FindFirstSlot, MatchesAllEightBytesExactlyAndTakesTheFirstRepeat) {
-  ToolRun run(kNoon);
-  run.table->BuildSubstitutionTable();
-  struct Case {
-    std::string field;
-    std::optional<int> slot;
-  };
-  const Case cases[] = {
-      {"SW1CMT\0\0"s, 0},
-      {"DOOR1\0\0\0"s, 40},
-      {"STARTAN3", 71},
-      {"SW1STONE", 16},
-      {"SW1VINE\0"s, 19},
-      {"MARBLE2\0"s, 131},
-      {"COMPUTE3", 143},
-      {"SLADSKUL", 211},
-      // The original's end marker and empty last slot, found by these
-      // fields, had no substitute; no slot holds them now.
-      {"-1\0\0\0\0\0\0"s, std::nullopt},
-      {std::string(8, '\0'), std::nullopt},
-      {"sw1vine\0"s, std::nullopt},
-      {"DOOR1\0AB"s, std::nullopt},
-      {"DOOR1", std::nullopt},
-      {"-\0\0\0\0\0\0\0"s, std::nullopt},
-      {"STARTAN2", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run.table->FindFirstSlot(c.field), c.slot) << c.field.c_str();
-  }
-}
-
 // A WAD that lists its textures, texture 0 a name of no table: the draw
 // must never land on a name the WAD lacks.
 DrawRule DefinesAllBut(const std::set<std::string>& missing) {
@@ -278,30 +257,44 @@ DrawRule DefinesAllBut(const std::set<std::string>& missing) {
   return DrawRule::OfTableNames({}, list);
 }
 
+// The lookup the walk is given after the table's last draw.
+NameLookup LookupOf(const SubstitutionTable& table,
+                    const TextureGroupSet& kept = {}) {
+  NameLookup lookup(table.sourceNames());
+  table.ShowTo(lookup, kept);
+  return lookup;
+}
+
 // The walk's lookup of the 8 bytes of field, as the substitute it writes or
 // nothing.
-std::optional<std::string> WalkSubstitute(const SubstitutionTable& table,
+std::optional<std::string> WalkSubstitute(const NameLookup& lookup,
                                           const std::string& field) {
   const auto [replaced, name] =
-      table.FindSubstitute(reinterpret_cast<const std::uint8_t*>(field.data()));
+      lookup.Find(reinterpret_cast<const std::uint8_t*>(field.data()));
   if (!replaced) return std::nullopt;
   return std::string(name, 8);
 }
 
 // What the walk must write over field: the substitute of the first slot
-// that holds it, where that slot has one.
+// that holds it, byte for byte, where that slot has one, as the original's
+// scan of the table found it.
 std::optional<std::string> SubstituteByScan(const SubstitutionTable& table,
                                             const std::string& field) {
-  const std::optional<int> slot = table.FindFirstSlot(field);
-  if (!slot || table.substituteNames()[*slot].empty()) return std::nullopt;
-  return table.substituteNames()[*slot];
+  const std::vector<std::string>& names = table.sourceNames();
+  const auto slot = std::find(names.begin(), names.end(), field);
+  if (slot == names.end()) return std::nullopt;
+  const std::string& substitute =
+      table.substituteNames()[static_cast<std::size_t>(slot - names.begin())];
+  if (substitute.empty()) return std::nullopt;
+  return substitute;
 }
 
 TEST(FindSubstitute, GivesWhatAScanGivesForEveryNameAndEveryOneByteChange) {
   ToolRun run(kNoon);
   // Before the first draw no slot has a substitute.
+  const NameLookup undrawn = LookupOf(*run.table);
   for (const std::string& name : run.table->sourceNames()) {
-    EXPECT_EQ(WalkSubstitute(*run.table, name), std::nullopt) << name.c_str();
+    EXPECT_EQ(WalkSubstitute(undrawn, name), std::nullopt) << name.c_str();
   }
   // Then with every slot drawn, and with some left without one.
   const DrawRule lacksGroupFive = DefinesAllBut(
@@ -321,15 +314,17 @@ TEST(FindSubstitute, GivesWhatAScanGivesForEveryNameAndEveryOneByteChange) {
         }
       }
     }
+    const NameLookup lookup = LookupOf(*run.table);
     for (const std::string& field : fields) {
-      ASSERT_EQ(WalkSubstitute(*run.table, field),
+      ASSERT_EQ(WalkSubstitute(lookup, field),
                 SubstituteByScan(*run.table, field))
           << field.c_str();
     }
   }
-  EXPECT_EQ(WalkSubstitute(*run.table, Filled("DOORSTOP")), std::nullopt);
-  EXPECT_EQ(WalkSubstitute(*run.table, "SLADSKUL"), std::nullopt);
-  EXPECT_NE(WalkSubstitute(*run.table, Filled("SW1STONE")), std::nullopt);
+  const NameLookup last = LookupOf(*run.table);
+  EXPECT_EQ(WalkSubstitute(last, Filled("DOORSTOP")), std::nullopt);
+  EXPECT_EQ(WalkSubstitute(last, "SLADSKUL"), std::nullopt);
+  EXPECT_NE(WalkSubstitute(last, Filled("SW1STONE")), std::nullopt);
 }
 
 TEST(FindSubstitute, WritesASubstituteThatIsTheNameItself) {
@@ -342,7 +337,7 @@ TEST(FindSubstitute, WritesASubstituteThatIsTheNameItself) {
     run.table->BuildSubstitutionTable();
     if (run.table->substituteNames()[51] != Filled("DOORSTOP")) continue;
     ++drawnItself;
-    EXPECT_EQ(WalkSubstitute(*run.table, Filled("DOORSTOP")),
+    EXPECT_EQ(WalkSubstitute(LookupOf(*run.table), Filled("DOORSTOP")),
               Filled("DOORSTOP"));
   }
   EXPECT_GT(drawnItself, 0);
@@ -368,6 +363,8 @@ TEST(SubstitutionTable, DrawsKeptGroupsButGivesTheWalkNothingForThem) {
       keeping.table->BuildSubstitutionTable();
       ASSERT_EQ(keeping.table->substituteNames(),
                 plain.table->substituteNames());
+      const NameLookup keepingLookup = LookupOf(*keeping.table, kept);
+      const NameLookup plainLookup = LookupOf(*plain.table);
       for (int slot = 0; slot < kTextureCount; ++slot) {
         bool inKeptGroup = false;
         for (std::size_t g = 0; g < textureGroups.size(); ++g) {
@@ -375,9 +372,9 @@ TEST(SubstitutionTable, DrawsKeptGroupsButGivesTheWalkNothingForThem) {
               inKeptGroup || (kept[g] && slot >= textureGroups[g].first &&
                               slot <= textureGroups[g].last);
         }
-        EXPECT_EQ(WalkSubstitute(*keeping.table, names[slot]),
+        EXPECT_EQ(WalkSubstitute(keepingLookup, names[slot]),
                   inKeptGroup ? std::nullopt
-                              : WalkSubstitute(*plain.table, names[slot]))
+                              : WalkSubstitute(plainLookup, names[slot]))
             << names[slot].c_str();
       }
     }
@@ -402,9 +399,10 @@ TEST(SubstitutionTable, KeepsComputeThreeWithEitherOfItsGroups) {
   for (const Case& c : cases) {
     ToolRun run(kNoon, RandomSource::kStartSeed, c.kept);
     run.table->BuildSubstitutionTable();
-    EXPECT_EQ(!WalkSubstitute(*run.table, Filled("COMPUTE2")), c.compute2);
-    EXPECT_EQ(!WalkSubstitute(*run.table, Filled("COMPUTE3")), c.compute3);
-    EXPECT_EQ(!WalkSubstitute(*run.table, Filled("BROWNWEL")), c.brownwel);
+    const NameLookup lookup = LookupOf(*run.table, c.kept);
+    EXPECT_EQ(!WalkSubstitute(lookup, Filled("COMPUTE2")), c.compute2);
+    EXPECT_EQ(!WalkSubstitute(lookup, Filled("COMPUTE3")), c.compute3);
+    EXPECT_EQ(!WalkSubstitute(lookup, Filled("BROWNWEL")), c.brownwel);
   }
 }
 
@@ -547,7 +545,7 @@ TEST(ShuffleGroup, DrawsJoinedNamesAsIfTheyStoodAfterTheGroupsLastSlot) {
   FixedClock clock(kNoon);
   RandomSource random;
   const std::vector<JoiningName> joining = Joining();
-  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   const std::vector<std::string>& names = table.sourceNames();
   ASSERT_EQ(names.size(), 217u);
   ASSERT_EQ(names[212], Filled("DOORTRK2"));
@@ -557,7 +555,7 @@ TEST(ShuffleGroup, DrawsJoinedNamesAsIfTheyStoodAfterTheGroupsLastSlot) {
   // Slots 51 and 52, then the joined 212 and 213, by draw number 51 to 54.
   const std::vector<int> doorTracks = {51, 52, 212, 213};
   for (int level = 0; level < 5; ++level) {
-    table.ShuffleGroup(4);
+    SubstitutionTableTesting::ShuffleGroup(table, 4);
     for (const int slot : doorTracks) {
       expectedRandom.ReseedFromClock(expectedClock);
       int r = 0;
@@ -573,7 +571,7 @@ TEST(BuildSubstitutionTable, DrawsJoinedNamesOnlyInTheirGroupAndAllOfThem) {
   FixedClock clock(kNoon);
   RandomSource random;
   const std::vector<JoiningName> joining = Joining();
-  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   clock.AdvanceEachReading(71);
   std::vector<std::set<std::string>> members = MembersOfEveryGroup();
   for (const JoiningName& name : joining) members[name.group].insert(name.name);
@@ -592,10 +590,9 @@ TEST(BuildSubstitutionTable, DrawsJoinedNamesOnlyInTheirGroupAndAllOfThem) {
   }
   EXPECT_EQ(drawn, members);
   // The walk writes the joined names' substitutes too.
+  const NameLookup lookup = LookupOf(table);
   for (const JoiningName& name : joining) {
-    const auto [replaced, substitute] = table.FindSubstitute(
-        reinterpret_cast<const std::uint8_t*>(name.name.data()));
-    EXPECT_TRUE(replaced) << name.name;
+    EXPECT_TRUE(WalkSubstitute(lookup, name.name)) << name.name;
   }
 }
 
@@ -604,13 +601,13 @@ TEST(SubstitutionTable, KeepsTheJoinedNamesOfAKeptGroup) {
   FixedClock clock(kNoon);
   RandomSource random;
   const std::vector<JoiningName> joining = Joining();
-  SubstitutionTable table(LoadTextureNames(), random, clock,
-                          TextureGroupSet().set(4).set(8), joining);
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   table.BuildSubstitutionTable();
+  const NameLookup lookup = LookupOf(table, TextureGroupSet().set(4).set(8));
   for (const JoiningName& name : joining) {
-    const auto [replaced, substitute] = table.FindSubstitute(
-        reinterpret_cast<const std::uint8_t*>(name.name.data()));
-    EXPECT_EQ(replaced, name.group != 4 && name.group != 8) << name.name;
+    EXPECT_EQ(WalkSubstitute(lookup, name.name).has_value(),
+              name.group != 4 && name.group != 8)
+        << name.name;
   }
 }
 
@@ -625,7 +622,7 @@ TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
   }
   FixedClock clock(kNoon);
   RandomSource random;
-  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining,
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining,
                           DefinesAllBut({Filled("SW1VINE"), Filled("DOOR3")}));
   table.BuildSubstitutionTable();
   std::vector<std::string> fields = {std::string(8, '\0'), Filled("W4000"),
@@ -636,8 +633,9 @@ TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
     changed[1] = static_cast<char>(changed[1] ^ 0x20);
     fields.push_back(changed);
   }
+  const NameLookup lookup = LookupOf(table);
   for (const std::string& field : fields) {
-    ASSERT_EQ(WalkSubstitute(table, field), SubstituteByScan(table, field))
+    ASSERT_EQ(WalkSubstitute(lookup, field), SubstituteByScan(table, field))
         << field.c_str();
   }
 }
@@ -715,8 +713,7 @@ TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
     clock.AdvanceEachReading(17);
     RandomSource random;
     ASSERT_EQ(c.rule.joining(), joining) << c.what;
-    SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining,
-                            c.rule);
+    SubstitutionTable table(LoadTextureNames(), random, clock, joining, c.rule);
     std::map<std::string, std::set<std::string>> drawn;
     for (int level = 0; level < 100; ++level) {
       table.BuildSubstitutionTable();
