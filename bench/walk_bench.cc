@@ -103,7 +103,7 @@ std::vector<kv::JoiningName> ThousandsOfNames() {
   for (int i = 0; i < 4000; ++i) {
     std::string name = std::string("KV").append(std::to_string(i));
     name.resize(8, '\0');
-    joining.push_back({name, static_cast<std::size_t>(i % 10)});
+    joining.push_back({name, static_cast<kv::TextureGroupId>(i % 10)});
   }
   return joining;
 }

@@ -124,8 +124,7 @@ DrawRule DrawRule::OfWholeList(const DrawOptions& options,
     groups = GroupEveryTexture(names, looks, animations);
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (groups->places[i].role == TextureRole::kGrouped) {
-        rule.joining_.push_back(
-            {names[i], static_cast<std::size_t>(groups->places[i].group)});
+        rule.joining_.push_back({names[i], groups->places[i].group});
       }
     }
   }

@@ -12,6 +12,7 @@
 
 #include "looks/look.h"
 #include "looks/texture_looks.h"
+#include "textures/texture_list.h"
 #include "wad/animation_lumps.h"
 #include "wad/game_lumps.h"
 #include "wad/texture_layouts.h"
@@ -36,10 +37,10 @@ struct DrawOptions {
 
 // A texture that takes part in the draw beside the table's names: its name
 // as the WAD stores it (8 bytes, filled with NULs), no name of the table,
-// and the group it joins, an index into textureGroups.
+// and the group it joins.
 struct JoiningName {
   std::string name;
-  std::size_t group = 0;
+  TextureGroupId group = TextureGroupId::kSwitches;
   bool operator==(const JoiningName&) const = default;
 };
 

@@ -15,15 +15,17 @@ namespace {
 
 using testing::TextureField;
 
-// Indices into textureGroups.
-constexpr std::size_t kSwitches = 0, kDoors = 2, kWalls6 = 5, kWalls9 = 8;
+constexpr TextureGroupId kSwitches = TextureGroupId::kSwitches,
+                         kDoors = TextureGroupId::kDoors,
+                         kWalls6 = TextureGroupId::kTechWalls,
+                         kWalls9 = TextureGroupId::kPlainWalls;
 
 Look Grey(double lightness) { return {{lightness, 0, 0}, 10}; }
 
 }  // namespace
 
 void PrintTo(const JoiningName& name, std::ostream* os) {
-  *os << name.name.c_str() << " in group " << name.group + 1;
+  *os << name.name.c_str() << " in " << GroupOf(name.group).name;
 }
 
 namespace {

@@ -41,7 +41,7 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
     }
   }
   for (std::size_t i = 0; i < joining.size(); ++i) {
-    const std::size_t g = joining[i].group;
+    const std::size_t g = IndexOf(joining[i].group);
     if (g >= textureGroups.size()) throw Fault("a name joins no group");
     members_[g].push_back(kTextureCount + static_cast<int>(i));
     joinedGroup_.push_back(g);

@@ -528,13 +528,13 @@ TEST(BuildSubstitutionTable, LeavesASlotWithoutANameOfItsSizeUnsubstituted) {
 }
 
 // Names beyond the table's that join its groups: two door tracks, a
-// switch, and walls of group 9, each of the size of the table's walls.
+// switch, and plain walls, each of the size of the table's walls.
 std::vector<JoiningName> Joining() {
-  return {{Filled("DOORTRK2"), 4},
-          {Filled("DOORTRK3"), 4},
-          {Filled("SW1PANEL"), 0},
-          {Filled("ROCK4"), 8},
-          {Filled("ZIMMER8"), 8}};
+  return {{Filled("DOORTRK2"), TextureGroupId::kDoorTracks},
+          {Filled("DOORTRK3"), TextureGroupId::kDoorTracks},
+          {Filled("SW1PANEL"), TextureGroupId::kSwitches},
+          {Filled("ROCK4"), TextureGroupId::kPlainWalls},
+          {Filled("ZIMMER8"), TextureGroupId::kPlainWalls}};
 }
 
 // The first slots of groups 1 to 5 drawn as the original drew a group:
@@ -574,14 +574,16 @@ TEST(BuildSubstitutionTable, DrawsJoinedNamesOnlyInTheirGroupAndAllOfThem) {
   SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   clock.AdvanceEachReading(71);
   std::vector<std::set<std::string>> members = MembersOfEveryGroup();
-  for (const JoiningName& name : joining) members[name.group].insert(name.name);
+  for (const JoiningName& name : joining) {
+    members[IndexOf(name.group)].insert(name.name);
+  }
   std::vector<std::set<std::string>> drawn(textureGroups.size());
   for (int level = 0; level < 200; ++level) {
     table.BuildSubstitutionTable();
     for (int slot = 0; slot < 217; ++slot) {
       if (slot == 211) continue;  // SLADSKUL
       const std::size_t group =
-          slot < 212 ? GroupIndexOf(slot) : joining[slot - 212].group;
+          slot < 212 ? GroupIndexOf(slot) : IndexOf(joining[slot - 212].group);
       const std::string& substitute = table.substituteNames()[slot];
       ASSERT_TRUE(members[group].contains(substitute))
           << "slot " << slot << " got " << substitute;
@@ -606,7 +608,8 @@ TEST(SubstitutionTable, KeepsTheJoinedNamesOfAKeptGroup) {
   const NameLookup lookup = LookupOf(table, TextureGroupSet().set(4).set(8));
   for (const JoiningName& name : joining) {
     EXPECT_EQ(WalkSubstitute(lookup, name.name).has_value(),
-              name.group != 4 && name.group != 8)
+              name.group != TextureGroupId::kDoorTracks &&
+                  name.group != TextureGroupId::kPlainWalls)
         << name.name;
   }
 }
@@ -618,7 +621,7 @@ TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
   std::vector<JoiningName> joining;
   for (int i = 0; i < 4000; ++i) {
     joining.push_back({Filled(std::string("W").append(std::to_string(i))),
-                       static_cast<std::size_t>(i % 10)});
+                       static_cast<TextureGroupId>(i % 10)});
   }
   FixedClock clock(kNoon);
   RandomSource random;
@@ -670,8 +673,9 @@ const std::vector<std::pair<const char*, double>> kStepGreys = {
 // with --same-size among the nearest of its size; one without a look, or
 // without a look-alike, gets no substitute.
 TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
-  const std::vector<JoiningName> joining = {{Filled("STEPTOP"), 7},
-                                            {Filled("STEPBIG"), 7}};
+  const std::vector<JoiningName> joining = {
+      {Filled("STEPTOP"), TextureGroupId::kSteps},
+      {Filled("STEPBIG"), TextureGroupId::kSteps}};
   // Half the steps 32 wide and half 64: STEP1, STEP3, STEP6 and STEPTOP,
   // STEP2, STEP5, STEPLAD1 and STEPBIG.
   const auto stepSizeOf = [](double lightness) {
