@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "run/command_line.h"
-#include "wad/iwad_textures.h"
+#include "wad/iwad_file.h"
 #include "wad/level_lookup.h"
 
 namespace kv {

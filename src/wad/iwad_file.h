@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_IWAD_TEXTURES_H_
-#define KVELLAN6_WAD_IWAD_TEXTURES_H_
+#ifndef KVELLAN6_WAD_IWAD_FILE_H_
+#define KVELLAN6_WAD_IWAD_FILE_H_
 
 #include <optional>
 #include <string>
@@ -56,4 +56,4 @@ GameLumps LumpsOverIwad(WadFile& wad, const WadDirectory& directory,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_IWAD_TEXTURES_H_
+#endif  // KVELLAN6_WAD_IWAD_FILE_H_
