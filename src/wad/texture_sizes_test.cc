@@ -30,7 +30,7 @@ struct TextureSizes {
   std::map<std::string, TextureSize> sizes;
 };
 
-class TextureDefinitionsTest : public ::testing::Test {
+class TextureSizesTest : public ::testing::Test {
  protected:
   std::optional<TextureSizes> ReadList(const std::string& wad) {
     TestWad file(files, "T.WAD", wad);
@@ -65,7 +65,7 @@ class TextureDefinitionsTest : public ::testing::Test {
       TextureField("LITE3")};
 };
 
-TEST_F(TextureDefinitionsTest, NamesOfBothLumpsAsTheGameComparesThem) {
+TEST_F(TextureSizesTest, NamesOfBothLumpsAsTheGameComparesThem) {
   const auto names =
       Read(WadBuilder()
                .AddTextureLump("TEXTURE1", {"STARTAN3", "brown1"})
@@ -77,7 +77,7 @@ TEST_F(TextureDefinitionsTest, NamesOfBothLumpsAsTheGameComparesThem) {
                                            TextureField("SW1BRN1")}));
 }
 
-TEST_F(TextureDefinitionsTest, TheLastTexture1CountsAsInTheGame) {
+TEST_F(TextureSizesTest, TheLastTexture1CountsAsInTheGame) {
   const auto names = Read(WadBuilder()
                               .AddTextureLump("TEXTURE1", {"STARTAN3"})
                               .AddTextureLump("TEXTURE1", {"LITE3"})
@@ -88,7 +88,7 @@ TEST_F(TextureDefinitionsTest, TheLastTexture1CountsAsInTheGame) {
 
 // The lumps are found as the engines find them, whatever the case of their
 // names; a list named texture1 is the list.
-TEST_F(TextureDefinitionsTest, FindsTheListsWhateverTheCaseOfTheirNames) {
+TEST_F(TextureSizesTest, FindsTheListsWhateverTheCaseOfTheirNames) {
   const auto names = Read(WadBuilder()
                               .AddTextureLump("texture1", {"STARTAN3"})
                               .AddTextureLump("TEXTUrE2", {"LITE3"})
@@ -100,7 +100,7 @@ TEST_F(TextureDefinitionsTest, FindsTheListsWhateverTheCaseOfTheirNames) {
 
 // Only the reading of whole textures asks their patches: a run of the
 // table's names takes a list whose patch counts lie.
-TEST_F(TextureDefinitionsTest, TakesAListWhosePatchCountsLie) {
+TEST_F(TextureSizesTest, TakesAListWhosePatchCountsLie) {
   std::string lying =
       WadBuilder().AddTextureLump("TEXTURE1", {"LITE3"}).Build();
   // The definition's patch count, at byte 20 of the definition that starts
@@ -111,14 +111,14 @@ TEST_F(TextureDefinitionsTest, TakesAListWhosePatchCountsLie) {
   EXPECT_EQ(*names, std::set<std::string>{TextureField("LITE3")});
 }
 
-TEST_F(TextureDefinitionsTest, WithoutTexture1NothingIsKnown) {
+TEST_F(TextureSizesTest, WithoutTexture1NothingIsKnown) {
   EXPECT_FALSE(Read(WadBuilder()
                         .AddTextureLump("TEXTURE2", {"STARTAN3"})
                         .AddLevel("E1M1", {})
                         .Build()));
 }
 
-TEST_F(TextureDefinitionsTest, KeepsOnlyTheWantedNames) {
+TEST_F(TextureSizesTest, KeepsOnlyTheWantedNames) {
   const auto names =
       Read(WadBuilder()
                .AddTextureLump("TEXTURE1", {"STARTAN3", "AASHITTY", "BIGDOOR2"})
@@ -129,7 +129,7 @@ TEST_F(TextureDefinitionsTest, KeepsOnlyTheWantedNames) {
 
 // A list of thousands of textures, more than one window of offsets and of
 // names, is read in a few windows, wherever its names lie.
-TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
+TEST_F(TextureSizesTest, LongListIsReadInWindows) {
   std::vector<std::string> list;
   // Appended, not "T" + ...: GCC 12 at -O3 takes that for an overlapping
   // copy and warns.
@@ -150,7 +150,7 @@ TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
 
 // Texture number 0 is the first of TEXTURE1, or of TEXTURE2 when TEXTURE1
 // holds none, whether the table knows its name or not.
-TEST_F(TextureDefinitionsTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
+TEST_F(TextureSizesTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
   struct Case {
     std::string wad;
     std::string firstName;
@@ -182,7 +182,7 @@ TEST_F(TextureDefinitionsTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
 
 // The game's lookup stops at the first texture of a name, so its size is
 // the one that counts; widths and heights are signed.
-TEST_F(TextureDefinitionsTest, GivesEachNameTheSizeOfItsFirstDefinition) {
+TEST_F(TextureSizesTest, GivesEachNameTheSizeOfItsFirstDefinition) {
   const auto list =
       ReadList(WadBuilder()
                    .AddTextureDefinitions("TEXTURE1",
@@ -205,7 +205,7 @@ TEST_F(TextureDefinitionsTest, GivesEachNameTheSizeOfItsFirstDefinition) {
                          }));
 }
 
-TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {
+TEST_F(TextureSizesTest, TextureLumpPointingOutsideItselfIsDamage) {
   std::string tooMany = WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
   tooMany[12] = 9;  // the count: nine textures in a lump with one
   std::string offsetOutside =
