@@ -11,14 +11,17 @@
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 #include "support/wad_builder.h"
 #include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {
 
+using testing::ReadTextureSizes;
 using testing::TextureDefinition;
 using testing::TextureField;
+using testing::TextureSizes;
 using testing::WadBuilder;
 
 constexpr char kIwadPath[] = "games/Doom2.wad";
@@ -43,13 +46,6 @@ std::string GameWad() {
       .Build();
 }
 
-// What a run of the table's names keeps of the list: texture 0's name, and
-// the size of the first definition of each wanted name.
-struct TextureSizes {
-  std::string firstName;
-  std::map<std::string, TextureSize> sizes;
-};
-
 class IwadTexturesTest : public ::testing::Test {
  protected:
   // Opens the game as a run does, reads the list over it, and lets it go.
@@ -57,18 +53,8 @@ class IwadTexturesTest : public ::testing::Test {
                                const WadDirectory& directory) {
     IwadFile game(channel, directory, files, kIwadPath, "GAMES/DOOM2.WAD");
     game.RequireTexture1();
-    TextureSizes list;
-    bool first = true;
-    ForEachTexture(LumpsOverIwad(channel, directory, &game),
-                   TextureParts::kNameAndSize, [&](TextureLayout&& texture) {
-                     if (first) list.firstName = texture.name;
-                     first = false;
-                     if (wanted.contains(texture.name)) {
-                       list.sizes.try_emplace(
-                           texture.name,
-                           TextureSize{texture.width, texture.height});
-                     }
-                   });
+    const TextureSizes list =
+        *ReadTextureSizes(LumpsOverIwad(channel, directory, &game), wanted);
     game.Close();
     return list;
   }

@@ -18,37 +18,20 @@ namespace kv {
 namespace {
 
 using testing::LittleEndian32;
+using testing::ReadTextureSizes;
 using testing::TestWad;
 using testing::TextureDefinition;
 using testing::TextureField;
+using testing::TextureSizes;
 using testing::WadBuilder;
-
-// What a run of the table's names keeps of the list: texture 0's name, and
-// the size of the first definition of each wanted name.
-struct TextureSizes {
-  std::string firstName;
-  std::map<std::string, TextureSize> sizes;
-};
 
 class TextureSizesTest : public ::testing::Test {
  protected:
   std::optional<TextureSizes> ReadList(const std::string& wad) {
     TestWad file(files, "T.WAD", wad);
-    TextureSizes list;
-    bool first = true;
-    const bool found = ForEachTexture(
-        GameLumps({file.loaded()}), TextureParts::kNameAndSize,
-        [&](TextureLayout&& texture) {
-          EXPECT_TRUE(texture.patches.empty());
-          if (first) list.firstName = texture.name;
-          first = false;
-          if (wanted.contains(texture.name)) {
-            list.sizes.try_emplace(texture.name,
-                                   TextureSize{texture.width, texture.height});
-          }
-        });
+    std::optional<TextureSizes> list =
+        ReadTextureSizes(GameLumps({file.loaded()}), wanted);
     file.file().Close();
-    if (!found) return std::nullopt;
     return list;
   }
   // The names the list defines.

@@ -3,7 +3,10 @@
 #define KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +14,7 @@
 #include "support/memory_file_system.h"
 #include "wad/game_lumps.h"
 #include "wad/sidedefs_lump.h"
+#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -57,6 +61,34 @@ inline void WriteField(SidedefsLump& lump, std::uint64_t offset,
   lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
     writer.WriteFieldIf(true, offset, name);
   });
+}
+
+// What a run of the table's names keeps of the texture list that counts:
+// texture 0's name, and the size of the first definition of each wanted
+// name, read as the run reads them; nothing without a TEXTURE1.
+struct TextureSizes {
+  std::string firstName;
+  std::map<std::string, TextureSize> sizes;
+};
+
+inline std::optional<TextureSizes> ReadTextureSizes(
+    const GameLumps& lumps, const std::set<std::string>& wanted) {
+  TextureSizes list;
+  bool first = true;
+  const bool found = ForEachTexture(
+      lumps, TextureParts::kNameAndSize, [&](TextureLayout&& texture) {
+        if (!texture.patches.empty()) {
+          throw std::logic_error("patches read for a reading of sizes");
+        }
+        if (first) list.firstName = texture.name;
+        first = false;
+        if (wanted.contains(texture.name)) {
+          list.sizes.try_emplace(texture.name,
+                                 TextureSize{texture.width, texture.height});
+        }
+      });
+  if (!found) return std::nullopt;
+  return list;
 }
 
 }  // namespace kv::testing
