@@ -28,7 +28,8 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
-#include "textures/draw_choices.h"
+#include "textures/draw_rule.h"
+#include "textures/name_lookup.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
@@ -66,12 +67,12 @@ std::vector<kv::testing::BuiltLump> SidedefsOf(const std::string& wad) {
 double WalkOnce(kv::WadFile& wad, kv::SidedefsLump& sidedefs,
                 const std::string& original,
                 const std::vector<kv::testing::BuiltLump>& lumps,
-                const kv::SubstitutionTable& table) {
+                const kv::NameLookup& lookup) {
   NoProgress listener;
   const auto start = std::chrono::steady_clock::now();
   for (const kv::testing::BuiltLump& lump : lumps) {
     sidedefs.Start(lump.offset, lump.size);
-    kv::RewriteSidedefs(sidedefs, table, listener);
+    kv::RewriteSidedefs(sidedefs, lookup, listener);
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   wad.WriteAt(0, {reinterpret_cast<const std::uint8_t*>(original.data()),
@@ -90,10 +91,10 @@ std::vector<kv::JoiningName> EveryTextureOf(const std::string& bytes) {
   const kv::GameLumps lumps({{&wad, &directory}});
   const auto list = kv::ReadTextureLayouts(lumps);
   if (!list) return {};
-  return kv::ChooseByLooks(*list, kv::ReadTextureLooks(lumps, *list),
-                           kv::ReadGameAnimations(lumps),
-                           {.everyTexture = true})
-      .joining;
+  return kv::DrawRule::OfWholeList({.names = kv::DrawnNames::kEveryTexture},
+                                   *list, kv::ReadTextureLooks(lumps, *list),
+                                   kv::ReadGameAnimations(lumps))
+      .joining();
 }
 
 // As many names as a megawad's own list may hold, spread over the groups.
@@ -102,7 +103,7 @@ std::vector<kv::JoiningName> ThousandsOfNames() {
   for (int i = 0; i < 4000; ++i) {
     std::string name = std::string("KV").append(std::to_string(i));
     name.resize(8, '\0');
-    joining.push_back({name, static_cast<std::size_t>(i % 10)});
+    joining.push_back({name, static_cast<kv::TextureGroupId>(i % 10)});
   }
   return joining;
 }
@@ -114,9 +115,10 @@ void Measure(const Input& input, const std::string& label,
   for (const kv::testing::BuiltLump& lump : lumps) records += lump.size / 30;
   kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
   kv::RandomSource random;
-  kv::SubstitutionTable table(kv::LoadTextureNames(), random, clock, {},
-                              joining);
+  kv::SubstitutionTable table(kv::LoadTextureNames(), random, clock, joining);
   table.BuildSubstitutionTable();
+  kv::NameLookup lookup(table.sourceNames());
+  table.ShowTo(lookup);
   kv::MemoryFileSystem files;
   files.Add("W.WAD", input.wad);
   kv::WadFile wad =
@@ -125,7 +127,7 @@ void Measure(const Input& input, const std::string& label,
   kv::SidedefsLump sidedefs(wad, inPlace);
   std::vector<double> seconds;
   for (int round = 0; round < rounds; ++round) {
-    seconds.push_back(WalkOnce(wad, sidedefs, input.wad, lumps, table));
+    seconds.push_back(WalkOnce(wad, sidedefs, input.wad, lumps, lookup));
   }
   wad.Close();
   std::sort(seconds.begin(), seconds.end());

@@ -71,10 +71,11 @@ void CheckGroups(const kv::EveryTextureGroups& groups, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const kv::TexturePlace& place = groups.places[i];
     const bool grouped = place.role == kv::TextureRole::kGrouped;
-    if (grouped != (place.group >= 0) || place.group > 9) {
+    if (grouped && kv::IndexOf(place.group) >= kv::textureGroups.size()) {
       Fail("a group that does not exist");
     }
-    if (grouped && place.group == 0 && groups.switchPairOf[i] <= 0) {
+    if (grouped && place.group == kv::TextureGroupId::kSwitches &&
+        groups.switchPairOf[i] <= 0) {
       Fail("a switch without its other half");
     }
     if (groups.drawable[i] && !grouped &&

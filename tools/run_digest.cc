@@ -3,7 +3,8 @@
 // that a user could tell of it: the exit status, standard output and
 // standard error, the final 80x25 screen cell by cell with its colours, a
 // hash of every screen the run showed on the way, the calls that reached the
-// files, and the size and a hash of every file afterwards. Two builds that
+// files (but the reads of a directory), and the size and a hash of every
+// file afterwards. Two builds that
 // print the same digest over the same inputs behave alike on them, so a
 // change meant to keep behaviour is proven by comparing digests
 // (scripts/compare-builds).
@@ -15,8 +16,9 @@
 // inputs of the whole-job fuzz target, two bytes that choose a level range,
 // then the WAD. Every WAD is run with every level switch pair (a fuzz input
 // also with its own), every variant (in place, -o OUT, --iwad, --same-size,
-// --keep, --report, --dry-run, read-only, faults of reads, writes and the
-// output) and every clock step
+// --every-texture, --same-look, --keep, --report, --dry-run, --seed,
+// --levels, read-only, faults of reads, writes and the output) and every
+// clock step
 // (hundredths the clock moves on at each reading). Files live in memory: the
 // inputs are only read, and nothing is written to disk.
 
@@ -33,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/run_command.h"
@@ -136,6 +139,9 @@ struct Variant {
   bool needsGame = false;
   std::function<void(kv::MemoryFileSystem&, const std::string& wadPath)>
       prepare = [](kv::MemoryFileSystem&, const std::string&) {};
+  // The options choose the levels themselves (--levels), so the variant
+  // runs once a WAD, without the level switches.
+  bool choosesLevels = false;
 };
 
 std::vector<Variant> AllVariants() {
@@ -143,6 +149,7 @@ std::vector<Variant> AllVariants() {
   const auto readOnly = [](Files& files, const std::string& wad) {
     files.SetReadOnly(wad);
   };
+  const auto asItIs = [](Files&, const std::string&) {};
   return {
       {"in-place", {}},
       {"in-place-same-size", {"--same-size"}},
@@ -221,6 +228,48 @@ std::vector<Variant> AllVariants() {
        {"-o", "OUT", "--keep", "4,10,1", "--report", "REPORT"},
        false,
        readOnly},
+      // What may be drawn: every texture, the look-alikes, both, each also
+      // keeping the size and keeping groups, and over the game.
+      {"every-texture", {"--every-texture"}},
+      {"same-look", {"--same-look"}},
+      {"every-texture-same-look", {"--every-texture", "--same-look"}},
+      {"every-texture-same-size", {"--every-texture", "--same-size"}},
+      {"same-look-same-size", {"--same-look", "--same-size"}},
+      {"every-texture-same-look-same-size",
+       {"--every-texture", "--same-look", "--same-size"}},
+      {"every-texture-keep", {"--every-texture", "--keep", "switches,9"}},
+      {"same-look-keep", {"--same-look", "--keep", "key-doors,tech-walls"}},
+      {"every-texture-same-look-keep",
+       {"--every-texture", "--same-look", "--keep", "3,4,10"}},
+      {"every-texture-same-look-iwad",
+       {"--every-texture", "--same-look", "--iwad", "GAME"},
+       true},
+      {"output-every-texture-same-look-same-size-report",
+       {"-o", "OUT", "--every-texture", "--same-look", "--same-size",
+        "--report", "REPORT"},
+       false,
+       readOnly},
+      // Seeds, and levels chosen by name.
+      {"seed", {"--seed", "12:00:00.50"}},
+      {"seed-every-texture-same-look",
+       {"--seed", "23:59:59.99", "--every-texture", "--same-look"}},
+      {"levels-all", {"--levels", "all"}, false, asItIs, true},
+      {"levels-list",
+       {"--levels", "E1M1,E2M3-E3M1,MAP01,MAP05-MAP12"},
+       false,
+       asItIs,
+       true},
+      {"levels-all-every-texture-same-look-same-size",
+       {"--levels=all", "--every-texture", "--same-look", "--same-size"},
+       false,
+       asItIs,
+       true},
+      {"levels-all-seed-output-keep",
+       {"--seed", "00:00:00.00", "-o", "OUT", "--keep", "lights", "--levels",
+        "all"},
+       false,
+       readOnly,
+       true},
   };
 }
 
@@ -255,6 +304,36 @@ std::vector<std::string> Words(const std::string& text) {
   return {std::istream_iterator<std::string>(in), {}};
 }
 
+// Where the directory that a WAD's header names lies: [from, to).
+std::pair<std::uint64_t, std::uint64_t> DirectoryOf(std::string_view bytes) {
+  if (bytes.size() < 12) return {0, 0};
+  const auto field = [&](std::size_t at) {
+    std::uint32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return std::uint64_t{value};
+  };
+  const std::uint64_t offset = field(8);
+  return {offset, offset + 16 * field(4)};
+}
+
+// How often a WAD's and its game's directories are read is the reading's
+// own choice, which a change may make (a directory read once and asked
+// from memory); what a user sees of a run, and every other read, is
+// compared.
+int ReadsOutsideDirectories(const kv::MemoryFileSystem& files,
+                            const std::string& wadPath,
+                            std::string_view wadBytes,
+                            const std::optional<Game>& game, bool gameAdded) {
+  int reads = files.readCalls();
+  const auto [from, to] = DirectoryOf(wadBytes);
+  reads -= files.readCallsWithin(wadPath, from, to);
+  if (gameAdded) {
+    const auto [gameFrom, gameTo] = DirectoryOf(game->bytes);
+    reads -= files.readCallsWithin(game->path, gameFrom, gameTo);
+  }
+  return reads;
+}
+
 class Digest {
  public:
   Digest(std::optional<Game> game, std::vector<std::string> switches,
@@ -269,11 +348,15 @@ class Digest {
     if (wad.ownSwitches) switches.push_back(*wad.ownSwitches);
     for (const std::string& levelSwitches : switches) {
       for (const Variant& variant : variants_) {
-        if (variant.needsGame && !game_) continue;
+        if (variant.choosesLevels || (variant.needsGame && !game_)) continue;
         for (const int step : clockSteps_) {
           RunCase(wad, levelSwitches, variant, step);
         }
       }
+    }
+    for (const Variant& variant : variants_) {
+      if (!variant.choosesLevels || (variant.needsGame && !game_)) continue;
+      for (const int step : clockSteps_) RunCase(wad, "", variant, step);
     }
   }
 
@@ -330,9 +413,11 @@ class Digest {
               << terminal.flushes << " polls " << terminal.polls << " waits "
               << terminal.waits << " clears " << terminal.clears << " history "
               << Hex(terminal.history) << '\n'
-              << "io reads " << files.readCalls() << " writes "
-              << files.writeCalls() << " output-steps " << files.outputCalls()
-              << " open " << files.openFiles() << '\n';
+              << "io reads "
+              << ReadsOutsideDirectories(files, wadPath, wad.bytes, game_,
+                                         variant.needsGame)
+              << " writes " << files.writeCalls() << " output-steps "
+              << files.outputCalls() << " open " << files.openFiles() << '\n';
     PrintScreen(terminal.flushed);
     for (const std::string& path : files.Paths()) {
       const std::string bytes = files.Contents(path);

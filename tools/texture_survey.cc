@@ -60,8 +60,9 @@ Draws DrawsOf(const GameTextures& game, const kv::EveryTextureGroups& groups,
   if (!every) return draws;
   for (std::size_t i = 0; i < groups.places.size(); ++i) {
     if (groups.places[i].role != TextureRole::kGrouped) continue;
-    draws.groupOf[static_cast<int>(i)] = groups.places[i].group;
-    draws.members[groups.places[i].group].push_back(static_cast<int>(i));
+    const std::size_t g = kv::IndexOf(groups.places[i].group);
+    draws.groupOf[static_cast<int>(i)] = static_cast<int>(g);
+    draws.members[g].push_back(static_cast<int>(i));
   }
   return draws;
 }
@@ -146,7 +147,9 @@ int main(int argc, char* argv[]) {
     std::map<int, int> roles, grouped;
     for (const kv::TexturePlace& place : groups.places) {
       ++roles[static_cast<int>(place.role)];
-      if (place.role == TextureRole::kGrouped) ++grouped[place.group + 1];
+      if (place.role == TextureRole::kGrouped) {
+        ++grouped[static_cast<int>(kv::IndexOf(place.group)) + 1];
+      }
     }
     std::printf("%zu textures:", groups.places.size());
     for (const auto& [role, n] : roles) {

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "pwad/map_lumps.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "base/fault.h"
+#include "wad/map_names.h"
 
 namespace kv {
 namespace {
-
-constexpr std::array<std::string_view, 17> kMapLumpNames = {
-    "THINGS",  "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
-    "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS",
-    "GL_VERT", "GL_SEGS",  "GL_SSECT", "GL_NODES", "GL_PVS"};
 
 // glBSP opens a map's GL lumps with a marker named after the map, cut to the
 // eight bytes a name has.
@@ -23,9 +17,7 @@ std::string GlMarkerOf(std::string_view mapName) {
 }
 
 bool BelongsToMap(std::string_view name, std::string_view glMarker) {
-  return name == glMarker ||
-         std::find(kMapLumpNames.begin(), kMapLumpNames.end(), name) !=
-             kMapLumpNames.end();
+  return name == glMarker || IsMapLumpName(name);
 }
 
 }  // namespace

@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "pwad/output_path.h"
 
-#include <exception>
-
-#include "base/fault.h"
-#include "wad/wad_kind.h"
+#include "wad/replaced_path.h"
 
 namespace kv {
-
 namespace {
 
-void RequireOutputIsNot(FileSystem& files, const std::string& path,
-                        const std::string& outputPath, const char* refusal) {
-  bool same;
-  try {
-    same = files.SameFile(path, outputPath);
-  } catch (const FileOpenFault&) {
-    std::throw_with_nested(UserFault("CANNOT WRITE OUTPUT FILE"));
-  }
-  if (same) throw UserFault(refusal);
+constexpr ReplacedPathTexts kOutputTexts{"CANNOT WRITE OUTPUT FILE",
+                                         "OUTPUT FILE IS AN IWAD"};
+
+bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
+  return files.SameFile(a, b);
 }
 
 }  // namespace
@@ -27,26 +19,19 @@ void RequireOutputIsNot(FileSystem& files, const std::string& path,
 // name of it, the PWAD would stand where the game loads the WAD from.
 void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
                            const std::string& outputPath) {
-  RequireOutputIsNot(files, wadPath, outputPath,
-                     "OUTPUT FILE IS THE WAD ITSELF");
+  RequireNotTheSame(files, outputPath, wadPath, "OUTPUT FILE IS THE WAD ITSELF",
+                    kOutputTexts, SameFile);
 }
 
 // The game's own WAD would be lost just the same.
 void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
                             const std::string& outputPath) {
-  RequireOutputIsNot(files, iwadPath, outputPath, "OUTPUT FILE IS THE IWAD");
+  RequireNotTheSame(files, outputPath, iwadPath, "OUTPUT FILE IS THE IWAD",
+                    kOutputTexts, SameFile);
 }
 
-// A PWAD of a few maps renamed over a game's IWAD, as root over an
-// installed one, would lose the game itself.
 void RequireOutputIsNoIwad(FileSystem& files, const std::string& outputPath) {
-  bool iwad;
-  try {
-    iwad = IsIwadFile(files, outputPath);
-  } catch (const FileReadFault&) {
-    std::throw_with_nested(UserFault("CANNOT WRITE OUTPUT FILE"));
-  }
-  if (iwad) throw UserFault("OUTPUT FILE IS AN IWAD");
+  RequireNoIwadAt(files, outputPath, kOutputTexts);
 }
 
 }  // namespace kv

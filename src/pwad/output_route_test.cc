@@ -13,6 +13,7 @@
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 #include "support/wad_builder.h"
 #include "wad/sidedefs_lump.h"
 
@@ -72,7 +73,8 @@ class OpenOutputRouteTest : public ::testing::Test {
       route.BeginMap(level);
       lump.Start(static_cast<std::uint64_t>(level.offset),
                  static_cast<std::uint64_t>(level.lumpSize));
-      lump.WriteField(4, level.levelNumber == 1 ? "WALKED01" : "WALKED02");
+      testing::WriteField(lump, 4,
+                          level.levelNumber == 1 ? "WALKED01" : "WALKED02");
       lump.Finish();
       route.FinishMap(level);
     }

@@ -11,8 +11,8 @@ namespace {
 
 // The place in textureGroups of the group an item names, if any.
 std::optional<std::size_t> GroupNamed(std::string_view item) {
-  for (std::size_t g = 0; g < textureGroupNames.size(); ++g) {
-    if (item == textureGroupNames[g] || item == std::to_string(g + 1)) {
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+    if (item == textureGroups[g].name || item == std::to_string(g + 1)) {
       return g;
     }
   }
@@ -22,11 +22,11 @@ std::optional<std::size_t> GroupNamed(std::string_view item) {
 // What an item may be, for the line that refuses one.
 std::string EveryGroup() {
   std::string text = "; the groups are";
-  for (const std::string_view name : textureGroupNames) {
-    text.append(" ").append(name).append(",");
+  for (const TextureGroup& group : textureGroups) {
+    text.append(" ").append(group.name).append(",");
   }
   text.append(" or their numbers 1-")
-      .append(std::to_string(textureGroupNames.size()));
+      .append(std::to_string(textureGroups.size()));
   return text;
 }
 
@@ -50,10 +50,10 @@ TextureGroupSet ReadKeptGroups(std::string_view list) {
 
 std::string KeptGroupsText(const TextureGroupSet& groups) {
   std::string text;
-  for (std::size_t g = 0; g < textureGroupNames.size(); ++g) {
+  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
     if (!groups[g]) continue;
     if (!text.empty()) text.push_back(',');
-    text.append(textureGroupNames[g]);
+    text.append(textureGroups[g].name);
   }
   return text;
 }

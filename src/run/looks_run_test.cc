@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/run_driver.h"
@@ -307,6 +308,53 @@ TEST_F(LooksRunTest, WadThatCannotGiveLooksStopsTheRun) {
     EXPECT_EQ(files.openFiles(), 0) << c.what;
   }
   EXPECT_EQ(files.writeCalls(), 0);
+}
+
+// Where a WAD's directory lies, from its header: [from, to).
+std::pair<std::uint64_t, std::uint64_t> DirectoryOf(const std::string& wad) {
+  const auto field = [&](std::size_t at) {
+    std::uint64_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+      value = value * 256 + static_cast<std::uint8_t>(wad[at + i]);
+    }
+    return value;
+  };
+  return {field(8), field(8) + 16 * field(4)};
+}
+
+// As an engine reads a WAD's directory once and answers every name from
+// memory, so does a run: whatever it reads of the texture list, the
+// patches, the palette and the switches, and of the game it is played
+// over.
+TEST_F(LooksRunTest, ReadsEachDirectoryOnceWhateverTheOptions) {
+  WadBuilder mapsOnly("PWAD");
+  AddLevels(mapsOnly);
+  const std::string maps = mapsOnly.Build();
+  const std::string game = GameWad();
+  for (const bool overGame : {false, true}) {
+    for (const int mask : {0, 1, 2, 3, 4, 7}) {
+      Options options;
+      options.sameSize = mask & 1;
+      options.everyTexture = mask & 2;
+      options.sameLook = mask & 4;
+      const std::string& wad = overGame ? maps : game;
+      if (overGame) {
+        files.Add(kGame, game);
+        options.iwad = kGame;
+      }
+      files.Add(kWad, wad);
+      ASSERT_EQ(Run("-LS11 -LE19 GAME.WAD", options), 0) << errors.str();
+      const auto [from, to] = DirectoryOf(wad);
+      EXPECT_EQ(files.readCallsWithin(kWad, from, to), 1)
+          << "options " << mask << (overGame ? " over the game" : "");
+      if (overGame) {
+        const auto [gameFrom, gameTo] = DirectoryOf(game);
+        EXPECT_EQ(files.readCallsWithin(kGame, gameFrom, gameTo), 1)
+            << "options " << mask;
+      }
+      files = MemoryFileSystem();
+    }
+  }
 }
 
 }  // namespace

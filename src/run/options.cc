@@ -49,6 +49,13 @@ std::string OnlyThePath(std::span<const std::string> words) {
 
 }  // namespace
 
+DrawOptions DrawOptionsOf(const Options& options) {
+  return {options.everyTexture ? DrawnNames::kEveryTexture
+                               : DrawnNames::kTableNames,
+          options.sameSize ? SizeRule::kSameSize : SizeRule::kAnySize,
+          options.sameLook ? LookRule::kSameLook : LookRule::kAnyLook};
+}
+
 Arguments ParseArguments(std::span<const std::string> words) {
   Arguments arguments;
   const std::size_t taken = ReadOptions(

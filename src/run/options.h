@@ -8,6 +8,7 @@
 
 #include "run/option_parser.h"
 #include "textures/clock.h"
+#include "textures/draw_rule.h"
 #include "textures/texture_list.h"
 
 namespace kv {
@@ -52,6 +53,9 @@ struct Arguments {
   // typed.
   std::string commandTail;
 };
+
+// What the options ask of the draw, as the draw rule reads it.
+DrawOptions DrawOptionsOf(const Options& options);
 
 // Throws UsageFault as ReadOptions does, and for a --levels LIST that
 // ParseLevelList refuses or one given with other words than FILE after the

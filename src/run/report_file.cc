@@ -8,7 +8,7 @@
 
 #include "base/fault.h"
 #include "run/change_report.h"
-#include "wad/wad_kind.h"
+#include "wad/replaced_path.h"
 
 namespace kv {
 namespace {
@@ -33,38 +33,25 @@ bool SamePlace(FileSystem& files, const std::string& a, const std::string& b) {
   return nameA == nameB && files.SameFile(folderA, folderB);
 }
 
-void RequireNotSamePlace(FileSystem& files, const std::string& report,
-                         const std::string& other, const char* refusal) {
-  bool same;
-  try {
-    same = SamePlace(files, report, other);
-  } catch (const FileOpenFault&) {
-    std::throw_with_nested(UserFault(kCannotWriteText));
-  }
-  if (same) throw UserFault(refusal);
-}
+constexpr ReplacedPathTexts kReportTexts{kCannotWriteText,
+                                         "REPORT FILE IS AN IWAD"};
 
 // The checks a PWAD's path gets, for the report's, and last the file's own
 // in its making.
 std::unique_ptr<OutputFile> BeginReport(FileSystem& files,
                                         const ReportPaths& paths) {
-  RequireNotSamePlace(files, paths.report, paths.wad,
-                      "REPORT FILE IS THE WAD ITSELF");
+  RequireNotTheSame(files, paths.report, paths.wad,
+                    "REPORT FILE IS THE WAD ITSELF", kReportTexts, SamePlace);
   if (paths.iwad) {
-    RequireNotSamePlace(files, paths.report, *paths.iwad,
-                        "REPORT FILE IS THE IWAD");
+    RequireNotTheSame(files, paths.report, *paths.iwad,
+                      "REPORT FILE IS THE IWAD", kReportTexts, SamePlace);
   }
   if (paths.output) {
-    RequireNotSamePlace(files, paths.report, *paths.output,
-                        "REPORT FILE IS THE OUTPUT FILE");
+    RequireNotTheSame(files, paths.report, *paths.output,
+                      "REPORT FILE IS THE OUTPUT FILE", kReportTexts,
+                      SamePlace);
   }
-  bool iwad;
-  try {
-    iwad = IsIwadFile(files, paths.report);
-  } catch (const FileReadFault&) {
-    std::throw_with_nested(UserFault(kCannotWriteText));
-  }
-  if (iwad) throw UserFault("REPORT FILE IS AN IWAD");
+  RequireNoIwadAt(files, paths.report, kReportTexts);
   try {
     return files.CreateOutputFile(paths.report);
   } catch (const FileOpenFault&) {

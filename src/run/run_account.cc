@@ -33,7 +33,7 @@ void RunAccount::WordFieldsAs(SummaryWords words) {
 
 void RunAccount::NoteTextures(const TextureChoice& textures) {
   mayDrawMissingNames_ = textures.mayDrawMissingNames;
-  texturesWithoutLook_ = textures.choices.withoutLook;
+  texturesWithoutLook_ = textures.rule.withoutLook();
 }
 
 void RunAccount::BeginRewriting(std::size_t levelsChosen,

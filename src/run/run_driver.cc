@@ -22,6 +22,7 @@
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textscreen/text_console.h"
+#include "textures/name_lookup.h"
 #include "textures/random_source.h"
 #include "textures/sidedef_rewriter.h"
 #include "textures/stepping_clock.h"
@@ -148,8 +149,8 @@ class RunDriver {
     DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
                    SwitchAt(levels.back().levelNumber));
     // What may be drawn, read like every check before anything is written.
-    const TextureChoice textures = ReadTextureChoice(
-        *wad_, directory, platform_.files, options_, sourceNames_);
+    const TextureChoice textures =
+        ReadTextureChoice(*wad_, directory, platform_.files, options_);
     account_.NoteTextures(textures);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
@@ -168,30 +169,31 @@ class RunDriver {
     CountingRoute countingRoute(
         *route, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
-    RewriteLevels(levels, textures.choices, countingRoute);
+    RewriteLevels(levels, textures.rule, countingRoute);
     account_.FinishRewriting(routeChoice.writtenReport);
   }
 
   // From the earliest chosen level in play order to the latest, each with a
   // freshly drawn substitution table, its walked bytes going where the
   // route sends them.
-  void RewriteLevels(const std::vector<LevelLump>& levels,
-                     const DrawChoices& choices, LevelRoute& route) {
+  void RewriteLevels(const std::vector<LevelLump>& levels, const DrawRule& rule,
+                     LevelRoute& route) {
     SidedefsLump lump(*wad_, route);
     SteppingClock clock(seed_);
-    SubstitutionTable table(sourceNames_, randomSource_, clock, options_.keep,
-                            choices.joining);
+    SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
+                            rule);
+    NameLookup lookup(table.sourceNames());
     ProgressDisplay progress(console_);
     ProgressListener listener(progress);
-    table.MarkDrawableNames(choices.isDrawable, choices.sizeOf, choices.lookOf);
     account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
+      table.ShowTo(lookup, options_.keep);
       route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
-      account_.LookedAt(RewriteSidedefs(lump, table, listener));
+      account_.LookedAt(RewriteSidedefs(lump, lookup, listener));
       route.FinishMap(level);
     }
     route.Finish();

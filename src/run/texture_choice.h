@@ -3,8 +3,7 @@
 #define KVELLAN6_RUN_TEXTURE_CHOICE_H_
 
 #include "run/options.h"
-#include "textures/draw_choices.h"
-#include "textures/texture_list.h"
+#include "textures/draw_rule.h"
 #include "wad/file_system.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
@@ -16,21 +15,16 @@ namespace kv {
 // the WAD has none; with --every-texture or --same-look, with the look of
 // each of its textures, composed from the patches the game finds.
 struct TextureChoice {
-  DrawChoices choices;
+  DrawRule rule;
   // No texture list was known for a WAD of MAPxx levels, whose game may
   // lack some of the table's names.
   bool mayDrawMissingNames = false;
 };
 
-// Throws the IWAD's faults (IwadFile, ReadTexturesOverIwad), the list's
-// and the looks' damage ("WAD FILE IS DAMAGED", "IWAD FILE IS DAMAGED"),
-// and, where the options need what the WAD and the game lack,
-// "SAME SIZE NEEDS A TEXTURE1 OR AN IWAD", "EVERY TEXTURE NEEDS A TEXTURE1
-// OR AN IWAD", "SAME LOOK NEEDS A TEXTURE1 OR AN IWAD" or "LOOKS NEED A
-// PLAYPAL AND PNAMES OR AN IWAD".
+// Throws the IWAD's faults (IwadFile, "NO TEXTURE1 IN IWAD") and what
+// DrawRule::Read throws.
 TextureChoice ReadTextureChoice(WadFile& wad, const WadDirectory& directory,
-                                FileSystem& files, const Options& options,
-                                const TextureNames& tableNames);
+                                FileSystem& files, const Options& options);
 
 }  // namespace kv
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,15 +14,9 @@
 namespace kv {
 namespace {
 
-// Indices into textureGroups.
-constexpr int kSwitches = 0;
-constexpr int kBigDoors = 1;
-constexpr int kDoors = 2;
-constexpr int kKeyDoors = 3;
-constexpr int kDoorTracks = 4;
-constexpr int kLights = 6;
-constexpr int kSteps = 7;
-constexpr std::array<int, 3> kWallGroups = {5, 8, 9};
+constexpr std::array<TextureGroupId, 3> kWallGroups = {
+    TextureGroupId::kTechWalls, TextureGroupId::kPlainWalls,
+    TextureGroupId::kDetailWalls};
 
 // A wall joins the group whose this many nearest looks lie nearest on the
 // mean: one look-alike alone may be an odd member, and a group's mean look
@@ -116,21 +111,25 @@ std::vector<int> SwitchPairs(std::span<const std::string> names,
   return pairOf;
 }
 
-// The group a name's stem puts it in, or -1.
-int StemGroup(std::string_view name) {
-  if (name.starts_with("BIGDOOR")) return kBigDoors;
+// The group a name's stem puts it in, if any.
+std::optional<TextureGroupId> StemGroup(std::string_view name) {
+  if (name.starts_with("BIGDOOR")) return TextureGroupId::kBigDoors;
   for (std::string_view key : {"DOORRED", "DOORYEL", "DOORBLU"}) {
-    if (name.starts_with(key)) return kKeyDoors;
+    if (name.starts_with(key)) return TextureGroupId::kKeyDoors;
   }
   // DOORSTOP and DOORTRAK fill all 8 bytes: another name shares their stem
   // only where it ends, "DOORTRK2".
   if (name.starts_with("DOORST") || name.starts_with("DOORTR")) {
-    return kDoorTracks;
+    return TextureGroupId::kDoorTracks;
   }
-  if (name.find("DOOR") != std::string_view::npos) return kDoors;
-  if (name.find("LITE") != std::string_view::npos) return kLights;
-  if (name.starts_with("STEP")) return kSteps;
-  return -1;
+  if (name.find("DOOR") != std::string_view::npos) {
+    return TextureGroupId::kDoors;
+  }
+  if (name.find("LITE") != std::string_view::npos) {
+    return TextureGroupId::kLights;
+  }
+  if (name.starts_with("STEP")) return TextureGroupId::kSteps;
+  return std::nullopt;
 }
 
 // The looks of each wall group's table names that the list defines.
@@ -140,7 +139,7 @@ GroupLooks WallGroupLooks(const NumberOfName& numbers,
                           std::span<const TextureLook> looks) {
   GroupLooks groupLooks;
   for (std::size_t g = 0; g < kWallGroups.size(); ++g) {
-    const TextureGroup& group = textureGroups[kWallGroups[g]];
+    const TextureGroup& group = GroupOf(kWallGroups[g]);
     std::unordered_set<int> seen;  // a repeated table name counts once
     for (int slot = group.first; slot <= group.last; ++slot) {
       const int number = numbers.Find(TextureNameOf(textureList[slot]));
@@ -153,10 +152,11 @@ GroupLooks WallGroupLooks(const NumberOfName& numbers,
   return groupLooks;
 }
 
-// The wall group whose nearest members lie nearest on the mean, or -1 when
-// no wall group has a member with a look.
-int NearestWallGroup(const Look& look, const GroupLooks& groupLooks) {
-  int nearest = -1;
+// The wall group whose nearest members lie nearest on the mean; nothing
+// when no wall group has a member with a look.
+std::optional<TextureGroupId> NearestWallGroup(const Look& look,
+                                               const GroupLooks& groupLooks) {
+  std::optional<TextureGroupId> nearest;
   double nearestDistance = 0;
   for (std::size_t g = 0; g < kWallGroups.size(); ++g) {
     std::vector<double> distances;
@@ -169,7 +169,7 @@ int NearestWallGroup(const Look& look, const GroupLooks& groupLooks) {
                       distances.end());
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) sum += distances[i];
-    if (nearest < 0 || sum / n < nearestDistance) {
+    if (!nearest || sum / n < nearestDistance) {
       nearest = kWallGroups[g];
       nearestDistance = sum / n;
     }
@@ -178,7 +178,7 @@ int NearestWallGroup(const Look& look, const GroupLooks& groupLooks) {
 }
 
 bool IsTableSwitch(const std::string& name) {
-  const TextureGroup& switches = textureGroups[kSwitches];
+  const TextureGroup& switches = GroupOf(TextureGroupId::kSwitches);
   for (int slot = switches.first; slot <= switches.last; ++slot) {
     if (TextureNameOf(textureList[slot]) == name) return true;
   }
@@ -220,18 +220,18 @@ EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
     } else if (name.find("SKY") != std::string_view::npos) {
       place.role = TextureRole::kSky;
     } else if (isSwitch) {
-      place = {TextureRole::kGrouped, kSwitches};
+      place = {TextureRole::kGrouped, TextureGroupId::kSwitches};
     } else if (IsSwitchName(name)) {
       place.role = TextureRole::kUnpairedSwitch;
-    } else if (const int group = StemGroup(name); group >= 0) {
-      place = {TextureRole::kGrouped, group};
+    } else if (const std::optional<TextureGroupId> group = StemGroup(name)) {
+      place = {TextureRole::kGrouped, *group};
     } else if (!looks[i].look) {
       place.role = TextureRole::kWithoutLook;
     } else if (looks[i].seeThrough) {
       place.role = TextureRole::kSeeThrough;
-    } else if (const int wall = NearestWallGroup(*looks[i].look, groupLooks);
-               wall >= 0) {
-      place = {TextureRole::kGrouped, wall};
+    } else if (const std::optional<TextureGroupId> wall =
+                   NearestWallGroup(*looks[i].look, groupLooks)) {
+      place = {TextureRole::kGrouped, *wall};
     } else {
       place.role = TextureRole::kWithoutLook;  // no wall group has a look
     }

@@ -10,6 +10,7 @@
 
 #include "looks/look.h"
 #include "looks/texture_looks.h"
+#include "textures/texture_list.h"
 #include "wad/animation_lumps.h"
 
 namespace kv {
@@ -30,8 +31,8 @@ enum class TextureRole {
 
 struct TexturePlace {
   TextureRole role = TextureRole::kWithoutLook;
-  // The group it joins, an index into textureGroups, for kGrouped.
-  int group = -1;
+  // The group it joins, for kGrouped.
+  TextureGroupId group = TextureGroupId::kSwitches;
 };
 
 // Every texture of the list placed, by texture number.
@@ -51,20 +52,19 @@ struct EveryTextureGroups {
 // NUL-filled to 8, as the game compares them), from what it does in the
 // game:
 // - a switch, SW1xxx or SW2xxx whose other half is in the list, or a pair
-//   of the SWITCHES lump, joins the switches (group 1);
+//   of the SWITCHES lump, joins the switches;
 // - by the stems that the groups' own names use, "BIGDOOR..." joins the big
-//   doors (2); "DOORRED...", "DOORYEL..." and "DOORBLU..." the key doors
-//   (4); "DOORST..." and "DOORTR..." the door tracks (5); any other
-//   name holding "DOOR" the doors (3); one holding "LITE" the lights (7);
-//   "STEP..." the steps (8);
+//   doors; "DOORRED...", "DOORYEL..." and "DOORBLU..." the key doors;
+//   "DOORST..." and "DOORTR..." the door tracks; any other name holding
+//   "DOOR" the doors; one holding "LITE" the lights; "STEP..." the steps;
 // - a texture inside an animated range, the engines' own or one of the
 //   ANIMATED lump, stays, so that no wall starts to burn or flow, and so
 //   does a sky, whose name holds "SKY";
 // - a texture with holes stays: drawn on a solid wall it would show
 //   garbage, and a fence made solid would be a wall one walks through;
-// - every other texture is a wall and joins the wall group (6, 9 or 10)
-//   whose members look most like it: whose three nearest looks lie nearest
-//   on the mean.
+// - every other texture is a wall and joins the wall group (the tech,
+//   plain or detail walls) whose members look most like it: whose three nearest
+//   looks lie nearest on the mean.
 // Table names keep their groups, wherever the rules would put them.
 EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
                                      std::span<const TextureLook> looks,

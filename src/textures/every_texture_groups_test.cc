@@ -13,10 +13,16 @@ namespace {
 
 using testing::TextureField;
 
-// Indices into textureGroups.
-constexpr int kSwitches = 0, kBigDoors = 1, kDoors = 2, kKeyDoors = 3,
-              kDoorTracks = 4, kWalls6 = 5, kLights = 6, kSteps = 7,
-              kWalls9 = 8, kWalls10 = 9;
+constexpr TextureGroupId kSwitches = TextureGroupId::kSwitches,
+                         kBigDoors = TextureGroupId::kBigDoors,
+                         kDoors = TextureGroupId::kDoors,
+                         kKeyDoors = TextureGroupId::kKeyDoors,
+                         kDoorTracks = TextureGroupId::kDoorTracks,
+                         kWalls6 = TextureGroupId::kTechWalls,
+                         kLights = TextureGroupId::kLights,
+                         kSteps = TextureGroupId::kSteps,
+                         kWalls9 = TextureGroupId::kPlainWalls,
+                         kWalls10 = TextureGroupId::kDetailWalls;
 
 Look Colour(double lightness, double a, double b, double spread = 10) {
   return {{lightness, a, b}, spread};
@@ -63,7 +69,8 @@ class ListBuilder {
 struct Expected {
   const char* name;
   TextureRole role;
-  int group = -1;
+  // Asked only of a grouped texture.
+  TextureGroupId group = TextureGroupId::kSwitches;
 };
 
 void ExpectPlaces(const ListBuilder& list, const EveryTextureGroups& groups,
@@ -74,7 +81,10 @@ void ExpectPlaces(const ListBuilder& list, const EveryTextureGroups& groups,
     EXPECT_EQ(static_cast<int>(groups.places[number].role),
               static_cast<int>(e.role))
         << e.name;
-    EXPECT_EQ(groups.places[number].group, e.group) << e.name;
+    if (e.role == TextureRole::kGrouped) {
+      EXPECT_EQ(IndexOf(groups.places[number].group), IndexOf(e.group))
+          << e.name;
+    }
   }
 }
 

@@ -89,7 +89,7 @@ TEST_P(FreedoomGroupsTest, TheGroupsKeepTheGamesWorking) {
     const TexturePlace& place = groups_.places[i];
     if (place.role != TextureRole::kGrouped) continue;
     ++grouped;
-    if (place.group == 0) {
+    if (place.group == TextureGroupId::kSwitches) {
       // A drawn switch turns into its other half: SW1xxx into SW2xxx.
       std::string other = names_[i];
       other[2] = other[2] == '1' ? '2' : '1';

@@ -7,11 +7,10 @@ namespace kv {
 namespace {
 
 // The walk through one window of the lump; its fields are read and written
-// through the window's writer, and looked up in the table's Lookup.
-template <typename Lookup>
+// through the window's writer, and looked up in the lookup.
 class SidedefWalk {
  public:
-  SidedefWalk(const SidedefsLump& lump, const Lookup& lookup,
+  SidedefWalk(const SidedefsLump& lump, const NameLookup& lookup,
               SidedefsLump::FieldWriter& writer)
       : lookup_(lookup),
         writer_(writer),
@@ -71,8 +70,7 @@ class SidedefWalk {
   void SubstituteTextureIf(bool looked, std::uint64_t field) {
     lookedUp_ += looked;
     // Slots outside every group have no substitute: "SLADSKUL" stays.
-    const auto [replaced, substitute] =
-        lookup_.FindSubstitute(writer_.FieldAt(field));
+    const auto [replaced, substitute] = lookup_.Find(writer_.FieldAt(field));
     // Mended (whole-records): the original also wrote fields that reach past
     // the lump, over the next lump or the directory. Only fields of the
     // lump's whole records are written: a trailing part-record is no side
@@ -82,7 +80,7 @@ class SidedefWalk {
         field, substitute);
   }
 
-  const Lookup& lookup_;
+  const NameLookup& lookup_;
   SidedefsLump::FieldWriter& writer_;
   const std::uint64_t wholeRecordsEnd_;
   std::uint64_t lookedUp_ = 0;
@@ -90,30 +88,29 @@ class SidedefWalk {
 
 }  // namespace
 
-std::uint64_t RewriteSidedefs(SidedefsLump& lump,
-                              const SubstitutionTable& table,
+// The first record's offsets are passed over: every step begins at a
+// record's upper texture. Each window is walked by a walk of its own, whose
+// writer the compilers keep in registers.
+std::uint64_t RewriteSidedefs(SidedefsLump& lump, const NameLookup& lookup,
                               StepListener& listener) {
-  return table.WithWalkLookup([&](const auto& lookup) {
-    std::uint64_t lookedUp = 0;
-    // The first record's offsets are passed over: every step begins at a
-    // record's upper texture.
-    std::uint64_t step = sidedef::kUpperTexture;
-    std::uint64_t nextToReport = 0;
-    while (step < lump.size()) {
-      if (step >= lump.stepsEnd()) lump.Load(step);
-      lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
-        SidedefWalk walk(lump, lookup, writer);
-        const std::uint64_t stepsEnd = lump.stepsEnd();
-        while (step < stepsEnd) {
-          if (step >= nextToReport) nextToReport = listener.StepAt(step);
-          step = walk.Step(step);
-        }
-        lookedUp += walk.lookedUp();
-      });
+  std::uint64_t lookedUp = 0;
+  std::uint64_t step = sidedef::kUpperTexture;
+  std::uint64_t nextToReport = 0;
+  const auto walkWindow = [&](SidedefsLump::FieldWriter& writer) {
+    SidedefWalk walk(lump, lookup, writer);
+    const std::uint64_t stepsEnd = lump.stepsEnd();
+    while (step < stepsEnd) {
+      if (step >= nextToReport) nextToReport = listener.StepAt(step);
+      step = walk.Step(step);
     }
-    lump.Finish();
-    return lookedUp;
-  });
+    lookedUp += walk.lookedUp();
+  };
+  while (step < lump.size()) {
+    if (step >= lump.stepsEnd()) lump.Load(step);
+    lump.WriteWindow(walkWindow);
+  }
+  lump.Finish();
+  return lookedUp;
 }
 
 }  // namespace kv

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "textures/substitution_table.h"
+#include "textures/name_lookup.h"
 #include "wad/sidedefs_lump.h"
 
 namespace kv {
@@ -20,11 +20,10 @@ class StepListener {
 };
 
 // Walks one level's SIDEDEFS lump and writes, over every texture field it
-// looks up and finds in the table, the substitute of the slot where it found
-// it; when it returns, the lump's route has taken every byte of it.
-// Returns how many texture fields it looked up.
-std::uint64_t RewriteSidedefs(SidedefsLump& lump,
-                              const SubstitutionTable& table,
+// looks up, the substitute lookup gives it, if any; when it returns, the
+// lump's route has taken every byte of it. Returns how many texture fields
+// it looked up.
+std::uint64_t RewriteSidedefs(SidedefsLump& lump, const NameLookup& lookup,
                               StepListener& listener);
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
@@ -15,11 +16,22 @@
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
 #include "textures/random_source.h"
+#include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/in_place_route.h"
 
 namespace kv {
 namespace {
+
+// The first slot whose name is exactly field, byte for byte: the one whose
+// substitute the walk writes, as the original's scan found it.
+std::optional<int> FirstSlotOf(const SubstitutionTable& table,
+                               std::string_view field) {
+  const std::vector<std::string>& names = table.sourceNames();
+  const auto found = std::find(names.begin(), names.end(), field);
+  if (found == names.end()) return std::nullopt;
+  return static_cast<int>(found - names.begin());
+}
 
 using testing::Sidedef;
 using testing::SidedefBytes;
@@ -53,6 +65,8 @@ class SidedefRewriterTest : public ::testing::Test {
     table =
         std::make_unique<SubstitutionTable>(LoadTextureNames(), random, clock);
     table->BuildSubstitutionTable();
+    lookup = std::make_unique<NameLookup>(table->sourceNames());
+    table->ShowTo(*lookup);
   }
 
   // The lump as the walk left it; checks that nothing around it changed,
@@ -68,7 +82,7 @@ class SidedefRewriterTest : public ::testing::Test {
     SidedefsLump sidedefs(wad, inPlace);
     sidedefs.Start(before.size(), lump.size());
     const std::size_t stepsBefore = recorder.steps.size();
-    RewriteSidedefs(sidedefs, *table, recorder);
+    RewriteSidedefs(sidedefs, *lookup, recorder);
     wad.Close();
     const std::string file = files.Contents("W.WAD");
     EXPECT_EQ(file.size(), before.size() + lump.size() + after.size());
@@ -97,7 +111,7 @@ class SidedefRewriterTest : public ::testing::Test {
     testing::CollectingRoute out;
     SidedefsLump sidedefs(wad, out);
     sidedefs.Start(offset, size);
-    RewriteSidedefs(sidedefs, *table, steps);
+    RewriteSidedefs(sidedefs, *lookup, steps);
     wad.Close();
     EXPECT_TRUE(own.Contents("W.WAD") == wadBytes) << "the WAD changed";
     EXPECT_EQ(steps.steps, inPlaceSteps);
@@ -139,7 +153,7 @@ class SidedefRewriterTest : public ::testing::Test {
             std::pair{step + 16, !upper && !lower}}) {
         if (!looked || field + 8 > lump.size() / 30 * 30) continue;
         const std::optional<int> slot =
-            table->FindFirstSlot(lump.substr(field, 8));
+            FirstSlotOf(*table, lump.substr(field, 8));
         if (slot && !table->substituteNames()[*slot].empty()) {
           walked.replace(field, 8, table->substituteNames()[*slot]);
         }
@@ -151,6 +165,7 @@ class SidedefRewriterTest : public ::testing::Test {
   FixedClock clock{TimeOfDay{12, 0, 0, 50}};
   RandomSource random;
   std::unique_ptr<SubstitutionTable> table;
+  std::unique_ptr<NameLookup> lookup;
   MemoryFileSystem files;
   StepRecorder recorder;
 };
@@ -254,7 +269,7 @@ TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
   InPlaceRoute inPlace(wad);
   SidedefsLump sidedefs(wad, inPlace);
   sidedefs.Start(0, lump.size());
-  RewriteSidedefs(sidedefs, *table, recorder);
+  RewriteSidedefs(sidedefs, *lookup, recorder);
   wad.Close();
   const std::string walked = files.Contents("END.WAD");
   EXPECT_EQ(walked.size(), lump.size());
@@ -280,7 +295,7 @@ TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
   InPlaceRoute inPlace(wad);
   SidedefsLump sidedefs(wad, inPlace);
   sidedefs.Start(0, lump.size());
-  RewriteSidedefs(sidedefs, *table, sparse);
+  RewriteSidedefs(sidedefs, *lookup, sparse);
   // Steps 30 bytes apart from 4: 4, 124 (not 104), 244, ...
   EXPECT_EQ(sparse.steps, (Steps{4, 124, 244, 364, 484}));
 }
@@ -350,7 +365,7 @@ TEST_F(SidedefRewriterTest, ChangesOnlyTextureFieldsOfWholeRecords) {
     ASSERT_LT(at, lump.size() / 30 * 30) << "byte " << at;
     const std::size_t fieldStart = at - (offset - 4) % 8;
     const std::optional<int> slot =
-        table->FindFirstSlot(lump.substr(fieldStart, 8));
+        FirstSlotOf(*table, lump.substr(fieldStart, 8));
     ASSERT_TRUE(slot) << "byte " << at;
     EXPECT_EQ(walked.substr(fieldStart, 8), table->substituteNames()[*slot]);
     at = fieldStart + 7;

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "textures/substitution_table.h"
 
-#include <algorithm>
-#include <cstring>
+#include <unordered_set>
 
 #include "base/fault.h"
-#include "looks/nearest_looks.h"
 
 namespace kv {
 
@@ -18,63 +16,23 @@ std::vector<std::string> NamesOf(const TextureNames& table,
   return names;
 }
 
-std::vector<std::uint64_t> WordsOf(const std::vector<std::string>& names) {
-  std::vector<std::uint64_t> words;
-  words.reserve(names.size());
-  for (const std::string& name : names) {
-    if (name.size() != kTextureNameWidth) {
-      throw Fault("a texture name of the table is not 8 bytes long");
-    }
-    words.push_back(NameHash::WordOf(name.data()));
-  }
-  return words;
-}
-
-// The walk's lookup stays one multiply and one load wherever its buckets
-// stay few, as for the table's own names; a list of thousands of textures
-// takes the hash whose memory grows with the names alone.
-std::variant<NameHash, DisplacedNameHash> HashOf(
-    const std::vector<std::uint64_t>& words) {
-  if (std::optional<NameHash> hash = NameHash::TryFor(words)) return *hash;
-  return DisplacedNameHash(words);
-}
-
 }  // namespace
 
 SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
                                      RandomSource& randomSource, Clock& clock,
-                                     const TextureGroupSet& kept,
-                                     std::span<const JoiningName> joining)
+                                     std::span<const JoiningName> joining,
+                                     const DrawRule& rule)
     : sourceNames_(NamesOf(sourceNames, joining)),
       substituteNames_(sourceNames_.size()),
-      nameOf_(sourceNames_.size()),
-      drawable_(sourceNames_.size(), true),
-      sizes_(sourceNames_.size()),
-      hash_(HashOf(WordsOf(sourceNames_))),
       firstOfItsName_(sourceNames_.size()),
-      kept_(sourceNames_.size()),
       randomSource_(randomSource),
       clock_(clock) {
-  const std::size_t bucketCount =
-      std::visit([](const auto& hash) { return hash.bucketCount(); }, hash_);
-  walkBuckets_.resize(bucketCount);
-  std::visit(
-      [&](const auto& hash) {
-        for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
-          walkBuckets_[bucket] = {hash.WordOutside(bucket), {}};
-        }
-      },
-      hash_);
-  // Two names fall into one bucket only where they are the same name, so
-  // the first slot to reach a bucket is the first of its name.
-  std::vector<int> reachedBy(bucketCount, -1);
+  std::unordered_set<std::string> seen;
   for (std::size_t slot = 0; slot < sourceNames_.size(); ++slot) {
-    const std::uint64_t word = NameHash::WordOf(sourceNames_[slot].data());
-    int& first = reachedBy[std::visit(
-        [word](const auto& hash) { return hash.BucketOf(word); }, hash_)];
-    firstOfItsName_[slot] = first < 0;
-    if (first < 0) first = static_cast<int>(slot);
-    nameOf_[slot] = first;
+    if (sourceNames_[slot].size() != kTextureNameWidth) {
+      throw Fault("a texture name of the table is not 8 bytes long");
+    }
+    firstOfItsName_[slot] = seen.insert(sourceNames_[slot]).second;
   }
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
     for (int slot = textureGroups[g].first; slot <= textureGroups[g].last;
@@ -82,30 +40,13 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
       members_[g].push_back(slot);
     }
   }
-  for (int slot = 0; slot < kTextureCount; ++slot) {
-    kept_[slot] = InAnyGroupOf(slot, kept);
-  }
   for (std::size_t i = 0; i < joining.size(); ++i) {
-    const std::size_t g = joining[i].group;
+    const std::size_t g = IndexOf(joining[i].group);
     if (g >= textureGroups.size()) throw Fault("a name joins no group");
-    const int slot = kTextureCount + static_cast<int>(i);
-    members_[g].push_back(slot);
-    kept_[slot] = kept[g];
+    members_[g].push_back(kTextureCount + static_cast<int>(i));
+    joinedGroup_.push_back(g);
   }
-  FindChoices();
-}
-
-std::optional<int> SubstitutionTable::FindFirstSlot(
-    std::string_view field) const {
-  const auto found = std::find(sourceNames_.begin(), sourceNames_.end(), field);
-  if (found == sourceNames_.end()) return std::nullopt;
-  return static_cast<int>(found - sourceNames_.begin());
-}
-
-FieldSubstitute SubstitutionTable::FindSubstitute(
-    const std::uint8_t* field) const {
-  return WithWalkLookup(
-      [field](const auto& lookup) { return lookup.FindSubstitute(field); });
+  FindChoices(rule);
 }
 
 void SubstitutionTable::BuildSubstitutionTable() {
@@ -129,107 +70,47 @@ void SubstitutionTable::ShuffleGroup(std::size_t group) {
       randomSource_.ReseedFromClock(clock_);
       substituteNames_[slot] = sourceNames_[DrawSlot(group, place)];
     }
-    ShowToWalk(slot);
   }
+}
+
+bool SubstitutionTable::InAnyGroupOf(std::size_t slot,
+                                     const TextureGroupSet& groups) const {
+  if (slot >= static_cast<std::size_t>(kTextureCount)) {
+    return groups[joinedGroup_[slot - kTextureCount]];
+  }
+  return kv::InAnyGroupOf(static_cast<int>(slot), groups);
 }
 
 // The walk writes the substitute of a name's first slot, so only that slot
-// fills the name's bucket.
-// Mended (keep-groups): a kept slot's bucket stays empty, as that of a slot
-// without a substitute does, so that its fields stay as they are while
-// every draw is made as before; the original drew the key-coloured doors
-// for each other, and a blue-key door could come out red.
-void SubstitutionTable::ShowToWalk(int slot) {
-  if (!firstOfItsName_[slot]) return;
-  const std::uint64_t name = NameHash::WordOf(sourceNames_[slot].data());
-  std::visit(
-      [&](const auto& hash) {
-        const std::size_t bucket = hash.BucketOf(name);
-        const std::string& substitute = substituteNames_[slot];
-        if (substitute.empty() || kept_[slot]) {
-          walkBuckets_[bucket].name = hash.WordOutside(bucket);
-          return;
-        }
-        walkBuckets_[bucket].name = name;
-        std::memcpy(walkBuckets_[bucket].substitute.data(), substitute.data(),
-                    kTextureNameWidth);
-      },
-      hash_);
-}
-
-void SubstitutionTable::MarkDrawableNames(const TextureFilter& isDrawable,
-                                          const TextureSizeOf& sizeOf,
-                                          const TextureLookOf& lookOf) {
-  sameSize_ = static_cast<bool>(sizeOf);
+// speaks for the name.
+// Mended (keep-groups): a kept slot's name is withheld from the walk, as
+// that of a slot without a substitute is, so that its fields stay as they
+// are while every draw is made as before; the original drew the
+// key-coloured doors for each other, and a blue-key door could come out
+// red.
+void SubstitutionTable::ShowTo(NameLookup& lookup,
+                               const TextureGroupSet& kept) const {
   for (std::size_t slot = 0; slot < sourceNames_.size(); ++slot) {
-    drawable_[slot] = !isDrawable || isDrawable(sourceNames_[slot]);
-    sizes_[slot] = sizeOf ? sizeOf(sourceNames_[slot]) : std::nullopt;
-  }
-  sameLook_ = static_cast<bool>(lookOf);
-  if (sameLook_) FindLookAlikes(lookOf);
-  FindChoices();
-}
-
-bool SubstitutionTable::MayGive(std::size_t group, std::size_t place,
-                                int substitute) const {
-  const int slot = members_[group][place];
-  if (!drawable_[substitute] ||
-      (sameSize_ && (!sizes_[slot] || sizes_[substitute] != sizes_[slot]))) {
-    return false;
-  }
-  if (!sameLook_) return true;
-  const std::vector<int>& alike = lookAlikes_[group][place];
-  return std::find(alike.begin(), alike.end(), nameOf_[substitute]) !=
-         alike.end();
-}
-
-// Each name counts once among the nearest, however often the table holds
-// it; a name that it holds twice is still drawn twice as often.
-void SubstitutionTable::FindLookAlikes(const TextureLookOf& lookOf) {
-  std::vector<std::optional<Look>> looks;
-  looks.reserve(sourceNames_.size());
-  for (const std::string& name : sourceNames_) looks.push_back(lookOf(name));
-  // The place, counted from 1, whose candidates last took each name.
-  std::vector<std::size_t> takenFor(sourceNames_.size(), 0);
-  std::size_t asking = 0;
-  for (std::size_t g = 0; g < textureGroups.size(); ++g) {
-    const std::vector<int>& members = members_[g];
-    lookAlikes_[g].assign(members.size(), {});
-    for (std::size_t place = 0; place < members.size(); ++place) {
-      const int slot = members[place];
-      if (!looks[slot]) continue;
-      ++asking;
-      std::vector<int> names;
-      std::vector<std::optional<Look>> candidates;
-      for (const int member : members) {
-        const int name = nameOf_[member];
-        if (name == nameOf_[slot] || !drawable_[member] ||
-            (sameSize_ && (!sizes_[slot] || sizes_[member] != sizes_[slot])) ||
-            takenFor[name] == asking) {
-          continue;
-        }
-        takenFor[name] = asking;
-        names.push_back(name);
-        candidates.push_back(looks[member]);
-      }
-      for (const std::size_t nearest : NearestLooks(*looks[slot], candidates)) {
-        lookAlikes_[g][place].push_back(names[nearest]);
-      }
+    if (!firstOfItsName_[slot]) continue;
+    const std::string& substitute = substituteNames_[slot];
+    if (substitute.empty() || InAnyGroupOf(slot, kept)) {
+      lookup.Withhold(sourceNames_[slot]);
+    } else {
+      lookup.Give(sourceNames_[slot], substitute.data());
     }
   }
 }
 
 // Asked once a run, so that a draw, which may be rejected a hundred times
 // for a slot that keeps its look, tests a bit.
-void SubstitutionTable::FindChoices() {
+void SubstitutionTable::FindChoices(const DrawRule& rule) {
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
-    const std::vector<int>& members = members_[g];
-    mayGive_[g].assign(members.size(), std::vector<bool>(members.size()));
+    std::vector<std::string> members;
+    for (const int slot : members_[g]) members.push_back(sourceNames_[slot]);
+    mayGive_[g] = rule.CandidatesIn(members);
     hasChoice_[g].assign(members.size(), false);
     for (std::size_t place = 0; place < members.size(); ++place) {
-      for (std::size_t other = 0; other < members.size(); ++other) {
-        const bool may = MayGive(g, place, members[other]);
-        mayGive_[g][place][other] = may;
+      for (const bool may : mayGive_[g][place]) {
         hasChoice_[g][place] = hasChoice_[g][place] || may;
       }
     }

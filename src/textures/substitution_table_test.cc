@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,10 +17,19 @@
 #include "base/fault.h"
 #include "support/fixed_clock.h"
 #include "textures/clock.h"
+#include "textures/draw_rule.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 
 namespace kv {
+
+// Draws one group alone, as BuildSubstitutionTable draws each in turn.
+struct SubstitutionTableTesting {
+  static void ShuffleGroup(SubstitutionTable& table, std::size_t group) {
+    table.ShuffleGroup(group);
+  }
+};
+
 namespace {
 
 using namespace std::string_literals;
@@ -63,36 +73,43 @@ struct ToolRun {
   explicit ToolRun(TimeOfDay time,
                    std::uint32_t seed = RandomSource::kStartSeed,
                    const TextureGroupSet& kept = {})
-      : clock(time),
-        random(seed),
-        table(LoadTextureNames(), random, clock, kept) {}
+      : clock(time), random(seed), kept(kept) {
+    Follow(DrawRule());
+  }
+
+  // The table from now on draws by rule; the random source and the clock
+  // go on as they were.
+  void Follow(const DrawRule& rule) {
+    table.emplace(LoadTextureNames(), random, clock,
+                  std::span<const JoiningName>{}, rule);
+  }
 
   // The substitution tables of the first levels of the run.
   std::vector<std::vector<std::string>> Levels(
-      int count, const TextureFilter& isDefined = nullptr,
-      const TextureSizeOf& sizeOf = nullptr) {
+      int count, const DrawRule& rule = DrawRule()) {
     std::vector<std::vector<std::string>> levels;
-    table.MarkDrawableNames(isDefined, sizeOf);
+    Follow(rule);
     for (int level = 0; level < count; ++level) {
-      table.BuildSubstitutionTable();
-      levels.push_back(table.substituteNames());
+      table->BuildSubstitutionTable();
+      levels.push_back(table->substituteNames());
     }
     return levels;
   }
 
   FixedClock clock;
   RandomSource random;
-  SubstitutionTable table;
+  TextureGroupSet kept;
+  std::optional<SubstitutionTable> table;
 };
 
 TEST(BuildSubstitutionTable, LeavesTheNamesOfTheTableAsLoaded) {
   ToolRun run(kNoon);
-  run.table.BuildSubstitutionTable();
-  run.table.BuildSubstitutionTable();
+  run.table->BuildSubstitutionTable();
+  run.table->BuildSubstitutionTable();
   const TextureNames loaded = LoadTextureNames();
-  EXPECT_EQ(run.table.sourceNames(),
+  EXPECT_EQ(run.table->sourceNames(),
             std::vector<std::string>(loaded.begin(), loaded.end()));
-  EXPECT_EQ(run.table.sourceNames()[40], "DOOR1\0\0\0"s);
+  EXPECT_EQ(run.table->sourceNames()[40], "DOOR1\0\0\0"s);
 }
 
 TEST(SubstitutionTable, RefusesANameNotFilledToEightBytes) {
@@ -131,9 +148,9 @@ TEST(BuildSubstitutionTable, DrawsTheFirstSlotsOfARunFromTheClock) {
   };
   for (const Case& c : cases) {
     ToolRun run(c.time);
-    run.table.BuildSubstitutionTable();
+    run.table->BuildSubstitutionTable();
     for (int slot = 0; slot < 3; ++slot) {
-      EXPECT_EQ(run.table.substituteNames()[slot],
+      EXPECT_EQ(run.table->substituteNames()[slot],
                 Filled(c.firstSubstitutes[slot]))
           << "slot " << slot << " at " << c.time.hours << " o'clock";
     }
@@ -161,8 +178,8 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
   };
   for (const Case& c : cases) {
     ToolRun run(kMidnight, c.seed);
-    run.table.ShuffleGroup(9);
-    EXPECT_EQ(run.table.substituteNames()[143], Filled(c.substitute))
+    SubstitutionTableTesting::ShuffleGroup(*run.table, 9);
+    EXPECT_EQ(run.table->substituteNames()[143], Filled(c.substitute))
         << "seed " << c.seed;
   }
 }
@@ -170,7 +187,9 @@ TEST(ShuffleGroup, RedrawsWithoutReseedingUntilTheDrawFallsInTheGroup) {
 TEST(ShuffleGroup, RejectsAGroupPastTheTen) {
   ToolRun run(kNoon);
   for (const std::size_t group : {std::size_t{10}, std::size_t{1} << 40}) {
-    EXPECT_THROW(run.table.ShuffleGroup(group), Fault) << group;
+    EXPECT_THROW(SubstitutionTableTesting::ShuffleGroup(*run.table, group),
+                 Fault)
+        << group;
   }
 }
 
@@ -228,79 +247,64 @@ TEST(BuildSubstitutionTable, GivesOtherLevelsForOtherClockReadings) {
   }
 }
 
-TEST(FindFirstSlot, MatchesAllEightBytesExactlyAndTakesTheFirstRepeat) {
-  ToolRun run(kNoon);
-  run.table.BuildSubstitutionTable();
-  struct Case {
-    std::string field;
-    std::optional<int> slot;
-  };
-  const Case cases[] = {
-      {"SW1CMT\0\0"s, 0},
-      {"DOOR1\0\0\0"s, 40},
-      {"STARTAN3", 71},
-      {"SW1STONE", 16},
-      {"SW1VINE\0"s, 19},
-      {"MARBLE2\0"s, 131},
-      {"COMPUTE3", 143},
-      {"SLADSKUL", 211},
-      // The original's end marker and empty last slot, found by these
-      // fields, had no substitute; no slot holds them now.
-      {"-1\0\0\0\0\0\0"s, std::nullopt},
-      {std::string(8, '\0'), std::nullopt},
-      {"sw1vine\0"s, std::nullopt},
-      {"DOOR1\0AB"s, std::nullopt},
-      {"DOOR1", std::nullopt},
-      {"-\0\0\0\0\0\0\0"s, std::nullopt},
-      {"STARTAN2", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run.table.FindFirstSlot(c.field), c.slot) << c.field.c_str();
+// A WAD that lists its textures, texture 0 a name of no table: the draw
+// must never land on a name the WAD lacks.
+DrawRule DefinesAllBut(const std::set<std::string>& missing) {
+  std::vector<TextureLayout> list = {{Filled("NOTABLE0"), 64, 64, {}}};
+  for (const std::string& name : LoadTextureNames()) {
+    if (!missing.contains(name)) list.push_back({name, 64, 128, {}});
   }
+  return DrawRule::OfTableNames({}, list);
 }
 
-// A WAD that lists its textures: the draw must never land on a name the WAD
-// lacks.
-TextureFilter DefinesAllBut(std::set<std::string> missing) {
-  return [missing = std::move(missing)](std::string_view name) {
-    return !missing.contains(std::string(name));
-  };
+// The lookup the walk is given after the table's last draw.
+NameLookup LookupOf(const SubstitutionTable& table,
+                    const TextureGroupSet& kept = {}) {
+  NameLookup lookup(table.sourceNames());
+  table.ShowTo(lookup, kept);
+  return lookup;
 }
 
 // The walk's lookup of the 8 bytes of field, as the substitute it writes or
 // nothing.
-std::optional<std::string> WalkSubstitute(const SubstitutionTable& table,
+std::optional<std::string> WalkSubstitute(const NameLookup& lookup,
                                           const std::string& field) {
   const auto [replaced, name] =
-      table.FindSubstitute(reinterpret_cast<const std::uint8_t*>(field.data()));
+      lookup.Find(reinterpret_cast<const std::uint8_t*>(field.data()));
   if (!replaced) return std::nullopt;
   return std::string(name, 8);
 }
 
 // What the walk must write over field: the substitute of the first slot
-// that holds it, where that slot has one.
+// that holds it, byte for byte, where that slot has one, as the original's
+// scan of the table found it.
 std::optional<std::string> SubstituteByScan(const SubstitutionTable& table,
                                             const std::string& field) {
-  const std::optional<int> slot = table.FindFirstSlot(field);
-  if (!slot || table.substituteNames()[*slot].empty()) return std::nullopt;
-  return table.substituteNames()[*slot];
+  const std::vector<std::string>& names = table.sourceNames();
+  const auto slot = std::find(names.begin(), names.end(), field);
+  if (slot == names.end()) return std::nullopt;
+  const std::string& substitute =
+      table.substituteNames()[static_cast<std::size_t>(slot - names.begin())];
+  if (substitute.empty()) return std::nullopt;
+  return substitute;
 }
 
 TEST(FindSubstitute, GivesWhatAScanGivesForEveryNameAndEveryOneByteChange) {
   ToolRun run(kNoon);
   // Before the first draw no slot has a substitute.
-  for (const std::string& name : run.table.sourceNames()) {
-    EXPECT_EQ(WalkSubstitute(run.table, name), std::nullopt) << name.c_str();
+  const NameLookup undrawn = LookupOf(*run.table);
+  for (const std::string& name : run.table->sourceNames()) {
+    EXPECT_EQ(WalkSubstitute(undrawn, name), std::nullopt) << name.c_str();
   }
   // Then with every slot drawn, and with some left without one.
-  const TextureFilter lacksGroupFive = DefinesAllBut(
+  const DrawRule lacksGroupFive = DefinesAllBut(
       {Filled("DOORSTOP"), Filled("DOORTRAK"), Filled("SW1VINE")});
-  for (const TextureFilter& filter : {TextureFilter{}, lacksGroupFive}) {
-    run.table.MarkDrawableNames(filter);
-    run.table.BuildSubstitutionTable();
+  for (const DrawRule& rule : {DrawRule(), lacksGroupFive}) {
+    run.Follow(rule);
+    run.table->BuildSubstitutionTable();
     std::vector<std::string> fields = {std::string(8, '\0'), "-\0\0\0\0\0\0\0"s,
                                        std::string(8, '\xff')};
-    for (const std::string& name : run.table.sourceNames()) {
+    for (const std::string& name : run.table->sourceNames()) {
       fields.push_back(name);
       for (std::size_t at = 0; at < name.size(); ++at) {
         for (const char change : {'\0', 'A', '\x80', '\xff'}) {
@@ -310,15 +314,17 @@ TEST(FindSubstitute, GivesWhatAScanGivesForEveryNameAndEveryOneByteChange) {
         }
       }
     }
+    const NameLookup lookup = LookupOf(*run.table);
     for (const std::string& field : fields) {
-      ASSERT_EQ(WalkSubstitute(run.table, field),
-                SubstituteByScan(run.table, field))
+      ASSERT_EQ(WalkSubstitute(lookup, field),
+                SubstituteByScan(*run.table, field))
           << field.c_str();
     }
   }
-  EXPECT_EQ(WalkSubstitute(run.table, Filled("DOORSTOP")), std::nullopt);
-  EXPECT_EQ(WalkSubstitute(run.table, "SLADSKUL"), std::nullopt);
-  EXPECT_NE(WalkSubstitute(run.table, Filled("SW1STONE")), std::nullopt);
+  const NameLookup last = LookupOf(*run.table);
+  EXPECT_EQ(WalkSubstitute(last, Filled("DOORSTOP")), std::nullopt);
+  EXPECT_EQ(WalkSubstitute(last, "SLADSKUL"), std::nullopt);
+  EXPECT_NE(WalkSubstitute(last, Filled("SW1STONE")), std::nullopt);
 }
 
 TEST(FindSubstitute, WritesASubstituteThatIsTheNameItself) {
@@ -328,10 +334,10 @@ TEST(FindSubstitute, WritesASubstituteThatIsTheNameItself) {
   run.clock.AdvanceEachReading(13);
   int drawnItself = 0;
   for (int level = 0; level < 20; ++level) {
-    run.table.BuildSubstitutionTable();
-    if (run.table.substituteNames()[51] != Filled("DOORSTOP")) continue;
+    run.table->BuildSubstitutionTable();
+    if (run.table->substituteNames()[51] != Filled("DOORSTOP")) continue;
     ++drawnItself;
-    EXPECT_EQ(WalkSubstitute(run.table, Filled("DOORSTOP")),
+    EXPECT_EQ(WalkSubstitute(LookupOf(*run.table), Filled("DOORSTOP")),
               Filled("DOORSTOP"));
   }
   EXPECT_GT(drawnItself, 0);
@@ -353,9 +359,12 @@ TEST(SubstitutionTable, DrawsKeptGroupsButGivesTheWalkNothingForThem) {
     ToolRun plain(kNoon);
     ToolRun keeping(kNoon, RandomSource::kStartSeed, kept);
     for (int level = 0; level < 3; ++level) {
-      plain.table.BuildSubstitutionTable();
-      keeping.table.BuildSubstitutionTable();
-      ASSERT_EQ(keeping.table.substituteNames(), plain.table.substituteNames());
+      plain.table->BuildSubstitutionTable();
+      keeping.table->BuildSubstitutionTable();
+      ASSERT_EQ(keeping.table->substituteNames(),
+                plain.table->substituteNames());
+      const NameLookup keepingLookup = LookupOf(*keeping.table, kept);
+      const NameLookup plainLookup = LookupOf(*plain.table);
       for (int slot = 0; slot < kTextureCount; ++slot) {
         bool inKeptGroup = false;
         for (std::size_t g = 0; g < textureGroups.size(); ++g) {
@@ -363,9 +372,9 @@ TEST(SubstitutionTable, DrawsKeptGroupsButGivesTheWalkNothingForThem) {
               inKeptGroup || (kept[g] && slot >= textureGroups[g].first &&
                               slot <= textureGroups[g].last);
         }
-        EXPECT_EQ(WalkSubstitute(keeping.table, names[slot]),
+        EXPECT_EQ(WalkSubstitute(keepingLookup, names[slot]),
                   inKeptGroup ? std::nullopt
-                              : WalkSubstitute(plain.table, names[slot]))
+                              : WalkSubstitute(plainLookup, names[slot]))
             << names[slot].c_str();
       }
     }
@@ -389,15 +398,16 @@ TEST(SubstitutionTable, KeepsComputeThreeWithEitherOfItsGroups) {
   };
   for (const Case& c : cases) {
     ToolRun run(kNoon, RandomSource::kStartSeed, c.kept);
-    run.table.BuildSubstitutionTable();
-    EXPECT_EQ(!WalkSubstitute(run.table, Filled("COMPUTE2")), c.compute2);
-    EXPECT_EQ(!WalkSubstitute(run.table, Filled("COMPUTE3")), c.compute3);
-    EXPECT_EQ(!WalkSubstitute(run.table, Filled("BROWNWEL")), c.brownwel);
+    run.table->BuildSubstitutionTable();
+    const NameLookup lookup = LookupOf(*run.table, c.kept);
+    EXPECT_EQ(!WalkSubstitute(lookup, Filled("COMPUTE2")), c.compute2);
+    EXPECT_EQ(!WalkSubstitute(lookup, Filled("COMPUTE3")), c.compute3);
+    EXPECT_EQ(!WalkSubstitute(lookup, Filled("BROWNWEL")), c.brownwel);
   }
 }
 
 TEST(BuildSubstitutionTable, DrawsAsWithoutAFilterWhenTheWadDefinesEveryName) {
-  const TextureFilter definesAll = DefinesAllBut({});
+  const DrawRule definesAll = DefinesAllBut({});
   for (const int step : {0, 7}) {
     ToolRun plain(kNoon);
     ToolRun filtered(kNoon);
@@ -414,9 +424,9 @@ TEST(BuildSubstitutionTable, DrawsAgainWithoutReseedingOnANameTheWadLacks) {
   // 16-23) + E0EFB7 (12820163 * 43FD mod 2^24) = 97EFB7, + C39EC3 =
   // 5B8E7A (5998202): r = 11.80 + 1 = 12, "SW1METAL".
   ToolRun run(kMidnight);
-  run.table.MarkDrawableNames(DefinesAllBut({Filled("SW2HOT")}));
-  run.table.BuildSubstitutionTable();
-  EXPECT_EQ(run.table.substituteNames()[0], Filled("SW1METAL"));
+  run.Follow(DefinesAllBut({Filled("SW2HOT")}));
+  run.table->BuildSubstitutionTable();
+  EXPECT_EQ(run.table->substituteNames()[0], Filled("SW1METAL"));
 }
 
 TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
@@ -427,8 +437,8 @@ TEST(BuildSubstitutionTable, LeavesAGroupWithoutADefinedNameUnsubstituted) {
   const std::vector<std::set<std::string>> members = MembersOfEveryGroup();
   ToolRun run({20, 15, 0, 0});
   run.clock.AdvanceEachReading(23);
-  run.table.BuildSubstitutionTable();
-  ASSERT_NE(run.table.substituteNames()[51], "");
+  run.table->BuildSubstitutionTable();
+  ASSERT_NE(run.table->substituteNames()[51], "");
   for (const std::vector<std::string>& level :
        run.Levels(30, DefinesAllBut(missing))) {
     EXPECT_EQ(level[51], "");
@@ -461,16 +471,26 @@ std::optional<TextureSize> FixtureSizeOf(std::string_view name) {
   return found->second;
 }
 
+// The fixture's names as a list, texture 0 first, and the rule that keeps
+// their sizes.
+DrawRule FixtureRule(const std::string& first) {
+  std::vector<TextureLayout> list = {{first, 64, 128, {}}};
+  for (const std::string& name : LoadTextureNames()) {
+    if (const std::optional<TextureSize> size = FixtureSizeOf(name);
+        size && name != first) {
+      list.push_back({name, size->width, size->height, {}});
+    }
+  }
+  return DrawRule::OfTableNames({.size = SizeRule::kSameSize}, list);
+}
+
 TEST(BuildSubstitutionTable, KeepsEachSlotsSizeAndDrawsEveryNameOfIt) {
   const TextureNames names = LoadTextureNames();
-  const auto definesFixture = [](std::string_view name) {
-    return FixtureSizeOf(name).has_value();
-  };
   ToolRun run({7, 45, 0, 0});
   run.clock.AdvanceEachReading(29);
   std::map<int, std::set<std::string>> drawn;
   for (const std::vector<std::string>& level :
-       run.Levels(60, definesFixture, FixtureSizeOf)) {
+       run.Levels(60, FixtureRule(Filled("NOTABLE0")))) {
     for (int slot : {40, 41, 42, 43, 44, 91, 92, 93, 94, 95, 96, 97}) {
       if (!FixtureSizeOf(names[slot])) {
         EXPECT_EQ(level[slot], "") << "undefined slot " << slot;
@@ -498,26 +518,23 @@ TEST(BuildSubstitutionTable, KeepsEachSlotsSizeAndDrawsEveryNameOfIt) {
 // A slot whose own name may not be drawn, as the list's first texture, and
 // which no other name of its group matches in size, is left alone.
 TEST(BuildSubstitutionTable, LeavesASlotWithoutANameOfItsSizeUnsubstituted) {
-  const auto allButDoorHi = [](std::string_view name) {
-    return FixtureSizeOf(name).has_value() && name != Filled("DOORHI");
-  };
   ToolRun run(kNoon);
   run.clock.AdvanceEachReading(3);
   for (const std::vector<std::string>& level :
-       run.Levels(5, allButDoorHi, FixtureSizeOf)) {
+       run.Levels(5, FixtureRule(Filled("DOORHI")))) {
     EXPECT_EQ(level[42], "");
     EXPECT_EQ(FixtureSizeOf(level[40]), (TextureSize{64, 72}));
   }
 }
 
 // Names beyond the table's that join its groups: two door tracks, a
-// switch, and walls of group 9, each of the size of the table's walls.
+// switch, and plain walls, each of the size of the table's walls.
 std::vector<JoiningName> Joining() {
-  return {{Filled("DOORTRK2"), 4},
-          {Filled("DOORTRK3"), 4},
-          {Filled("SW1PANEL"), 0},
-          {Filled("ROCK4"), 8},
-          {Filled("ZIMMER8"), 8}};
+  return {{Filled("DOORTRK2"), TextureGroupId::kDoorTracks},
+          {Filled("DOORTRK3"), TextureGroupId::kDoorTracks},
+          {Filled("SW1PANEL"), TextureGroupId::kSwitches},
+          {Filled("ROCK4"), TextureGroupId::kPlainWalls},
+          {Filled("ZIMMER8"), TextureGroupId::kPlainWalls}};
 }
 
 // The first slots of groups 1 to 5 drawn as the original drew a group:
@@ -528,7 +545,7 @@ TEST(ShuffleGroup, DrawsJoinedNamesAsIfTheyStoodAfterTheGroupsLastSlot) {
   FixedClock clock(kNoon);
   RandomSource random;
   const std::vector<JoiningName> joining = Joining();
-  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   const std::vector<std::string>& names = table.sourceNames();
   ASSERT_EQ(names.size(), 217u);
   ASSERT_EQ(names[212], Filled("DOORTRK2"));
@@ -538,7 +555,7 @@ TEST(ShuffleGroup, DrawsJoinedNamesAsIfTheyStoodAfterTheGroupsLastSlot) {
   // Slots 51 and 52, then the joined 212 and 213, by draw number 51 to 54.
   const std::vector<int> doorTracks = {51, 52, 212, 213};
   for (int level = 0; level < 5; ++level) {
-    table.ShuffleGroup(4);
+    SubstitutionTableTesting::ShuffleGroup(table, 4);
     for (const int slot : doorTracks) {
       expectedRandom.ReseedFromClock(expectedClock);
       int r = 0;
@@ -554,17 +571,19 @@ TEST(BuildSubstitutionTable, DrawsJoinedNamesOnlyInTheirGroupAndAllOfThem) {
   FixedClock clock(kNoon);
   RandomSource random;
   const std::vector<JoiningName> joining = Joining();
-  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   clock.AdvanceEachReading(71);
   std::vector<std::set<std::string>> members = MembersOfEveryGroup();
-  for (const JoiningName& name : joining) members[name.group].insert(name.name);
+  for (const JoiningName& name : joining) {
+    members[IndexOf(name.group)].insert(name.name);
+  }
   std::vector<std::set<std::string>> drawn(textureGroups.size());
   for (int level = 0; level < 200; ++level) {
     table.BuildSubstitutionTable();
     for (int slot = 0; slot < 217; ++slot) {
       if (slot == 211) continue;  // SLADSKUL
       const std::size_t group =
-          slot < 212 ? GroupIndexOf(slot) : joining[slot - 212].group;
+          slot < 212 ? GroupIndexOf(slot) : IndexOf(joining[slot - 212].group);
       const std::string& substitute = table.substituteNames()[slot];
       ASSERT_TRUE(members[group].contains(substitute))
           << "slot " << slot << " got " << substitute;
@@ -573,10 +592,9 @@ TEST(BuildSubstitutionTable, DrawsJoinedNamesOnlyInTheirGroupAndAllOfThem) {
   }
   EXPECT_EQ(drawn, members);
   // The walk writes the joined names' substitutes too.
+  const NameLookup lookup = LookupOf(table);
   for (const JoiningName& name : joining) {
-    const auto [replaced, substitute] = table.FindSubstitute(
-        reinterpret_cast<const std::uint8_t*>(name.name.data()));
-    EXPECT_TRUE(replaced) << name.name;
+    EXPECT_TRUE(WalkSubstitute(lookup, name.name)) << name.name;
   }
 }
 
@@ -585,13 +603,14 @@ TEST(SubstitutionTable, KeepsTheJoinedNamesOfAKeptGroup) {
   FixedClock clock(kNoon);
   RandomSource random;
   const std::vector<JoiningName> joining = Joining();
-  SubstitutionTable table(LoadTextureNames(), random, clock,
-                          TextureGroupSet().set(4).set(8), joining);
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining);
   table.BuildSubstitutionTable();
+  const NameLookup lookup = LookupOf(table, TextureGroupSet().set(4).set(8));
   for (const JoiningName& name : joining) {
-    const auto [replaced, substitute] = table.FindSubstitute(
-        reinterpret_cast<const std::uint8_t*>(name.name.data()));
-    EXPECT_EQ(replaced, name.group != 4 && name.group != 8) << name.name;
+    EXPECT_EQ(WalkSubstitute(lookup, name.name).has_value(),
+              name.group != TextureGroupId::kDoorTracks &&
+                  name.group != TextureGroupId::kPlainWalls)
+        << name.name;
   }
 }
 
@@ -602,12 +621,12 @@ TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
   std::vector<JoiningName> joining;
   for (int i = 0; i < 4000; ++i) {
     joining.push_back({Filled(std::string("W").append(std::to_string(i))),
-                       static_cast<std::size_t>(i % 10)});
+                       static_cast<TextureGroupId>(i % 10)});
   }
   FixedClock clock(kNoon);
   RandomSource random;
-  SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
-  table.MarkDrawableNames(DefinesAllBut({Filled("W7"), Filled("W17")}));
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining,
+                          DefinesAllBut({Filled("SW1VINE"), Filled("DOOR3")}));
   table.BuildSubstitutionTable();
   std::vector<std::string> fields = {std::string(8, '\0'), Filled("W4000"),
                                      Filled("w12"), "W12\0\0\0\0X"s};
@@ -617,44 +636,61 @@ TEST(FindSubstitute, GivesWhatAScanGivesForThousandsOfJoinedNames) {
     changed[1] = static_cast<char>(changed[1] ^ 0x20);
     fields.push_back(changed);
   }
+  const NameLookup lookup = LookupOf(table);
   for (const std::string& field : fields) {
-    ASSERT_EQ(WalkSubstitute(table, field), SubstituteByScan(table, field))
+    ASSERT_EQ(WalkSubstitute(lookup, field), SubstituteByScan(table, field))
         << field.c_str();
   }
 }
 
+// A list of textures by name, each a grey of the lightness given, texture 0
+// a name of no table; and the rule that draws every texture of it by its
+// look.
+DrawRule GreysRule(
+    const std::vector<std::pair<const char*, double>>& greys,
+    const DrawOptions& options,
+    const std::function<TextureSize(double)>& sizeOf = [](double) {
+      return TextureSize{64, 16};
+    }) {
+  std::vector<TextureLayout> list = {{Filled("NOTABLE0"), 64, 64, {}}};
+  std::vector<TextureLook> looks = {{Look{{0, 0, 0}, 5}, false}};
+  for (const auto& [name, lightness] : greys) {
+    const TextureSize size = sizeOf(lightness);
+    list.push_back({Filled(name), size.width, size.height, {}});
+    looks.push_back({Look{{lightness, 0, 0}, 5}, false});
+  }
+  return DrawRule::OfWholeList(options, list, looks, {});
+}
+
 // The steps of group 8 ("STEP1" to "STEPLAD1", slots 91 to 97) and two
 // joined steps, each a grey of its own lightness: 10, 20, ... in slot
-// order, "STEP4" without a look.
-std::optional<Look> StepLookOf(std::string_view name) {
-  static const std::map<std::string, double> lightness = {
-      {Filled("STEP1"), 10},   {Filled("STEP2"), 20},  {Filled("STEP3"), 30},
-      {Filled("STEP5"), 50},   {Filled("STEP6"), 60},  {Filled("STEPLAD1"), 70},
-      {Filled("STEPTOP"), 80}, {Filled("STEPBIG"), 90}};
-  const auto found = lightness.find(std::string(name));
-  if (found == lightness.end()) return std::nullopt;
-  return Look{{found->second, 0, 0}, 5};
-}
+// order, "STEP4" without a look (nor a definition).
+const std::vector<std::pair<const char*, double>> kStepGreys = {
+    {"STEP1", 10}, {"STEP2", 20},    {"STEP3", 30},   {"STEP5", 50},
+    {"STEP6", 60}, {"STEPLAD1", 70}, {"STEPTOP", 80}, {"STEPBIG", 90}};
 
 // Each step draws among the four steps nearest it in look, never itself;
 // with --same-size among the nearest of its size; one without a look, or
 // without a look-alike, gets no substitute.
 TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
-  const std::vector<JoiningName> joining = {{Filled("STEPTOP"), 7},
-                                            {Filled("STEPBIG"), 7}};
+  const std::vector<JoiningName> joining = {
+      {Filled("STEPTOP"), TextureGroupId::kSteps},
+      {Filled("STEPBIG"), TextureGroupId::kSteps}};
   // Half the steps 32 wide and half 64: STEP1, STEP3, STEP6 and STEPTOP,
   // STEP2, STEP5, STEPLAD1 and STEPBIG.
-  const auto stepSizeOf =
-      [](std::string_view name) -> std::optional<TextureSize> {
-    const std::optional<Look> look = StepLookOf(name);
-    if (!look) return std::nullopt;
-    const int tens = static_cast<int>(look->mean.lightness) / 10;
+  const auto stepSizeOf = [](double lightness) {
+    const int tens = static_cast<int>(lightness) / 10;
     const bool narrow = tens == 1 || tens == 3 || tens == 6 || tens == 8;
     return TextureSize{static_cast<std::int16_t>(narrow ? 32 : 64), 16};
   };
+  constexpr DrawOptions kEveryLook{.names = DrawnNames::kEveryTexture,
+                                   .look = LookRule::kSameLook};
+  constexpr DrawOptions kEveryLookOfItsSize{.names = DrawnNames::kEveryTexture,
+                                            .size = SizeRule::kSameSize,
+                                            .look = LookRule::kSameLook};
   struct Case {
     const char* what;
-    TextureSizeOf sizeOf;
+    DrawRule rule;
     std::map<std::string, std::set<std::string>> drawn;
   };
   const auto set = [](std::initializer_list<const char*> names) {
@@ -664,13 +700,13 @@ TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
   };
   const Case cases[] = {
       {"any size",
-       nullptr,
+       GreysRule(kStepGreys, kEveryLook),
        {{Filled("STEP1"), set({"STEP2", "STEP3", "STEP5", "STEP6"})},
         {Filled("STEP5"), set({"STEP3", "STEP6", "STEP2", "STEPLAD1"})},
         {Filled("STEPBIG"), set({"STEPTOP", "STEPLAD1", "STEP6", "STEP5"})},
         {Filled("STEP4"), {""}}}},
       {"its own size",
-       stepSizeOf,
+       GreysRule(kStepGreys, kEveryLookOfItsSize, stepSizeOf),
        {{Filled("STEP1"), set({"STEP3", "STEP6", "STEPTOP"})},
         {Filled("STEP5"), set({"STEP2", "STEPLAD1", "STEPBIG"})},
         {Filled("STEPBIG"), set({"STEPLAD1", "STEP5", "STEP2"})},
@@ -680,8 +716,8 @@ TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
     FixedClock clock(kNoon);
     clock.AdvanceEachReading(17);
     RandomSource random;
-    SubstitutionTable table(LoadTextureNames(), random, clock, {}, joining);
-    table.MarkDrawableNames(nullptr, c.sizeOf, StepLookOf);
+    ASSERT_EQ(c.rule.joining(), joining) << c.what;
+    SubstitutionTable table(LoadTextureNames(), random, clock, joining, c.rule);
     std::map<std::string, std::set<std::string>> drawn;
     for (int level = 0; level < 100; ++level) {
       table.BuildSubstitutionTable();
@@ -697,24 +733,18 @@ TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
 TEST(BuildSubstitutionTable, CountsARepeatedNameOnceAmongTheNearest) {
   // In group 9 only the marbles and METAL have looks, in a row of greys:
   // MARBLE1 10, MARBLE2 (twice) 20, MARBLE3 30, METAL 40, METAL1 50.
-  const auto lookOf = [](std::string_view name) -> std::optional<Look> {
-    static const std::map<std::string, double> lightness = {
-        {Filled("MARBLE1"), 10},
-        {Filled("MARBLE2"), 20},
-        {Filled("MARBLE3"), 30},
-        {Filled("METAL"), 40},
-        {Filled("METAL1"), 50}};
-    const auto found = lightness.find(std::string(name));
-    if (found == lightness.end()) return std::nullopt;
-    return Look{{found->second, 0, 0}, 5};
-  };
   ToolRun run(kNoon);
   run.clock.AdvanceEachReading(3);
-  run.table.MarkDrawableNames(nullptr, nullptr, lookOf);
+  run.Follow(GreysRule({{"MARBLE1", 10},
+                        {"MARBLE2", 20},
+                        {"MARBLE3", 30},
+                        {"METAL", 40},
+                        {"METAL1", 50}},
+                       {.look = LookRule::kSameLook}));
   std::map<std::string, int> drawn;
   for (int level = 0; level < 400; ++level) {
-    run.table.BuildSubstitutionTable();
-    ++drawn[run.table.substituteNames()[130]];  // MARBLE1
+    run.table->BuildSubstitutionTable();
+    ++drawn[run.table->substituteNames()[130]];  // MARBLE1
   }
   // Its four nearest: MARBLE2, MARBLE3, METAL, METAL1 (not a second
   // MARBLE2); MARBLE2 in two slots of five.

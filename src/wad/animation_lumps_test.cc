@@ -94,7 +94,7 @@ TEST_F(AnimationLumpsTest, LumpsPastTheFileOrOfTooManyRecordsAreDamage) {
               WadBuilder("PWAD")
                   .AddLump("SWITCHES", SwitchRecord("SW1A", "SW2A", 1))
                   .Build());
-  GameLump past = *GameLumps({wad.loaded()}).Find("SWITCHES");
+  GameLump past = *testing::FindLump(GameLumps({wad.loaded()}), "SWITCHES");
   past.size += 100;
   EXPECT_THROW(ReadSwitchesLump(past), UserFault);
 

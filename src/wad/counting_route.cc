@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "wad/sidedefs_lump.h"
@@ -11,23 +12,12 @@
 namespace kv {
 
 // The count of each pair of the bytes a written field held and those it
-// holds, in an open table keyed by the name found: a level of a few
-// thousand written fields holds some hundred pairs, and a name is nearly
-// always written with the one substitute its level drew, so that a field
-// costs one multiply and a compare where it stands first. A name written
-// as itself is counted too, and left out when the counts are taken: one
-// branch less for every field.
+// holds. A name written as itself is counted too, and left out when the
+// counts are taken: one branch less for every field.
 class CountingRoute::ChangeCounts {
  public:
-  ChangeCounts() { Empty(kFirstCapacityBits); }
-
   void Add(std::uint64_t found, std::uint64_t substitute) {
-    Entry& entry = entries_[BucketOf(found)];
-    if (entry.found == found && entry.substitute == substitute) [[likely]] {
-      ++entry.fields;
-      return;
-    }
-    AddElsewhere(found, substitute);
+    ++counts_[{found, substitute}];
   }
 
   // Every pair of two different names counted since the last call, ordered
@@ -35,83 +25,36 @@ class CountingRoute::ChangeCounts {
   // start again from none.
   std::vector<NameChange> Take() {
     std::vector<NameChange> changes;
-    changes.reserve(used_);
-    for (const Entry& entry : entries_) {
-      if (entry.fields == 0 || entry.found == entry.substitute) continue;
+    changes.reserve(counts_.size());
+    for (const auto& [pair, fields] : counts_) {
+      if (pair.first == pair.second) continue;
       NameChange& change = changes.emplace_back();
-      std::memcpy(change.found.data(), &entry.found, kTextureNameWidth);
-      std::memcpy(change.substitute.data(), &entry.substitute,
-                  kTextureNameWidth);
-      change.fields = entry.fields;
+      std::memcpy(change.found.data(), &pair.first, kTextureNameWidth);
+      std::memcpy(change.substitute.data(), &pair.second, kTextureNameWidth);
+      change.fields = fields;
     }
     std::sort(changes.begin(), changes.end(),
               [](const NameChange& a, const NameChange& b) {
                 return std::tie(a.found, a.substitute) <
                        std::tie(b.found, b.substitute);
               });
-    std::fill(entries_.begin(), entries_.end(), Entry{});
-    used_ = 0;
+    counts_.clear();
     return changes;
   }
 
  private:
-  // Four buckets a name of the table, so that most names stand first in
-  // theirs.
-  static constexpr int kFirstCapacityBits = 10;
-
-  struct Entry {
-    std::uint64_t found = 0;
-    std::uint64_t substitute = 0;
-    // 0 for an empty entry: a pair is entered with its first field.
-    std::uint64_t fields = 0;
+  using Pair = std::pair<std::uint64_t, std::uint64_t>;
+  // The names are words of letters, whose low bits vary little: mixed by a
+  // multiply, as the standard library's hash of a word would not.
+  struct PairHash {
+    std::size_t operator()(const Pair& pair) const {
+      return static_cast<std::size_t>(
+          ((pair.first * 0x9e3779b97f4a7c15u) ^ pair.second) *
+              0xbf58476d1ce4e5b9u >>
+          32);
+    }
   };
-
-  std::size_t BucketOf(std::uint64_t found) const {
-    return static_cast<std::size_t>((found * 0x9e3779b97f4a7c15u) >>
-                                    (64 - capacityBits_));
-  }
-
-  // A pair that is not first in its name's bucket: further along it, or
-  // new.
-  [[gnu::noinline]] void AddElsewhere(std::uint64_t found,
-                                      std::uint64_t substitute) {
-    for (std::size_t at = BucketOf(found);;
-         at = (at + 1) & (entries_.size() - 1)) {
-      Entry& entry = entries_[at];
-      if (entry.fields == 0) {
-        entry = {found, substitute, 1};
-        // Half full at most, so that a search ends soon at an empty entry.
-        if (++used_ * 2 > entries_.size()) Grow();
-        return;
-      }
-      if (entry.found == found && entry.substitute == substitute) {
-        ++entry.fields;
-        return;
-      }
-    }
-  }
-
-  void Empty(int capacityBits) {
-    capacityBits_ = capacityBits;
-    entries_.assign(std::size_t{1} << capacityBits, Entry{});
-    used_ = 0;
-  }
-
-  void Grow() {
-    const std::vector<Entry> old = std::move(entries_);
-    Empty(capacityBits_ + 1);
-    for (const Entry& entry : old) {
-      if (entry.fields == 0) continue;
-      std::size_t at = BucketOf(entry.found);
-      while (entries_[at].fields != 0) at = (at + 1) & (entries_.size() - 1);
-      entries_[at] = entry;
-      ++used_;
-    }
-  }
-
-  std::vector<Entry> entries_;
-  int capacityBits_ = 0;
-  std::size_t used_ = 0;
+  std::unordered_map<Pair, std::uint64_t, PairHash> counts_;
 };
 
 CountingRoute::CountingRoute(LevelRoute& next, const WadDirectory& directory,

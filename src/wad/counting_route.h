@@ -15,11 +15,14 @@
 
 namespace kv {
 
+// A texture name's 8 bytes, as a field holds them.
+using NameBytes = std::array<std::uint8_t, kTextureNameWidth>;
+
 // A name that the walk of one level turned into another, and in how many
-// texture fields: the 8 bytes of each, as the fields hold them.
+// texture fields.
 struct NameChange {
-  std::array<std::uint8_t, kTextureNameWidth> found;
-  std::array<std::uint8_t, kTextureNameWidth> substitute;
+  NameBytes found;
+  NameBytes substitute;
   std::uint64_t fields = 0;
 };
 

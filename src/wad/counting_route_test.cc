@@ -10,6 +10,7 @@
 
 #include "support/collecting_route.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 #include "wad/sidedefs_lump.h"
 
 namespace kv {
@@ -87,24 +88,25 @@ void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
   const LevelLump first = Level(0, SidedefsLump::kWindowSize + 1024);
   route.BeginMap(first);
   lump.Start(0, first.lumpSize);
-  lump.WriteField(0, Name("TEKWALL1").data());
-  lump.WriteField(8, Name("BROWN1").data());  // drawn for itself
-  lump.WriteField(16, Name("TEKWALL1").data());
-  lump.WriteField(24, Name("SW1BRN1").data());
-  lump.WriteField(32, Name("STONE2").data());
+  testing::WriteField(lump, 0, Name("TEKWALL1").data());
+  testing::WriteField(lump, 8, Name("BROWN1").data());  // drawn for itself
+  testing::WriteField(lump, 16, Name("TEKWALL1").data());
+  testing::WriteField(lump, 24, Name("SW1BRN1").data());
+  testing::WriteField(lump, 32, Name("STONE2").data());
   // Dots in the next window are no table name, but what counts is only
   // whether the bytes changed.
   lump.Load(SidedefsLump::kWindowSize);
-  lump.WriteField(SidedefsLump::kWindowSize + 8, Name("STONE2").data());
-  lump.WriteField(SidedefsLump::kWindowSize + 16, "........");
+  testing::WriteField(lump, SidedefsLump::kWindowSize + 8,
+                      Name("STONE2").data());
+  testing::WriteField(lump, SidedefsLump::kWindowSize + 16, "........");
   lump.Finish();
   route.FinishMap(first);
 
   const LevelLump second = Level(1, 40);
   route.BeginMap(second);
   lump.Start(0, second.lumpSize);
-  lump.WriteField(0, Name("STARTAN3").data());
-  lump.WriteField(8, Name("STARG3").data());
+  testing::WriteField(lump, 0, Name("STARTAN3").data());
+  testing::WriteField(lump, 8, Name("STARG3").data());
   lump.Finish();
   route.FinishMap(second);
   route.Finish();
@@ -161,7 +163,7 @@ TEST_F(CountingRouteTest, CountsManyPairsOfOneLevel) {
   for (int field = 0; field < 2 * kPairs; ++field) {
     // Pair p in fields p and p + kPairs.
     std::snprintf(name, sizeof name, "N%07d", field % kPairs);
-    lump.WriteField(8 * field, name);
+    testing::WriteField(lump, 8 * field, name);
   }
   lump.Finish();
   route.FinishMap(level);
@@ -195,7 +197,7 @@ TEST_F(CountingRouteTest, CountsOnlyWhatTheRouteTook) {
   const LevelLump level = Level(0, 60);
   route.BeginMap(level);
   lump.Start(0, level.lumpSize);
-  lump.WriteField(0, Name("TEKWALL1").data());
+  testing::WriteField(lump, 0, Name("TEKWALL1").data());
   EXPECT_THROW(lump.Finish(), std::runtime_error);
   EXPECT_TRUE(tally.levels.empty());
   EXPECT_EQ(tally.fieldsChanged, 0u);

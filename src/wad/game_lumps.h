@@ -47,12 +47,10 @@ class GameLumps {
 
   // The lump each name stands for, in the order of names, nothing for a
   // name no file holds. Names compare as the engines compare them: without
-  // regard to case, up to the first NUL. Each directory is read once, a
-  // window at a time, and only the wanted entries are kept.
+  // regard to case, up to the first NUL. Asked of the directories in
+  // memory, each read once.
   std::vector<std::optional<GameLump>> FindEach(
       std::span<const std::string> names) const;
-
-  std::optional<GameLump> Find(std::string_view name) const;
 
  private:
   std::vector<LoadedWad> files_;

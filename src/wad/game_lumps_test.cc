@@ -37,9 +37,9 @@ TEST_F(GameLumpsTest, ANameStandsForItsLastLump) {
                   .AddLump("PNAMES", "last")
                   .Build());
   const GameLumps lumps({wad.loaded()});
-  EXPECT_EQ(DataOf(lumps.Find("PNAMES")), "last");
-  EXPECT_EQ(DataOf(lumps.Find("PLAYPAL")), "palette");
-  EXPECT_EQ(DataOf(lumps.Find("ANIMATED")), "none");
+  EXPECT_EQ(DataOf(testing::FindLump(lumps, "PNAMES")), "last");
+  EXPECT_EQ(DataOf(testing::FindLump(lumps, "PLAYPAL")), "palette");
+  EXPECT_EQ(DataOf(testing::FindLump(lumps, "ANIMATED")), "none");
 }
 
 TEST_F(GameLumpsTest, TheWadsLumpsWinOverTheGamesAndTheRestComeFromIt) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 
 namespace kv {
 namespace {
@@ -21,8 +22,8 @@ TEST(InPlaceRouteTest, ChangedFieldsReachTheFileInOneWrite) {
   InPlaceRoute route(wad);
   SidedefsLump lump(wad, route);
   lump.Start(10, 60);
-  lump.WriteField(4, "AAAAAAAA");
-  lump.WriteField(42, "BBBBBBBB");
+  testing::WriteField(lump, 4, "AAAAAAAA");
+  testing::WriteField(lump, 42, "BBBBBBBB");
   EXPECT_EQ(files.Contents(kPath), file);  // held until the window is taken
   lump.Finish();
   std::string expected = file;
@@ -48,7 +49,8 @@ TEST(InPlaceRouteTest, WriteCutShortLeavesEveryFieldWhole) {
     InPlaceRoute route(wad);
     SidedefsLump lump(wad, route);
     lump.Start(0, 60);
-    for (std::uint64_t field : fields) lump.WriteField(field, "NEWNAME1");
+    for (std::uint64_t field : fields)
+      testing::WriteField(lump, field, "NEWNAME1");
     files.CutWritesAfterBytes(static_cast<long long>(cut));
     if (cut < 38) {
       EXPECT_THROW(lump.Finish(), WadWriteFault);

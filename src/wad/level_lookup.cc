@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/fault.h"
+#include "wad/map_names.h"
 #include "wad/wad_file.h"
 
 namespace kv {
@@ -14,21 +15,8 @@ namespace {
 
 constexpr std::string_view kTextmapName{"TEXTMAP"};
 
-bool IsDigit(char c, char lowest) { return c >= lowest && c <= '9'; }
-
-bool IsEpisodeMarker(std::string_view name) {
-  return name.size() == 4 && name[0] == 'E' && IsDigit(name[1], '1') &&
-         name[2] == 'M' && IsDigit(name[3], '1');
-}
-
-bool IsMapMarker(std::string_view name) {
-  return name.size() == 5 && name.substr(0, 3) == "MAP" &&
-         IsDigit(name[3], '0') && IsDigit(name[4], '0');
-}
-
 bool IsMarker(const DirectoryEntry& entry) {
-  const std::string_view name = entry.lumpName();
-  return IsEpisodeMarker(name) || IsMapMarker(name);
+  return IsLevelMarker(entry.lumpName());
 }
 
 // The names are filled in place rather than joined with operator+, which

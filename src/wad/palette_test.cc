@@ -22,7 +22,8 @@ class PaletteTest : public ::testing::Test {
   Palette Read(const std::string& playpal) {
     TestWad wad(files, "W.WAD",
                 WadBuilder("PWAD").AddLump("PLAYPAL", playpal).Build());
-    return ReadPalette(*GameLumps({wad.loaded()}).Find("PLAYPAL"));
+    return ReadPalette(
+        *testing::FindLump(GameLumps({wad.loaded()}), "PLAYPAL"));
   }
   MemoryFileSystem files;
 };

@@ -27,7 +27,7 @@ class PatchNamesTest : public ::testing::Test {
     TestWad wad(files, "W.WAD",
                 WadBuilder("PWAD").AddLump("PNAMES", pnames).Build(), texts);
     const GameLumps lumps({wad.loaded()});
-    return ReadPatchNames(*lumps.Find("PNAMES"));
+    return ReadPatchNames(*testing::FindLump(lumps, "PNAMES"));
   }
   MemoryFileSystem files;
 };
@@ -65,7 +65,7 @@ TEST_F(PatchNamesTest, ALumpPastTheFileIsDamage) {
   TestWad wad(
       files, "W.WAD",
       WadBuilder("PWAD").AddLump("PNAMES", PatchNamesLump({"A"})).Build());
-  GameLump lump = *GameLumps({wad.loaded()}).Find("PNAMES");
+  GameLump lump = *testing::FindLump(GameLumps({wad.loaded()}), "PNAMES");
   lump.size += 1000;
   EXPECT_THROW(ReadPatchNames(lump), UserFault);
 }

@@ -135,12 +135,6 @@ class SidedefsLump {
     changedCount_ = static_cast<std::size_t>(writer.next_ - changed_.get());
   }
 
-  // Puts name over the texture field at offset, as WriteFieldIf does.
-  void WriteField(std::uint64_t offset, const char* name) {
-    WriteWindow(
-        [&](FieldWriter& writer) { writer.WriteFieldIf(true, offset, name); });
-  }
-
   // Hands the route the rest of the lump; calling it again does nothing.
   void Finish();
 

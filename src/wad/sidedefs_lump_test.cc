@@ -9,6 +9,7 @@
 #include "base/fault.h"
 #include "support/collecting_route.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 
 namespace kv {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(SidedefsLumpTest, EveryByteOfTheLumpReachesTheRouteInOrder) {
   lump.Start(16, size);
   std::string expected = file.substr(16, size);
   auto write = [&](std::uint64_t at, const char* name) {
-    lump.WriteField(at, name);
+    testing::WriteField(lump, at, name);
     expected.replace(at, 8, name);
   };
   write(4, "FIRSTONE");

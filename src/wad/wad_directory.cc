@@ -5,6 +5,8 @@
 
 #include "base/fault.h"
 #include "wad/little_endian.h"
+#include "wad/lump_name.h"
+#include "wad/map_names.h"
 
 namespace kv {
 namespace {
@@ -16,6 +18,10 @@ struct WadHeader {
 
 [[noreturn]] void NotAWad(const WadFile& wad) {
   throw UserFault(std::string(wad.faultTexts().notAWad));
+}
+
+[[noreturn]] void Damaged(const WadFile& wad) {
+  throw UserFault(std::string(wad.faultTexts().damaged));
 }
 
 // Mended (header-directory): the original never read the header and walked
@@ -46,23 +52,11 @@ void RequireDirectoryInsideFile(const WadFile& wad, const WadHeader& header,
 // A directory is read this many entries at a time.
 constexpr std::int64_t kEntriesPerWindow = 4096;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Level markers, the lumps of a level's map, and the texture lists.
 bool IsKept(std::string_view name) {
-  static constexpr std::string_view kKeptNames[] = {
-      "THINGS",  "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
-      "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS",
-      "TEXTMAP", "ENDMAP",   "TEXTURE1", "TEXTURE2"};
-  for (std::string_view kept : kKeptNames) {
-    if (name == kept) return true;
-  }
-  const bool episodeMarker = name.size() == 4 && name[0] == 'E' &&
-                             IsDigit(name[1]) && name[2] == 'M' &&
-                             IsDigit(name[3]);
-  const bool mapMarker = name.size() == 5 && name.substr(0, 3) == "MAP" &&
-                         IsDigit(name[3]) && IsDigit(name[4]);
-  return episodeMarker || mapMarker || name.substr(0, 3) == "GL_";
+  return IsLevelMarker(name) || IsMapLumpName(name) || name == "TEXTMAP" ||
+         name == "ENDMAP" || name == "TEXTURE1" || name == "TEXTURE2" ||
+         name.starts_with("GL_");
 }
 
 DirectoryEntry DecodeEntry(std::string_view bytes, std::int64_t index) {
@@ -97,24 +91,34 @@ WadDirectory ScanDirectory(WadFile& wad) {
                           static_cast<std::size_t>(i * kDirectoryEntrySize),
                           kDirectoryEntrySize),
                       first + i);
+      // Levels are counted as the original counted them: by their SIDEDEFS
+      // entries, the 8 bytes compared exactly.
       if (entry.name == kSidedefsName) ++directory.levelCount;
-      if (!IsKept(entry.lumpName())) continue;
-      if (directory.entries.size() == kMaxKeptEntries) {
-        throw UserFault(std::string(wad.faultTexts().damaged));
+      if (const std::uint64_t key = LumpNameKey(entry.name); key != 0) {
+        if (directory.lumps.size() == kMaxNamedLumps) Damaged(wad);
+        directory.lumps.push_back({static_cast<std::uint32_t>(entry.filepos),
+                                   static_cast<std::uint32_t>(entry.size),
+                                   key});
       }
+      if (!IsKept(entry.lumpName())) continue;
+      if (directory.entries.size() == kMaxKeptEntries) Damaged(wad);
       directory.entries.push_back(std::move(entry));
     }
   }
   return directory;
 }
 
-const DirectoryEntry* FindLastEntryNamed(const WadDirectory& directory,
-                                         std::string_view name) {
-  for (auto entry = directory.entries.rbegin();
-       entry != directory.entries.rend(); ++entry) {
-    if (entry->lumpName() == name) return &*entry;
+// As the engines look a name up: the directory backwards, so that a later
+// lump replaces an earlier one.
+std::optional<NamedLump> FindLastLumpNamed(const WadDirectory& directory,
+                                           std::string_view name) {
+  const std::uint64_t key = LumpNameKey(name);
+  if (key == 0) return std::nullopt;
+  for (auto lump = directory.lumps.rbegin(); lump != directory.lumps.rend();
+       ++lump) {
+    if (lump->key == key) return *lump;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace kv

@@ -145,6 +145,46 @@ TEST_F(ScanDirectoryTest, DirectoryKeepingMoreThanAnyGameIsDamaged) {
   }
 }
 
+// Every named entry is held, 16 bytes each, so that lumps are looked up in
+// memory; a directory that names more than any game, as a damaged one may
+// claim the whole file, is damaged, and one of unnamed entries takes none.
+TEST_F(ScanDirectoryTest, DirectoryNamingMoreLumpsThanAnyGameIsDamaged) {
+  const auto entries = [](std::size_t count, bool named) {
+    std::string bytes = Header("PWAD", static_cast<std::uint32_t>(count), 12);
+    bytes.reserve(bytes.size() + 16 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+      bytes += Entry(0, 0, named ? "LUMP" : "");
+    }
+    return bytes;
+  };
+  EXPECT_EQ(Scan(entries(kMaxNamedLumps, true)).lumps.size(), kMaxNamedLumps);
+  EXPECT_TRUE(Scan(entries(kMaxNamedLumps + 1, false)).lumps.empty());
+  try {
+    Scan(entries(kMaxNamedLumps + 1, true));
+    ADD_FAILURE() << "took a directory of " << kMaxNamedLumps + 1
+                  << " named entries";
+  } catch (const UserFault& fault) {
+    EXPECT_STREQ(fault.what(), "WAD FILE IS DAMAGED");
+  }
+}
+
+// The lumps the game looks up by name are found as the engines find them:
+// the last of the name, without regard to case, up to the first NUL.
+TEST_F(ScanDirectoryTest, FindsTheLastLumpOfANameWhateverItsCase) {
+  const WadDirectory directory =
+      Scan(Header("PWAD", 3, 12) + Entry(1, 2, "PLAYPAL") + LittleEndian32(3) +
+           LittleEndian32(4) + std::string("playpal\0", 8) + LittleEndian32(5) +
+           LittleEndian32(6) + std::string("PNAMES\0x", 8));
+  const std::optional<NamedLump> palette =
+      FindLastLumpNamed(directory, "PlayPal");
+  ASSERT_TRUE(palette);
+  EXPECT_EQ(palette->filepos, 3u);
+  EXPECT_EQ(palette->size, 4u);
+  ASSERT_TRUE(FindLastLumpNamed(directory, "PNAMES"));
+  EXPECT_FALSE(FindLastLumpNamed(directory, "TEXTURE1"));
+  EXPECT_FALSE(FindLastLumpNamed(directory, ""));
+}
+
 struct NotAWad {
   const char* what;
   std::string bytes;

@@ -49,8 +49,9 @@ class WadWriteFault : public UserFault {
 // FILE".
 // Mended (exact-sizes): offsets and sizes are 64-bit integers, exact at any
 // size, where the original's were exact only up to 16 MiB; and the WAD is
-// read a window at a time (its directory, its texture lists, each SIDEDEFS
-// lump), so that memory stays small whatever it claims.
+// read a window at a time (its directory, kept in 16 bytes an entry, its
+// texture lists, each SIDEDEFS lump), so that memory stays small whatever it
+// claims.
 class WadFile {
  public:
   // Opens the WAD at path with the given access, and locks it for as long

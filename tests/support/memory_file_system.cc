@@ -25,6 +25,8 @@ struct MemoryFileSystem::State {
   // Entries are never erased, so an open file's reference to one stays good.
   std::map<std::string, Entry> entries;
   int readCalls = 0;
+  // Where each ReadAt call began: the path of its entry and the offset.
+  std::vector<std::pair<std::string, std::uint64_t>> readsAt;
   int writeCalls = 0;
   int openFiles = 0;
   // Calls still allowed to succeed; negative means no limit.
@@ -119,6 +121,7 @@ class MemoryFileSystem::OpenFile : public File {
   std::size_t ReadAt(std::uint64_t offset,
                      std::span<std::uint8_t> out) override {
     ++state_->readCalls;
+    state_->readsAt.emplace_back(file_, offset);
     if (!Allowed(state_->readsLeft)) {
       throw FileReadFault("cannot read " + path_ + ": injected fault");
     }
@@ -333,6 +336,16 @@ void MemoryFileSystem::CutWritesAfterBytes(long long bytes) {
 }
 
 int MemoryFileSystem::readCalls() const { return state_->readCalls; }
+
+int MemoryFileSystem::readCallsWithin(const std::string& path,
+                                      std::uint64_t from,
+                                      std::uint64_t to) const {
+  const std::optional<std::string> file = state_->Resolve(path);
+  return static_cast<int>(std::count_if(
+      state_->readsAt.begin(), state_->readsAt.end(), [&](const auto& read) {
+        return read.first == file && read.second >= from && read.second < to;
+      }));
+}
 
 int MemoryFileSystem::writeCalls() const { return state_->writeCalls; }
 

@@ -2,6 +2,7 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 #define KVELLAN6_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,10 @@ class MemoryFileSystem : public FileSystem {
 
   // ReadAt and WriteAt calls made on all its files so far.
   int readCalls() const;
+  // How many ReadAt calls so far began at an offset from `from` up to
+  // `to`, not included, of the file that path names.
+  int readCallsWithin(const std::string& path, std::uint64_t from,
+                      std::uint64_t to) const;
   int writeCalls() const;
   // Files opened and neither closed nor destroyed.
   int openFiles() const;

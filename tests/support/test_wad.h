@@ -2,15 +2,25 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
 #define KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "support/memory_file_system.h"
 #include "wad/game_lumps.h"
+#include "wad/sidedefs_lump.h"
+#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
 namespace kv::testing {
+
+// What the tests of the WAD code share.
 
 // A WAD's bytes added to files at path, opened for reading and its
 // directory scanned, as the game loads it; for the tests of what reads the
@@ -36,6 +46,50 @@ class TestWad {
   WadFile file_;
   WadDirectory directory_;
 };
+
+// The lump the game finds by name, as GameLumps::FindEach finds each.
+inline std::optional<GameLump> FindLump(const GameLumps& lumps,
+                                        std::string_view name) {
+  const std::string names[] = {std::string(name)};
+  return lumps.FindEach(names)[0];
+}
+
+// Puts name, 8 bytes, over the texture field at offset of the lump's
+// window, as the walk writes one.
+inline void WriteField(SidedefsLump& lump, std::uint64_t offset,
+                       const char* name) {
+  lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+    writer.WriteFieldIf(true, offset, name);
+  });
+}
+
+// What a run of the table's names keeps of the texture list that counts:
+// texture 0's name, and the size of the first definition of each wanted
+// name, read as the run reads them; nothing without a TEXTURE1.
+struct TextureSizes {
+  std::string firstName;
+  std::map<std::string, TextureSize> sizes;
+};
+
+inline std::optional<TextureSizes> ReadTextureSizes(
+    const GameLumps& lumps, const std::set<std::string>& wanted) {
+  TextureSizes list;
+  bool first = true;
+  const bool found = ForEachTexture(
+      lumps, TextureParts::kNameAndSize, [&](TextureLayout&& texture) {
+        if (!texture.patches.empty()) {
+          throw std::logic_error("patches read for a reading of sizes");
+        }
+        if (first) list.firstName = texture.name;
+        first = false;
+        if (wanted.contains(texture.name)) {
+          list.sizes.try_emplace(texture.name,
+                                 TextureSize{texture.width, texture.height});
+        }
+      });
+  if (!found) return std::nullopt;
+  return list;
+}
 
 }  // namespace kv::testing
 

@@ -118,13 +118,13 @@ std::int16_t Little16(const std::string& bytes, std::uint64_t at) {
                                        << 8);
 }
 
-// The last entry of that name; in any case where the run reads the looks,
-// which finds its lumps as the engines do, and otherwise byte for byte.
+// The last entry of that name, in any case, as the engines find their
+// lumps.
 const Entry* LastEntryNamed(const std::vector<Entry>& entries,
-                            const std::string& name, bool anyCase) {
+                            const std::string& name) {
   const Entry* found = nullptr;
   for (const Entry& entry : entries) {
-    if ((anyCase ? UpperCaseAscii(entry.name) : entry.name) == name) {
+    if (UpperCaseAscii(entry.name) == name) {
       found = &entry;
     }
   }
@@ -162,17 +162,15 @@ std::optional<TextureList> ListThatCounts(const std::string& wad,
                                           const std::vector<Entry>& entries,
                                           const JobOptions& options) {
   const std::optional<std::string>& iwad = options.iwad;
-  const bool anyCase = options.everyTexture || options.sameLook;
   const std::vector<Entry> gameEntries =
       iwad ? DirectoryOf(*iwad) : std::vector<Entry>{};
   TextureList list;
   bool listed = false;
   for (const char* lumpName : {"TEXTURE1", "TEXTURE2"}) {
     bool added = true;
-    if (const Entry* own = LastEntryNamed(entries, lumpName, anyCase)) {
+    if (const Entry* own = LastEntryNamed(entries, lumpName)) {
       added = AddTextures(wad, *own, list);
-    } else if (const Entry* game =
-                   LastEntryNamed(gameEntries, lumpName, anyCase)) {
+    } else if (const Entry* game = LastEntryNamed(gameEntries, lumpName)) {
       added = AddTextures(*iwad, *game, list);
     } else {
       continue;

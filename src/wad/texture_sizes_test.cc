@@ -1,33 +1,42 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/texture_definitions.h"
-
+// The reading of names and sizes alone, which every run makes of the
+// texture list that counts.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 #include "support/wad_builder.h"
+#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {
 
 using testing::LittleEndian32;
+using testing::ReadTextureSizes;
+using testing::TestWad;
 using testing::TextureDefinition;
 using testing::TextureField;
+using testing::TextureSizes;
 using testing::WadBuilder;
 
-class TextureDefinitionsTest : public ::testing::Test {
+class TextureSizesTest : public ::testing::Test {
  protected:
-  std::optional<TextureDefinitions> ReadList(const std::string& wad) {
-    files.Add("T.WAD", wad);
-    WadFile channel = WadFile::Open(files, "T.WAD", FileAccess::kRead, "T.WAD");
-    const WadDirectory directory = ScanDirectory(channel);
-    auto list = ReadDefinedTextures(channel, directory, wanted);
-    channel.Close();
+  std::optional<TextureSizes> ReadList(const std::string& wad) {
+    TestWad file(files, "T.WAD", wad);
+    std::optional<TextureSizes> list =
+        ReadTextureSizes(GameLumps({file.loaded()}), wanted);
+    file.file().Close();
     return list;
   }
   // The names the list defines.
   std::optional<std::set<std::string>> Read(const std::string& wad) {
-    const std::optional<TextureDefinitions> list = ReadList(wad);
+    const std::optional<TextureSizes> list = ReadList(wad);
     if (!list) return std::nullopt;
     std::set<std::string> names;
     for (const auto& [name, size] : list->sizes) names.insert(name);
@@ -39,7 +48,7 @@ class TextureDefinitionsTest : public ::testing::Test {
       TextureField("LITE3")};
 };
 
-TEST_F(TextureDefinitionsTest, NamesOfBothLumpsAsTheGameComparesThem) {
+TEST_F(TextureSizesTest, NamesOfBothLumpsAsTheGameComparesThem) {
   const auto names =
       Read(WadBuilder()
                .AddTextureLump("TEXTURE1", {"STARTAN3", "brown1"})
@@ -51,7 +60,7 @@ TEST_F(TextureDefinitionsTest, NamesOfBothLumpsAsTheGameComparesThem) {
                                            TextureField("SW1BRN1")}));
 }
 
-TEST_F(TextureDefinitionsTest, TheLastTexture1CountsAsInTheGame) {
+TEST_F(TextureSizesTest, TheLastTexture1CountsAsInTheGame) {
   const auto names = Read(WadBuilder()
                               .AddTextureLump("TEXTURE1", {"STARTAN3"})
                               .AddTextureLump("TEXTURE1", {"LITE3"})
@@ -60,14 +69,39 @@ TEST_F(TextureDefinitionsTest, TheLastTexture1CountsAsInTheGame) {
   EXPECT_EQ(*names, std::set<std::string>{TextureField("LITE3")});
 }
 
-TEST_F(TextureDefinitionsTest, WithoutTexture1NothingIsKnown) {
+// The lumps are found as the engines find them, whatever the case of their
+// names; a list named texture1 is the list.
+TEST_F(TextureSizesTest, FindsTheListsWhateverTheCaseOfTheirNames) {
+  const auto names = Read(WadBuilder()
+                              .AddTextureLump("texture1", {"STARTAN3"})
+                              .AddTextureLump("TEXTUrE2", {"LITE3"})
+                              .Build());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::set<std::string>{TextureField("STARTAN3"),
+                                           TextureField("LITE3")}));
+}
+
+// Only the reading of whole textures asks their patches: a run of the
+// table's names takes a list whose patch counts lie.
+TEST_F(TextureSizesTest, TakesAListWhosePatchCountsLie) {
+  std::string lying =
+      WadBuilder().AddTextureLump("TEXTURE1", {"LITE3"}).Build();
+  // The definition's patch count, at byte 20 of the definition that starts
+  // after the count and one offset.
+  lying[12 + 8 + 20] = 0x7f;
+  const auto names = Read(lying);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, std::set<std::string>{TextureField("LITE3")});
+}
+
+TEST_F(TextureSizesTest, WithoutTexture1NothingIsKnown) {
   EXPECT_FALSE(Read(WadBuilder()
                         .AddTextureLump("TEXTURE2", {"STARTAN3"})
                         .AddLevel("E1M1", {})
                         .Build()));
 }
 
-TEST_F(TextureDefinitionsTest, KeepsOnlyTheWantedNames) {
+TEST_F(TextureSizesTest, KeepsOnlyTheWantedNames) {
   const auto names =
       Read(WadBuilder()
                .AddTextureLump("TEXTURE1", {"STARTAN3", "AASHITTY", "BIGDOOR2"})
@@ -78,7 +112,7 @@ TEST_F(TextureDefinitionsTest, KeepsOnlyTheWantedNames) {
 
 // A list of thousands of textures, more than one window of offsets and of
 // names, is read in a few windows, wherever its names lie.
-TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
+TEST_F(TextureSizesTest, LongListIsReadInWindows) {
   std::vector<std::string> list;
   // Appended, not "T" + ...: GCC 12 at -O3 takes that for an overlapping
   // copy and warns.
@@ -99,7 +133,7 @@ TEST_F(TextureDefinitionsTest, LongListIsReadInWindows) {
 
 // Texture number 0 is the first of TEXTURE1, or of TEXTURE2 when TEXTURE1
 // holds none, whether the table knows its name or not.
-TEST_F(TextureDefinitionsTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
+TEST_F(TextureSizesTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
   struct Case {
     std::string wad;
     std::string firstName;
@@ -131,7 +165,7 @@ TEST_F(TextureDefinitionsTest, KeepsTheFirstTextureOfTheListWhateverItsName) {
 
 // The game's lookup stops at the first texture of a name, so its size is
 // the one that counts; widths and heights are signed.
-TEST_F(TextureDefinitionsTest, GivesEachNameTheSizeOfItsFirstDefinition) {
+TEST_F(TextureSizesTest, GivesEachNameTheSizeOfItsFirstDefinition) {
   const auto list =
       ReadList(WadBuilder()
                    .AddTextureDefinitions("TEXTURE1",
@@ -154,7 +188,7 @@ TEST_F(TextureDefinitionsTest, GivesEachNameTheSizeOfItsFirstDefinition) {
                          }));
 }
 
-TEST_F(TextureDefinitionsTest, TextureLumpPointingOutsideItselfIsDamage) {
+TEST_F(TextureSizesTest, TextureLumpPointingOutsideItselfIsDamage) {
   std::string tooMany = WadBuilder().AddTextureLump("TEXTURE1", {"A"}).Build();
   tooMany[12] = 9;  // the count: nine textures in a lump with one
   std::string offsetOutside =

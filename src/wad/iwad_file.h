@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_IWAD_TEXTURES_H_
-#define KVELLAN6_WAD_IWAD_TEXTURES_H_
+#ifndef KVELLAN6_WAD_IWAD_FILE_H_
+#define KVELLAN6_WAD_IWAD_FILE_H_
 
 #include <optional>
-#include <set>
 #include <string>
 
 #include "wad/file_system.h"
 #include "wad/game_lumps.h"
-#include "wad/texture_definitions.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -36,8 +34,9 @@ class IwadFile {
   // Whether it is the WAD itself.
   bool isTheWad() const { return !own_; }
 
-  // Throws "NO TEXTURE1 IN IWAD" where the game has no TEXTURE1 lump: the
-  // engines refuse such a game, whatever the WAD holds.
+  // Throws "NO TEXTURE1 IN IWAD" where the game has no TEXTURE1 lump, its
+  // name compared as the engines compare it: they refuse such a game,
+  // whatever the WAD holds.
   void RequireTexture1() const;
 
   // Lets go of the game's own file, with any error the system deferred.
@@ -55,20 +54,6 @@ class IwadFile {
 GameLumps LumpsOverIwad(WadFile& wad, const WadDirectory& directory,
                         IwadFile* iwad);
 
-// The texture list that the game shows the WAD with when it is played over
-// the IWAD: TEXTURE1 and TEXTURE2 each the WAD's own where it has one and
-// the IWAD's otherwise, as the engine takes the last lump of each name from
-// the files it loads. The IWAD is only read, stays open, and must have a
-// TEXTURE1 whatever the WAD holds.
-//
-// Throws UserFault, the error line's text naming the IWAD: "NO TEXTURE1 IN
-// IWAD", "READ ERROR ON IWAD FILE", "IWAD FILE IS DAMAGED"; and as
-// AddTextureLump for the WAD's own lumps.
-TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
-                                        const WadDirectory& directory,
-                                        IwadFile& iwad,
-                                        const std::set<std::string>& wanted);
-
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_IWAD_TEXTURES_H_
+#endif  // KVELLAN6_WAD_IWAD_FILE_H_

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/iwad_textures.h"
+#include "wad/iwad_file.h"
 
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,22 +10,6 @@
 namespace kv {
 
 namespace {
-
-TextureDefinitions ReadOverGame(WadFile& wad, const WadDirectory& directory,
-                                WadFile& game,
-                                const WadDirectory& gameDirectory,
-                                const std::set<std::string>& wanted) {
-  TextureDefinitions list;
-  for (const std::string_view lumpName : {"TEXTURE1", "TEXTURE2"}) {
-    if (const DirectoryEntry* own = FindLastEntryNamed(directory, lumpName)) {
-      AddTextureLump(wad, *own, directory.wadLength, wanted, list);
-    } else if (const DirectoryEntry* inGame =
-                   FindLastEntryNamed(gameDirectory, lumpName)) {
-      AddTextureLump(game, *inGame, gameDirectory.wadLength, wanted, list);
-    }
-  }
-  return list;
-}
 
 // Whether the game is the WAD itself, by any name. A path the system cannot
 // examine is not: opening it says why.
@@ -54,7 +37,7 @@ IwadFile::IwadFile(WadFile& wad, const WadDirectory& directory,
 }
 
 void IwadFile::RequireTexture1() const {
-  if (FindLastEntryNamed(directory(), "TEXTURE1") == nullptr) {
+  if (!FindLastLumpNamed(directory(), "TEXTURE1")) {
     throw UserFault("NO TEXTURE1 IN IWAD");
   }
 }
@@ -71,14 +54,6 @@ GameLumps LumpsOverIwad(WadFile& wad, const WadDirectory& directory,
   }
   files.push_back({&wad, &directory});
   return GameLumps(std::move(files));
-}
-
-TextureDefinitions ReadTexturesOverIwad(WadFile& wad,
-                                        const WadDirectory& directory,
-                                        IwadFile& iwad,
-                                        const std::set<std::string>& wanted) {
-  iwad.RequireTexture1();
-  return ReadOverGame(wad, directory, iwad.file(), iwad.directory(), wanted);
 }
 
 }  // namespace kv

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/iwad_textures.h"
+#include "wad/iwad_file.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
+#include "support/test_wad.h"
 #include "support/wad_builder.h"
+#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {
 
+using testing::ReadTextureSizes;
 using testing::TextureDefinition;
 using testing::TextureField;
+using testing::TextureSizes;
 using testing::WadBuilder;
 
 constexpr char kIwadPath[] = "games/Doom2.wad";
@@ -43,21 +49,22 @@ std::string GameWad() {
 class IwadTexturesTest : public ::testing::Test {
  protected:
   // Opens the game as a run does, reads the list over it, and lets it go.
-  TextureDefinitions ReadOverTheGame(WadFile& channel,
-                                     const WadDirectory& directory) {
+  TextureSizes ReadOverTheGame(WadFile& channel,
+                               const WadDirectory& directory) {
     IwadFile game(channel, directory, files, kIwadPath, "GAMES/DOOM2.WAD");
-    TextureDefinitions list =
-        ReadTexturesOverIwad(channel, directory, game, wanted);
+    game.RequireTexture1();
+    const TextureSizes list =
+        *ReadTextureSizes(LumpsOverIwad(channel, directory, &game), wanted);
     game.Close();
     return list;
   }
 
-  TextureDefinitions ReadOver(const std::string& wad) {
+  TextureSizes ReadOver(const std::string& wad) {
     files.Add("MAPS.WAD", wad);
     WadFile channel =
         WadFile::Open(files, "MAPS.WAD", FileAccess::kRead, "MAPS.WAD");
     const WadDirectory directory = ScanDirectory(channel);
-    TextureDefinitions list;
+    TextureSizes list;
     try {
       list = ReadOverTheGame(channel, directory);
     } catch (...) {
@@ -120,7 +127,7 @@ TEST_F(IwadTexturesTest, EachTextureLumpOfTheWadReplacesTheGames) {
         {TextureField("DOOR1"), {64, 72}}}},
   };
   for (const Case& c : cases) {
-    const TextureDefinitions list = ReadOver(c.wad);
+    const TextureSizes list = ReadOver(c.wad);
     EXPECT_EQ(list.firstName, c.firstName) << c.what;
     EXPECT_EQ(list.sizes, c.sizes) << c.what;
   }
@@ -149,6 +156,14 @@ TEST_F(IwadTexturesTest, FaultsOfTheGamesFileNameTheIwad) {
       {"no TEXTURE1",
        WadBuilder().AddTextureLump("TEXTURE2", {"STARTAN3"}).Build(),
        "NO TEXTURE1 IN IWAD", "NO TEXTURE1 IN IWAD"},
+      {"a TEXTURE1 named in small letters, as the engines find it, damaged",
+       [] {
+         std::string game =
+             WadBuilder().AddTextureLump("texture1", {"A"}).Build();
+         game[12] = 9;
+         return game;
+       }(),
+       "IWAD FILE IS DAMAGED", "IWAD FILE IS DAMAGED", false},
       {"a damaged texture list", damagedList, "IWAD FILE IS DAMAGED",
        "IWAD FILE IS DAMAGED", false},
   };

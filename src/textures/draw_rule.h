@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_TEXTURES_DRAW_RULE_H_
+#define KVELLAN6_TEXTURES_DRAW_RULE_H_
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "looks/look.h"
+#include "looks/texture_looks.h"
+#include "textures/texture_list.h"
+#include "wad/animation_lumps.h"
+#include "wad/game_lumps.h"
+#include "wad/texture_layouts.h"
+
+namespace kv {
+
+// What the options ask of the draw, as values the rule alone reads.
+enum class DrawnNames { kTableNames, kEveryTexture };
+enum class SizeRule { kAnySize, kSameSize };
+enum class LookRule { kAnyLook, kSameLook };
+
+struct DrawOptions {
+  // Which textures take part: the table's names, or every texture of the
+  // list, each in the group of what it does in the game.
+  DrawnNames names = DrawnNames::kTableNames;
+  // Whether a name is replaced only by one of its width and height.
+  SizeRule size = SizeRule::kAnySize;
+  // Whether a name is replaced only by one of the names of its group that
+  // look most like it.
+  LookRule look = LookRule::kAnyLook;
+};
+
+// A texture that takes part in the draw beside the table's names: its name
+// as the WAD stores it (8 bytes, filled with NULs), no name of the table,
+// and the group it joins.
+struct JoiningName {
+  std::string name;
+  TextureGroupId group = TextureGroupId::kSwitches;
+  bool operator==(const JoiningName&) const = default;
+};
+
+// Everything that decides whether a slot may be given a name, built once a
+// run from the options and the game: the texture list that counts (which
+// names it defines, never its texture 0), --same-size, --same-look's
+// nearest and --every-texture's joined names. Names are 8 bytes, filled
+// with NULs, as the WAD stores them.
+class DrawRule {
+ public:
+  // Reads what the options need of the game whose lumps are given (the
+  // texture list that counts, and for --every-texture or --same-look every
+  // texture's look, and the switches and animations), once. Throws the
+  // list's and the looks' damage ("WAD FILE IS DAMAGED", "IWAD FILE IS
+  // DAMAGED"), and where the options need what the game lacks, "SAME SIZE
+  // NEEDS A TEXTURE1 OR AN IWAD", "EVERY TEXTURE NEEDS A TEXTURE1 OR AN
+  // IWAD", "SAME LOOK NEEDS A TEXTURE1 OR AN IWAD" or "LOOKS NEED A PLAYPAL
+  // AND PNAMES OR AN IWAD".
+  static DrawRule Read(const DrawOptions& options, const GameLumps& lumps);
+
+  // No texture list is known: every name may be drawn anywhere.
+  DrawRule() = default;
+
+  // The table's names as the list, by texture number, defines them: only
+  // names it defines are drawn, never its texture 0, and with --same-size a
+  // name has the size of its first definition. The list need hold only
+  // texture 0 and the table's names.
+  static DrawRule OfTableNames(const DrawOptions& options,
+                               std::span<const TextureLayout> list);
+
+  // The list whole, by texture number, with each texture's look: with
+  // --every-texture every texture joins the group of what it does in the
+  // game (GroupEveryTexture), and with --same-look each draws among its
+  // look-alikes.
+  static DrawRule OfWholeList(const DrawOptions& options,
+                              std::span<const TextureLayout> list,
+                              std::span<const TextureLook> looks,
+                              const GameAnimations& animations);
+
+  // Whether a slot whose name is slot may be given candidate: the list
+  // defines candidate and it is not texture 0, and with --same-size both
+  // have one size. It holds for every level of a run.
+  bool MayGive(std::string_view slot, std::string_view candidate) const;
+
+  // For each member of a group, by place, which members it may be given:
+  // those MayGive allows, and with --same-look only the kSameLookChoices
+  // names nearest its own in look among them, never its own, and none
+  // where its own has no look. A name the group holds twice counts once
+  // among the nearest.
+  std::vector<std::vector<bool>> CandidatesIn(
+      std::span<const std::string> members) const;
+
+  // The textures that join the table's groups, in the list's order.
+  const std::vector<JoiningName>& joining() const { return joining_; }
+
+  // Whether a texture list is known.
+  bool knowsList() const { return knowsList_; }
+
+  // How many textures of the list, each name once, that would take part in
+  // the draw are left as they are for want of a look (a patch missing or
+  // damaged), for a note.
+  std::size_t withoutLook() const { return withoutLook_; }
+
+ private:
+  // What the draw asks of a name, from its first definition.
+  struct Defined {
+    TextureSize size;
+    std::optional<Look> look;
+    bool drawable = false;
+  };
+
+  explicit DrawRule(const DrawOptions& options)
+      : options_(options), knowsList_(true) {}
+
+  // Nothing for a name the list does not define.
+  const Defined* Find(std::string_view name) const;
+  bool MayGive(const Defined* slot, const Defined* candidate) const;
+  std::vector<bool> NearestAmong(std::size_t place,
+                                 std::span<const Defined* const> defined,
+                                 std::span<const std::size_t> nameOf,
+                                 const std::vector<bool>& may) const;
+
+  DrawOptions options_;
+  bool knowsList_ = false;
+  std::unordered_map<std::string, Defined> defined_;
+  std::vector<JoiningName> joining_;
+  std::size_t withoutLook_ = 0;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_TEXTURES_DRAW_RULE_H_

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#ifndef KVELLAN6_TEXTURES_NAME_LOOKUP_H_
+#define KVELLAN6_TEXTURES_NAME_LOOKUP_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wad/sidedef_record.h"
+
+namespace kv {
+
+// What the walk does with a field: whether it writes over it, and the 8
+// bytes it writes.
+struct FieldSubstitute {
+  bool replaced;
+  const char* name;
+};
+
+// The walk's lookup of a texture field among a set of names, each as the
+// WAD stores it (8 bytes, filled with NULs) and read as one 64-bit word:
+// for each name, the substitute a field that holds it is given, or none.
+// Built once a run, since the names stay; given the substitutes afresh for
+// every level. A perfect hash gives every name a bucket of its own, so that
+// a field is found, or known to be no name, in one bucket: for the table's
+// names and the few hundred of a Freedoom list by one multiply, one shift,
+// one load and one compare; for the thousands of a megawad's list, whose
+// buckets would grow with the square of the names, by a second multiply and
+// load, in memory that grows with the names alone.
+class NameLookup {
+ public:
+  // Spreads names, which may repeat, once; until Give, no field is given a
+  // substitute. Throws Fault where a name is not 8 bytes long, or where no
+  // hash places them (more names than a texture list can hold).
+  explicit NameLookup(std::span<const std::string> names);
+
+  // From now on a field that holds name, one of those spread, is given
+  // substitute, 8 bytes, even one equal to the name, since a drawn name is
+  // always written; or, after Withhold, is left as it is.
+  void Give(std::string_view name, const char* substitute);
+  void Withhold(std::string_view name);
+
+  // For the 8 bytes at field. The walk asks this for every field it looks
+  // up.
+  // Kept from the original (exact-bytes): the 8 bytes are compared whole, so
+  // a name in small letters, or one with other bytes after its NUL, is no
+  // name of the table.
+  FieldSubstitute Find(const std::uint8_t* field) const {
+    std::uint64_t word;
+    std::memcpy(&word, field, kTextureNameWidth);
+    const Bucket& bucket = buckets_[BucketOf(word)];
+    return {bucket.name == word, bucket.substitute.data()};
+  }
+
+  // What its buckets take in memory.
+  std::size_t byteCount() const {
+    return buckets_.size() * sizeof(Bucket) +
+           displacements_.size() * sizeof(std::uint32_t);
+  }
+
+ private:
+  // Where a name's substitute lies; otherwise a word that no field that
+  // falls into the bucket can hold.
+  struct Bucket {
+    std::uint64_t name;
+    std::array<char, kTextureNameWidth> substitute;
+  };
+
+  // One multiply-shift; a set of names too large for one level takes the
+  // displacement of its word's group, by a second.
+  std::size_t BucketOf(std::uint64_t word) const {
+    const auto bucket =
+        static_cast<std::size_t>((word * multiplier_) >> bucketShift_);
+    if (!displaced_) return bucket;
+    return bucket ^ displacements_[static_cast<std::size_t>(
+                        (word * groupMultiplier_) >> groupShift_)];
+  }
+
+  bool TryOneLevel(std::span<const std::uint64_t> words);
+  bool TryDisplaced(std::span<const std::uint64_t> words);
+  bool Displace(std::span<const std::uint64_t> words,
+                std::vector<std::uint32_t>& takenBy, std::uint32_t candidate);
+  std::uint64_t WordOutside(std::size_t bucket) const;
+  Bucket& BucketOfName(std::string_view name);
+
+  std::uint64_t multiplier_ = 1;
+  int bucketShift_ = 63;
+  bool displaced_ = false;
+  std::uint64_t groupMultiplier_ = 1;
+  int groupShift_ = 63;
+  std::vector<std::uint32_t> displacements_;
+  std::vector<Bucket> buckets_;
+  // For a displaced hash: word 0's bucket, and a word that falls elsewhere.
+  std::size_t bucketOfZero_ = 0;
+  std::uint64_t wordElsewhere_ = 0;
+};
+
+}  // namespace kv
+
+#endif  // KVELLAN6_TEXTURES_NAME_LOOKUP_H_
