@@ -2,6 +2,7 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,5 +161,7 @@ bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
   const auto identityOfB = IdentityOf(b);
   return identityOfA && identityOfB && *identityOfA == *identityOfB;
 }
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace kv
