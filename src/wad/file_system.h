@@ -44,7 +44,8 @@ class File {
 
 // A new file that takes a path's place only once it is whole. Its bytes go
 // into a temporary file beside the path; Commit flushes that file to disk,
-// renames it over the path and flushes the folder, so that the path holds
+// puts it at the path in one step (a rename over a file there, a link where
+// there is none) and flushes the folder, so that the path holds
 // either what it held before or every byte written, whatever stops the run.
 // Destroyed without a successful Commit, or ended by a fatal signal, it
 // removes the temporary file and leaves the path as it was.
@@ -54,10 +55,11 @@ class OutputFile {
   // Writes all of data at offset, or throws FileWriteFault.
   virtual void WriteAt(std::uint64_t offset,
                        std::span<const std::uint8_t> data) = 0;
-  // Puts the file in place, or throws FileWriteFault. A fault before the
-  // rename leaves the path as it was; only a failed flush of the folder
-  // comes after it, when the path already holds the new file. Nothing may be
-  // called after Commit.
+  // Puts the file in place, or throws FileWriteFault. A fault before it is
+  // in place leaves the path as it was; only the last steps come after it,
+  // the flush of the folder and the release of a file that had no name,
+  // when a fault finds the path already holding the new file. Nothing may
+  // be called after Commit.
   virtual void Commit() = 0;
 };
 
