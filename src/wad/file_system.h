@@ -84,8 +84,10 @@ class FileSystem {
   // Throws FileOpenFault where CreateOutputFile would refuse path, and makes
   // nothing: for a run that writes no file and still makes every check.
   virtual void RequireOutputFileCanBeMade(const std::string& path) = 0;
-  // Whether both paths name one existing file, through any links: the same
-  // device and inode. False when either does not exist; throws
+  // Whether both paths name one existing file, through any links or a second
+  // view of its folder (a bind view by FUSE, an NFS mount of the machine's
+  // own files), which shows it on another device with the same inode
+  // number, size and times. False when either does not exist; throws
   // FileOpenFault when the system cannot tell.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 };
