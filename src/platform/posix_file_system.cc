@@ -64,6 +64,18 @@ class PosixFile : public File {
     WriteAllAt(descriptor_, path_, offset, data);
   }
 
+  std::uint64_t DataEndFrom(std::uint64_t offset) override {
+    if (offset >= kMaxFileOffset) return offset;
+    const off_t hole =
+        ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_HOLE);
+    if (hole >= 0) return static_cast<std::uint64_t>(hole);
+    // Past the end nothing is stored; a kernel without SEEK_HOLE takes it
+    // for a bad whence, and every byte of its files is stored.
+    if (errno == ENXIO) return offset;
+    if (errno == EINVAL) return kMaxFileOffset;
+    ThrowSystemFault<FileReadFault>("cannot examine", path_, errno);
+  }
+
   void Lock(FileLock lock) override {
     const int operation =
         (lock == FileLock::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;

@@ -43,14 +43,18 @@ std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
   return line;
 }
 
-std::string StoppedLine(std::size_t levelsFinished, std::size_t levelsChosen,
-                        const TimeOfDay& seed) {
+std::string StoppedLine(const StoppedFigures& figures, const TimeOfDay& seed) {
   std::string line = "stopped after ";
-  line.append(GroupedDigits(levelsFinished))
+  line.append(GroupedDigits(figures.levelsFinished))
       .append(" of ")
-      .append(Counted(levelsChosen, "level"))
-      .append("; ")
-      .append(SeedLine(seed));
+      .append(Counted(figures.levelsChosen, "level"));
+  if (figures.fieldsChangedThere > 0) {
+    line.append(" and ")
+        .append(Counted(figures.fieldsChangedThere, "texture field"))
+        .append(" of ")
+        .append(figures.stoppedIn);
+  }
+  line.append("; ").append(SeedLine(seed));
   return line;
 }
 

@@ -29,6 +29,13 @@ class File {
   // Writes all of data at offset, or throws FileWriteFault.
   virtual void WriteAt(std::uint64_t offset,
                        std::span<const std::uint8_t> data) = 0;
+  // Where the stored bytes from offset on end: at the first hole at or past
+  // it, a stretch of a sparse file that has no storage and reads as NUL, or
+  // at the end of the file where none comes before it; offset itself where
+  // it lies in a hole or past the end. Writing over a hole needs new
+  // storage, which a full disk does not have. A file system that cannot
+  // tell stores every byte. Throws FileReadFault.
+  virtual std::uint64_t DataEndFrom(std::uint64_t offset) = 0;
   // Takes the lock on the file for as long as it stays open, without
   // waiting: throws FileInUseFault when another open of the file, in this
   // process or another, holds a lock that excludes it. Only programs that
