@@ -1,41 +1,58 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "wad/in_place_route.h"
 
+#include <cstring>
 #include <span>
 
 namespace kv {
 
+// The file's own bytes between the changed fields, as read, go back over
+// themselves with the fields in one write, as nearly always; but not over a
+// hole of a sparse file among them, whose NUL bytes would make the disk
+// find storage for them, which a full disk has not got.
 void InPlaceRoute::TakeWalked(const SidedefsLump& lump, std::uint64_t,
                               std::uint64_t) {
   const std::size_t count = lump.changedFields().size();
-  for (std::size_t first = 0; first < count;) {
-    const std::size_t end = StoredStretchEnd(lump, first);
+  if (count == 0) return;
+  if (IsStored(lump, 0, count - 1)) {
+    WriteFields(lump, 0, count);
+  } else {
+    WriteAroundHoles(lump);
+  }
+}
+
+// Each stretch of the fields that no hole parts is written at once. A field
+// that itself reaches into a hole, a short name's NULs in it, is written
+// alone, where its name changed at all.
+void InPlaceRoute::WriteAroundHoles(const SidedefsLump& lump) {
+  const std::span<const SidedefsLump::ChangedField> changed =
+      lump.changedFields();
+  for (std::size_t first = 0; first < changed.size();) {
+    if (!IsStored(lump, first, first)) {
+      const SidedefsLump::ChangedField& field = changed[first];
+      if (std::memcmp(field.old.data(), lump.bytes() + field.at,
+                      kTextureNameWidth) != 0) {
+        WriteFields(lump, first, first + 1);
+      }
+      ++first;
+      continue;
+    }
+    std::size_t end = first + 1;
+    while (end < changed.size() && IsStored(lump, first, end)) ++end;
     WriteFields(lump, first, end);
     first = end;
   }
 }
 
-// The end of the changed fields from first on that one write takes: as far
-// as the bytes from the first field's start to the last one's end all have
-// storage, so that the file's own bytes between the fields, as read, go
-// back over themselves and over nothing else. That is every field of the
-// window, but where a hole of a sparse file lies among them, which a write
-// of its NUL bytes would make the disk find new storage for, and a full
-// disk cannot. A field that itself reaches into a hole is written alone.
-std::size_t InPlaceRoute::StoredStretchEnd(const SidedefsLump& lump,
-                                           std::size_t first) {
+// Whether the bytes from the first field's start to the last one's end all
+// have storage.
+bool InPlaceRoute::IsStored(const SidedefsLump& lump, std::size_t first,
+                            std::size_t last) {
   const std::span<const SidedefsLump::ChangedField> changed =
       lump.changedFields();
-  const std::uint64_t window = lump.offset() + lump.windowStart();
-  const std::size_t begin = changed[first].at;
-  const auto storedUpTo = [&](std::size_t last) {
-    return wad_.IsStored(window + begin,
-                         changed[last].at + kTextureNameWidth - begin);
-  };
-  if (storedUpTo(changed.size() - 1)) return changed.size();
-  std::size_t end = first + 1;
-  while (end < changed.size() && storedUpTo(end)) ++end;
-  return end;
+  return wad_.IsStored(
+      lump.offset() + lump.windowStart() + changed[first].at,
+      changed[last].at + kTextureNameWidth - changed[first].at);
 }
 
 void InPlaceRoute::WriteFields(const SidedefsLump& lump, std::size_t first,
@@ -54,12 +71,13 @@ void InPlaceRoute::WriteFields(const SidedefsLump& lump, std::size_t first,
 }
 
 // A file system that must find room to overwrite (a hole in a sparse file,
-// a full disk, copy-on-write) or a file size limit may take part of a write
-// and then fail. The field the cut fell in would keep the first bytes of
-// its new name, which no engine knows; those bytes lie in storage that
-// exists, as the rest just written did, so its old bytes go back over them.
-// Returns how many of the changed fields stand whole in the file: those
-// wholly before the cut.
+// a full disk, copy-on-write) or a limit on the size of files may take part
+// of a write and then fail. The field the cut fell in would keep the first
+// bytes of its new name, which no engine knows; those bytes lie in storage
+// that exists, as the rest just written did, so its old bytes go back over
+// them. Returns how many of the changed fields stand whole in the file:
+// those wholly before the cut, whose new bytes, or where none were written
+// for a name drawn for itself, its old ones, are all one.
 std::size_t InPlaceRoute::PutBackCutField(const SidedefsLump& lump,
                                           std::size_t cut) {
   const std::span<const SidedefsLump::ChangedField> changed =

@@ -32,7 +32,10 @@ class InPlaceRoute final : public LevelRoute {
   void Finish() override {}
 
  private:
-  std::size_t StoredStretchEnd(const SidedefsLump& lump, std::size_t first);
+  void WriteAroundHoles(const SidedefsLump& lump);
+  bool IsStored(const SidedefsLump& lump, std::size_t first, std::size_t last);
+  // Writes the changed fields from first to before end, and the bytes
+  // between them.
   void WriteFields(const SidedefsLump& lump, std::size_t first,
                    std::size_t end);
   std::size_t PutBackCutField(const SidedefsLump& lump, std::size_t cut);

@@ -122,5 +122,29 @@ TEST(InPlaceRouteTest, AFieldReachingIntoAHoleOnAFullDiskKeepsItsName) {
   EXPECT_EQ(files.Contents(kPath), expected);
 }
 
+// A name drawn for itself changes no byte, so a field of one that reaches
+// into a hole is not written at all, and the run goes on.
+TEST(InPlaceRouteTest, ANameDrawnForItselfOverAHoleIsNotWritten) {
+  MemoryFileSystem files;
+  std::string file(100, '.');
+  file.replace(34, 8, std::string("DOOR1\0\0\0", 8));
+  files.Add(kPath, file);
+  files.PunchHole(kPath, 39, 21);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
+  InPlaceRoute route(wad);
+  SidedefsLump lump(wad, route);
+  lump.Start(0, 90);
+  lump.WriteField(4, "NEWNAME1");
+  lump.WriteField(34, std::string("DOOR1\0\0\0", 8).c_str());
+  lump.WriteField(64, "NEWNAME1");
+  lump.Finish();
+  std::string expected = file;
+  expected.replace(39, 21, 21, '\0');
+  expected.replace(4, 8, "NEWNAME1");
+  expected.replace(64, 8, "NEWNAME1");
+  EXPECT_EQ(files.Contents(kPath), expected);
+  EXPECT_EQ(files.writeCalls(), 2);
+}
+
 }  // namespace
 }  // namespace kv

@@ -160,7 +160,8 @@ class FullTmpfsTest : public ::testing::Test {
 };
 
 // On a full disk the kernel writes the part of a field that lies in storage
-// the file has and fails on the rest; the field gets its old name back.
+// the file has and fails on the rest; the field gets its old name back. A
+// draw of DOOR1 for itself changes no byte, and is not written.
 TEST_F(FullTmpfsTest, WriteCutShortByAFullDiskLeavesTheNameWhole) {
   const std::string path = (mountPoint / "game.wad").string();
   const std::size_t fieldAt = FieldAt(0);
@@ -180,8 +181,10 @@ TEST_F(FullTmpfsTest, WriteCutShortByAFullDiskLeavesTheNameWhole) {
     Fill(mountPoint);
     PosixFileSystem files;
     const Outcome outcome = RunAt(files, path, time);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errorLine, "WRITE ERROR ON WAD FILE");
+    const bool drawnForItself = substitute == TextureField("DOOR1");
+    EXPECT_EQ(outcome.status, drawnForItself ? 0 : 1);
+    EXPECT_EQ(outcome.errorLine,
+              drawnForItself ? "" : "WRITE ERROR ON WAD FILE");
     EXPECT_EQ(Contents(path).substr(fieldAt, 8), TextureField("DOOR1"))
         << "the substitute was " << substitute;
     fs::remove(path);
