@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -47,6 +48,19 @@ std::string TwoLevels() {
 // file to its name, the rename over a file that is there.
 const char* const kSteps[] = {"fsync", "linkat", "rename,renameat,renameat2"};
 
+// The words that run the tool under strace with these options. A tool built
+// with the sanitizers runs there without its leak check, which cannot work
+// under ptrace; the untraced runs keep it.
+std::vector<std::string> UnderStrace(const std::vector<std::string>& options) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> words = {
+      "/usr/bin/env",
+      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0",
+      kStrace, "-f"};
+  words.insert(words.end(), options.begin(), options.end());
+  return words;
+}
+
 class PuttingInPlaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +70,7 @@ class PuttingInPlaceTest : public ::testing::Test {
     fs::create_directories(folder);
     const ToolResult traced =
         SpawnTool({"--version"}, folder, scratch / "stdout", scratch / "stderr",
-                  {kStrace, "-f", "-o", "/dev/null"});
+                  UnderStrace({"-o", "/dev/null"}));
     if (traced.status != 0) {
       GTEST_SKIP() << "strace cannot trace here: " << traced.errors;
     }
@@ -145,11 +159,10 @@ TEST_F(PuttingInPlaceTest, ASignalAtEveryStepLeavesEachFileAsBeforeOrWhole) {
                        std::to_string(call) + " of " + step +
                        (earlier ? ", over earlier files" : ", new files"));
           Lay(earlier);
-          const ToolResult run = Run({kStrace, "-f", "-o", "/dev/null", "-e",
-                                      std::string("trace=") + step, "-e",
-                                      std::string("inject=") + step +
-                                          ":signal=" + sigabbrev_np(signal) +
-                                          ":when=" + std::to_string(call)});
+          const ToolResult run = Run(UnderStrace(
+              {"-o", "/dev/null", "-e", std::string("trace=") + step, "-e",
+               std::string("inject=") + step + ":signal=" +
+                   sigabbrev_np(signal) + ":when=" + std::to_string(call)}));
           EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos)
               << run.errors;
           EXPECT_EQ(run.errors.find("runtime error"), std::string::npos)
@@ -184,8 +197,8 @@ TEST_F(PuttingInPlaceTest, NewFilesAreLinkedToTheirNamesWithoutARename) {
   ::close(unnamed);
   Lay(false);
   const fs::path trace = scratch / "trace";
-  const ToolResult run = Run({kStrace, "-f", "-o", trace.string(), "-e",
-                              "trace=rename,renameat,renameat2,linkat"});
+  const ToolResult run = Run(UnderStrace(
+      {"-o", trace.string(), "-e", "trace=rename,renameat,renameat2,linkat"}));
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string calls = ReadFile(trace);
   EXPECT_EQ(calls.find("rename"), std::string::npos) << calls;
