@@ -184,13 +184,12 @@ void CheckSparse(const Job& sparse, const Job& dense, const std::string& whole,
   for (std::size_t at = hole.at; at < end; ++at) {
     if (after[at] != '\0') Fail("a byte was written over a hole");
   }
-  // A field that changed and reaches into the hole has a changed byte
-  // within a field's width of it.
   bool reachesHole = false;
-  const std::size_t nearFrom = hole.at > 7 ? hole.at - 7 : 0;
-  const std::size_t nearEnd = std::min(whole.size(), end + 7);
-  for (std::size_t at = nearFrom; at < nearEnd; ++at) {
-    reachesHole = reachesHole || written[at] != whole[at];
+  for (const std::int64_t field :
+       kv::testing::VisitedFields(whole, commandTail, judged)) {
+    const auto at = static_cast<std::size_t>(field);
+    const bool changed = written.compare(at, 8, whole, at, 8) != 0;
+    reachesHole = reachesHole || (changed && at < end && at + 8 > hole.at);
   }
   if (sparse.status == 0 && (dense.status != 0 || after != written)) {
     Fail("a sparse WAD was rewritten otherwise than the same bytes whole");
@@ -240,8 +239,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                  judged);
   }
   if (!writtenOut && (size & 1) != 0 && !before.empty()) {
+    // Mostly a few bytes, which fall between the fields of a record as
+    // often as over them; now and then pages.
     const Hole hole{(data[0] * 131u + data[1] * 7u + size) % before.size(),
-                    1 + (data[1] * 37u + size) % 8192};
+                    1 + (data[1] * 37u + size) % (size % 5 == 0 ? 8192 : 24)};
     std::string whole = before;
     whole.replace(hole.at, std::min(hole.size, whole.size() - hole.at),
                   std::min(hole.size, whole.size() - hole.at), '\0');
