@@ -82,7 +82,8 @@ void RunAccount::TellSummary(std::ostream& errors) const {
     StoppedFigures figures;
     figures.levelsFinished = tally_.levels.size();
     figures.levelsChosen = levelsChosen_;
-    if (const auto& unfinished = tally_.unfinished) {
+    if (const auto& unfinished = tally_.unfinished;
+        unfinished && summaryWords_.fieldsStayWhenStopped) {
       figures.stoppedIn = unfinished->level;
       figures.fieldsChangedThere = unfinished->fieldsChanged;
     }

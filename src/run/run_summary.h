@@ -22,6 +22,10 @@ struct SummaryWords {
   std::string_view fieldsDone;
   // After that, where the fields went.
   std::string destination;
+  // Whether the fields changed stay changed where a fault stops the run
+  // part-way through a level, as in place, where nothing undoes them; the
+  // line after the fault then counts them.
+  bool fieldsStayWhenStopped = false;
 };
 
 // In place: "32 levels rewritten, ... changed".
@@ -46,8 +50,9 @@ std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
                         const TimeOfDay& seed);
 
 // How far a run came before a fault stopped it: the levels finished, of
-// those chosen, and where it stopped in the middle of a level, the level's
-// name and the texture fields of it that had changed.
+// those chosen, and where it stopped in the middle of a level whose fields
+// stay changed, the level's name and the texture fields of it that had
+// changed.
 struct StoppedFigures {
   std::size_t levelsFinished = 0;
   std::size_t levelsChosen = 0;
