@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +130,34 @@ std::vector<int> ChangedFieldsByLevel(const std::string& before,
   return changed;
 }
 
+// What the line after a fault says: "stopped after K of 9 levels", then
+// perhaps " and N texture fields of LEVEL", then "; seed ...".
+struct Stopped {
+  int finished = 0;
+  int fieldsThere = 0;
+  std::string level;
+};
+
+std::optional<Stopped> StoppedAt(const std::string& errors) {
+  const std::string lead = "kvellan6: stopped after ";
+  const std::size_t start = errors.find(lead);
+  if (start == std::string::npos) return std::nullopt;
+  std::istringstream line(errors.substr(start + lead.size()));
+  Stopped stopped;
+  std::string of, nine, levels, word;
+  line >> stopped.finished >> of >> nine >> levels;
+  if (levels == "levels;") return stopped;
+  std::string texture, fields;
+  line >> word >> stopped.fieldsThere >> texture >> fields >> of >>
+      stopped.level;
+  if (levels != "levels" || word != "and" || of != "of" ||
+      !stopped.level.ends_with(";")) {
+    return std::nullopt;
+  }
+  stopped.level.pop_back();
+  return stopped;
+}
+
 // Wherever a disk that finds no more room cuts the run, the line after the
 // fault says how far it came: the levels finished, which stand as a run
 // without the fault leaves them, and the fields of the level it stopped
@@ -140,9 +168,6 @@ TEST(FaultsMidWalkTest, TheLineAfterACutCountsWhatChangedOfTheLevelItStopped) {
   ASSERT_EQ(whole.status, 0);
   const std::vector<int> wholeChanged =
       ChangedFieldsByLevel(original, whole.file);
-  const std::regex stoppedLine(
-      "kvellan6: stopped after ([0-9]) of 9 levels(?: and ([0-9]+) texture "
-      "fields? of E1M([0-9]))?; seed ");
   int inALevel = 0;
   for (long long cut = 0;; cut += 37) {
     SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
@@ -150,13 +175,12 @@ TEST(FaultsMidWalkTest, TheLineAfterACutCountsWhatChangedOfTheLevelItStopped) {
         [cut](MemoryFileSystem& files) { files.CutWritesAfterBytes(cut); });
     if (outcome.status == 0) break;
     ASSERT_EQ(outcome.errorLine, "WRITE ERROR ON WAD FILE");
-    std::smatch line;
-    ASSERT_TRUE(std::regex_search(outcome.errors, line, stoppedLine))
-        << outcome.errors;
-    const int finished = std::stoi(line[1]);
-    const int there = line[2].matched ? std::stoi(line[2]) : 0;
-    if (line[3].matched) {
-      EXPECT_EQ(std::stoi(line[3]), finished + 1);
+    const std::optional<Stopped> stopped = StoppedAt(outcome.errors);
+    ASSERT_TRUE(stopped) << outcome.errors;
+    const int finished = stopped->finished;
+    const int there = stopped->fieldsThere;
+    if (there > 0) {
+      EXPECT_EQ(stopped->level, "E1M" + std::to_string(finished + 1));
     }
     inALevel += there > 0;
     const std::vector<int> changed =
