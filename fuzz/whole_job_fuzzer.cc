@@ -15,6 +15,11 @@
 // writes. A further run of the same job with --every-texture, --same-look
 // or both reads the looks of the WAD's textures and is judged the same way,
 // a name the list defines free to change into another with every texture.
+// In place, an input of odd length runs once more on the WAD made sparse, a
+// hole punched into it on a full disk, where a write that reaches the hole
+// fails: the run must end as the one on the same bytes stored whole and
+// write what it writes, and may fail only where a field it changes reaches
+// into the hole, every byte then the WAD's or that run's.
 //
 // The first input byte chooses the first level among the 81 of worlds 1 to
 // 9 and, by how many times 81 it holds, whether groups are kept (bit 0) and
@@ -94,15 +99,23 @@ void CheckWrittenOut(int status, const std::string& before,
   }
 }
 
+// A stretch of the WAD with no storage, from its first offset to its end.
+struct Hole {
+  std::size_t at;
+  std::size_t size;
+};
+
 // The WAD, and with -o an earlier output, in memory.
 struct Job {
   kv::MemoryFileSystem files;
   kv::Options options;
+  std::optional<Hole> hole;
   int status = -1;
 };
 
 void RunJob(Job& job, const std::string& commandTail, const std::string& wad) {
   job.files.Add(kPath, wad);
+  if (job.hole) job.files.PunchHole(kPath, job.hole->at, job.hole->size);
   if (job.options.output) {
     job.files.SetReadOnly(kPath);
     job.files.Add(kOutput, kEarlierOutput);
@@ -150,6 +163,49 @@ void CheckKeptAgainstPlain(const std::string& before, const std::string& kept,
   }
 }
 
+// The run on the WAD with a hole, on a full disk, against the run on the
+// same bytes stored whole: it writes no byte the other does not, over the
+// hole none, and ends as the other does but where a field the other
+// changes reaches into the hole.
+void CheckSparse(const Job& sparse, const Job& dense, const std::string& whole,
+                 const std::string& commandTail,
+                 const kv::testing::JobOptions& judged) {
+  const std::string after = sparse.files.Contents(kPath);
+  const std::string written = dense.files.Contents(kPath);
+  if (after.size() != whole.size()) Fail("a sparse WAD changed its length");
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    if (after[at] != whole[at] && after[at] != written[at]) {
+      Fail("byte " + std::to_string(at) +
+           " of a sparse WAD is neither the WAD's nor the whole run's");
+    }
+  }
+  const Hole& hole = *sparse.hole;
+  const std::size_t end = std::min(whole.size(), hole.at + hole.size);
+  for (std::size_t at = hole.at; at < end; ++at) {
+    if (after[at] != '\0') Fail("a byte was written over a hole");
+  }
+  bool reachesHole = false;
+  for (const std::int64_t field :
+       kv::testing::VisitedFields(whole, commandTail, judged)) {
+    const auto at = static_cast<std::size_t>(field);
+    const bool changed = written.compare(at, 8, whole, at, 8) != 0;
+    reachesHole = reachesHole || (changed && at < end && at + 8 > hole.at);
+  }
+  if (sparse.status == 0 && (dense.status != 0 || after != written)) {
+    Fail("a sparse WAD was rewritten otherwise than the same bytes whole");
+  }
+  if (sparse.status != 0 && dense.status == 0 && !reachesHole) {
+    Fail("a sparse WAD failed where no changed field reaches its hole");
+  }
+  if (dense.status != 0 && sparse.status == 0) {
+    Fail("a sparse WAD passed where the same bytes whole failed");
+  }
+  if (const std::optional<std::string> damage =
+          kv::testing::FindDamage(whole, after, commandTail, judged)) {
+    Fail(*damage);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -181,6 +237,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } else {
     CheckInPlace(real.status, before, real.files.Contents(kPath), commandTail,
                  judged);
+  }
+  if (!writtenOut && (size & 1) != 0 && !before.empty()) {
+    // Mostly a few bytes, which fall between the fields of a record as
+    // often as over them; now and then pages.
+    const Hole hole{(data[0] * 131u + data[1] * 7u + size) % before.size(),
+                    1 + (data[1] * 37u + size) % (size % 5 == 0 ? 8192 : 24)};
+    std::string whole = before;
+    whole.replace(hole.at, std::min(hole.size, whole.size() - hole.at),
+                  std::min(hole.size, whole.size() - hole.at), '\0');
+    Job dense{.options = options};
+    RunJob(dense, commandTail, whole);
+    Job sparse{.options = options, .hole = hole};
+    RunJob(sparse, commandTail, before);
+    CheckSparse(sparse, dense, whole, commandTail, judged);
   }
   if (keeps && !writtenOut) {
     Job plain{.options = options};

@@ -41,11 +41,12 @@ const std::vector<int>& fatalSignals() {
 }
 
 struct Undo {
+  const UndoOnFatalSignal* guard;
   UndoOnFatalSignal::Action action;
   void* context;
 };
 
-// A run needs two at most: the terminal and the output file.
+// A run needs three at most: the terminal, the PWAD and the report.
 constexpr int kMaxUndos = 4;
 
 // Changed only with the fatal signals blocked, so the handler never sees a
@@ -90,12 +91,17 @@ UndoOnFatalSignal::UndoOnFatalSignal(Action action, void* context) {
     sigfillset(&everything);
     caught.emplace(fatalSignals(), RunUndosAndReraise, everything);
   }
-  undos[undoCount] = Undo{action, context};
+  undos[undoCount] = Undo{this, action, context};
   undoCount = undoCount + 1;
 }
 
+// Its own entry leaves, wherever it stands; the newer ones close up behind
+// it, so that the newest still runs first.
 UndoOnFatalSignal::~UndoOnFatalSignal() {
   FatalSignalsBlocked blocked;
+  int at = 0;
+  while (undos[at].guard != this) ++at;
+  for (; at + 1 < undoCount; ++at) undos[at] = undos[at + 1];
   undoCount = undoCount - 1;
   if (undoCount == 0) caught.reset();
 }

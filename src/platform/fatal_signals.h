@@ -12,8 +12,10 @@ namespace kv {
 // whose default action ends the process (but SIGKILL, which cannot be
 // caught), a crash's included. A signal that whoever started the process had
 // set to be ignored (nohup, a background job) stays ignored, and one that
-// somebody else already handles stays theirs. Guards nest and must be destroyed
-// in the reverse order of their making, as scopes do.
+// somebody else already handles stays theirs. A guard may go in any order:
+// its action leaves the list with it, so that no signal runs the undo of an
+// object already gone (a run's PWAD is put in place and gone before its
+// report).
 class UndoOnFatalSignal {
  public:
   // The action runs inside a signal handler: it may use only

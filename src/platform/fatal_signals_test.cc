@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kv {
@@ -109,6 +110,37 @@ TEST(UndoOnFatalSignalNestingTest, AGuardGoneUndoesNothing) {
     raise(SIGTERM);
   });
   EXPECT_EQ(end.undone, "k");
+}
+
+// A run's PWAD is put in place, and its object gone, while its report is
+// still written: each guard takes only its own undo with it, whichever goes
+// first, and the undos left run newest first.
+TEST(UndoOnFatalSignalNestingTest, AGuardGoneOutOfTurnTakesOnlyItsOwnUndo) {
+  static char terminal = 't';
+  static char output = 'o';
+  static char report = 'r';
+  static char late = 'l';
+  const ChildEnd end = InChild([] {
+    UndoOnFatalSignal first(WriteLetter, &terminal);
+    auto second = std::make_unique<UndoOnFatalSignal>(WriteLetter, &output);
+    UndoOnFatalSignal third(WriteLetter, &report);
+    second.reset();
+    UndoOnFatalSignal fourth(WriteLetter, &late);
+    raise(SIGTERM);
+  });
+  EXPECT_EQ(end.undone, "lrt");
+  EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGTERM);
+}
+
+TEST(UndoOnFatalSignalOwnershipTest, TheLastGuardGoneInAnyOrderEndsTheCatch) {
+  {
+    static char letter = 'u';
+    auto older = std::make_unique<UndoOnFatalSignal>(WriteLetter, &letter);
+    UndoOnFatalSignal newer(WriteLetter, &letter);
+    older.reset();
+    EXPECT_FALSE(AtDefault(SIGTERM));
+  }
+  EXPECT_TRUE(AtDefault(SIGTERM));
 }
 
 void WriteHandled(int) {

@@ -2,6 +2,7 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,18 @@ class PosixFile : public File {
   void WriteAt(std::uint64_t offset,
                std::span<const std::uint8_t> data) override {
     WriteAllAt(descriptor_, path_, offset, data);
+  }
+
+  std::uint64_t DataEndFrom(std::uint64_t offset) override {
+    if (offset >= kMaxFileOffset) return offset;
+    const off_t hole =
+        ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_HOLE);
+    if (hole >= 0) return static_cast<std::uint64_t>(hole);
+    // Past the end nothing is stored; a kernel without SEEK_HOLE takes it
+    // for a bad whence, and every byte of its files is stored.
+    if (errno == ENXIO) return offset;
+    if (errno == EINVAL) return kMaxFileOffset;
+    ThrowSystemFault<FileReadFault>("cannot examine", path_, errno);
   }
 
   void Lock(FileLock lock) override {
@@ -142,15 +155,62 @@ void PosixFileSystem::RequireOutputFileCanBeMade(const std::string& path) {
 
 namespace {
 
-// stat(2) follows every symbolic link, so any name of a file gives its
-// identity. Nothing for a path that names nothing.
-std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    return std::pair(status.st_dev, status.st_ino);
+// What tells one file from another, through any of its names: where it
+// lives, and what every view of it shows alike.
+struct FileIdentity {
+  std::uint32_t deviceMajor;
+  std::uint32_t deviceMinor;
+  std::uint64_t inode;
+  std::uint64_t size;
+  // Its last change of bytes and of state, to the nanosecond, where the
+  // file system gives them.
+  std::optional<std::pair<std::int64_t, std::uint32_t>> modified;
+  std::optional<std::pair<std::int64_t, std::uint32_t>> changed;
+};
+
+// statx(2) follows every symbolic link, so any name of a file gives its
+// identity; asked to sync, a view's file system (FUSE, NFS) asks the file
+// itself rather than answer from what it cached. Nothing for a path that
+// names nothing.
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct statx status {};
+  constexpr unsigned kWanted =
+      STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+  if (::statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, kWanted, &status) !=
+      0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    ThrowOpenFault("cannot examine", path, errno);
   }
-  if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-  ThrowOpenFault("cannot examine", path, errno);
+  FileIdentity identity{status.stx_dev_major,
+                        status.stx_dev_minor,
+                        status.stx_ino,
+                        status.stx_size,
+                        {},
+                        {}};
+  if (status.stx_mask & STATX_MTIME) {
+    identity.modified.emplace(status.stx_mtime.tv_sec,
+                              status.stx_mtime.tv_nsec);
+  }
+  if (status.stx_mask & STATX_CTIME) {
+    identity.changed.emplace(status.stx_ctime.tv_sec, status.stx_ctime.tv_nsec);
+  }
+  return identity;
+}
+
+bool OnOneDevice(const FileIdentity& a, const FileIdentity& b) {
+  return a.deviceMajor == b.deviceMajor && a.deviceMinor == b.deviceMinor;
+}
+
+// A second view of a folder (bindfs, an NFS mount of this machine's own
+// files) shows its files on a device of its own, with their own inode
+// numbers, sizes and times. Two files that agree in all of them to the
+// nanosecond, the change of state included, which no copy can set, are one
+// file; the only others are a copy made below the file systems (a snapshot,
+// a cloned disk) not yet changed since, where refusing a run loses
+// nothing, while taking a view for another file would lose the WAD.
+bool SeenThroughAnotherView(const FileIdentity& a, const FileIdentity& b) {
+  return a.modified && a.changed && a.size == b.size &&
+         a.modified == b.modified && a.changed == b.changed;
 }
 
 }  // namespace
@@ -158,7 +218,12 @@ std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::string& path) {
 bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
   const auto identityOfA = IdentityOf(a);
   const auto identityOfB = IdentityOf(b);
-  return identityOfA && identityOfB && *identityOfA == *identityOfB;
+  if (!identityOfA || !identityOfB) return false;
+  if (identityOfA->inode != identityOfB->inode) return false;
+  return OnOneDevice(*identityOfA, *identityOfB) ||
+         SeenThroughAnotherView(*identityOfA, *identityOfB);
 }
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace kv

@@ -23,6 +23,13 @@ class PosixFileSystem : public FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override;
 };
 
+// Makes a write past the file size limit (ulimit -f, prlimit --fsize) fail as
+// a write, with EFBIG, rather than end the process by SIGXFSZ before the
+// write error could be reported and cleaned up: a name cut by the limit is
+// put back and a temporary file removed, as after any failed write. For the
+// whole process, from then on.
+void IgnoreFileSizeSignal();
+
 }  // namespace kv
 
 #endif  // KVELLAN6_PLATFORM_POSIX_FILE_SYSTEM_H_

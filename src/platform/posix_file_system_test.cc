@@ -169,6 +169,55 @@ TEST_F(PosixFileSystemTest, OffsetsPastFiveGibibytesAreExact) {
   EXPECT_EQ(std::string(bytes, 8), "ABCDEFGH");
 }
 
+// A file of five pages, the second, third and fifth of them holes where the
+// file system makes them; in memory, the same holes punched.
+TEST_F(PosixFileSystemTest, FindsTheHolesOfASparseFileAsTheFilesInMemoryDo) {
+  constexpr std::uint64_t kPage = 4096;
+  const std::string page(kPage, 'd');
+  const std::string path = Create("SPARSE.WAD", "");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << page;
+    out.seekp(3 * kPage);
+    out << page;
+  }
+  ASSERT_EQ(::truncate(path.c_str(), 5 * kPage), 0);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  const off_t firstHole = ::lseek(descriptor, 0, SEEK_HOLE);
+  ::close(descriptor);
+  if (firstHole != static_cast<off_t>(kPage)) {
+    GTEST_SKIP() << "the file system of " << directory_ << " keeps no holes";
+  }
+  const std::string dense = Create("DENSE.WAD", page + page);
+  MemoryFileSystem memory;
+  memory.Add(path, Contents(path));
+  memory.PunchHole(path, kPage, 2 * kPage);
+  memory.PunchHole(path, 4 * kPage, kPage);
+  memory.Add(dense, Contents(dense));
+  const struct {
+    std::uint64_t from;
+    std::uint64_t dataEnd;
+  } cases[] = {{0, kPage},
+               {100, kPage},
+               {kPage, kPage},
+               {kPage + 100, kPage + 100},
+               {3 * kPage, 4 * kPage},
+               {3 * kPage + 100, 4 * kPage},
+               {4 * kPage + 100, 4 * kPage + 100},
+               {5 * kPage, 5 * kPage},
+               {9 * kPage, 9 * kPage}};
+  for (FileSystem* system : std::vector<FileSystem*>{&files, &memory}) {
+    SCOPED_TRACE(system == &files ? "on disk" : "in memory");
+    std::unique_ptr<File> file = system->Open(path, FileAccess::kRead);
+    for (const auto& c : cases) {
+      EXPECT_EQ(file->DataEndFrom(c.from), c.dataEnd) << "from " << c.from;
+    }
+    EXPECT_EQ(system->Open(dense, FileAccess::kRead)->DataEndFrom(10),
+              2 * kPage);
+  }
+}
+
 // Whether the lock is refused, taken through a second open of the file by
 // the second name, while the first open holds the first lock.
 bool SecondLockRefused(FileSystem& files, const std::string& name,

@@ -168,21 +168,21 @@ class PosixOutputFile : public OutputFile {
   void Commit() override {
     RequireNotCommitted();
     committed_ = true;
-    // Flushed before the rename: otherwise a crash soon after could leave
-    // the new name on a file whose bytes never reached the disk.
+    // Flushed before it is put in place: otherwise a crash soon after could
+    // leave the new name on a file whose bytes never reached the disk.
     while (::fsync(descriptor_) != 0) {
       if (errno != EINTR)
         ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
     }
-    if (unnamed_) NameUnnamed();
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    // As for any file: on Linux the descriptor is gone even when close
-    // fails, and EINTR reports no lost data.
-    if (::close(descriptor) != 0 && errno != EINTR) {
-      ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
+    if (unnamed_) {
+      // Its name in /proc, which links it, lives as long as the descriptor.
+      PutUnnamedInPlace();
+      CloseDescriptor();
+    } else {
+      // Closed first, for any error the system kept until then.
+      CloseDescriptor();
+      Rename();
     }
-    Rename();
     SyncFolder();
   }
 
@@ -225,24 +225,58 @@ class PosixOutputFile : public OutputFile {
     descriptor_ = -1;
   }
 
-  // The file is whole: it gets a temporary name beside the path, from which
-  // the rename puts it in place at once, as a named temporary file is put.
+  // The file is whole. Where nothing stands at the path it is linked there
+  // at once, and never has a temporary name; a file there, which a link
+  // does not replace, is replaced by a rename from a temporary name given
+  // just before it. No signal's undo comes between the two, and a SIGKILL
+  // there leaves the whole file under that name.
+  void PutUnnamedInPlace() {
+    SignalsBlocked blocked;
+    int linked;
+    do {
+      linked = LinkUnnamedAs(path_.c_str());
+    } while (linked != 0 && errno == EINTR);
+    if (linked == 0) return;
+    if (errno != EEXIST) {
+      ThrowSystemFault<FileWriteFault>("cannot put in place", path_, errno);
+    }
+    NameUnnamed();
+    Rename();
+  }
+
+  // Gives the unnamed file its temporary name beside the path.
   void NameUnnamed() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       ChooseTemporaryPath();
       int linked;
+      int error;
       {
         SignalsBlocked blocked;
-        linked = ::linkat(AT_FDCWD, procLink_, AT_FDCWD, temporaryPath_,
-                          AT_SYMLINK_FOLLOW);
+        linked = LinkUnnamedAs(temporaryPath_);
+        error = errno;
         if (linked == 0) temporaryExists_ = 1;
       }
       if (linked == 0) return;
-      if (errno != EEXIST && errno != EINTR) {
-        ThrowSystemFault<FileWriteFault>("cannot put in place", path_, errno);
+      if (error != EEXIST && error != EINTR) {
+        ThrowSystemFault<FileWriteFault>("cannot put in place", path_, error);
       }
     }
     ThrowSystemFault<FileWriteFault>("cannot put in place", path_, EEXIST);
+  }
+
+  // linkat(2)'s result: 0, or -1 with errno; a link never replaces a name.
+  int LinkUnnamedAs(const char* name) const {
+    return ::linkat(AT_FDCWD, procLink_, AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+  }
+
+  // As for any file: on Linux the descriptor is gone even when close fails,
+  // and EINTR reports no lost data.
+  void CloseDescriptor() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) {
+      ThrowSystemFault<FileWriteFault>("cannot write", path_, errno);
+    }
   }
 
   void CreateTemporary() {

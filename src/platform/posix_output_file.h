@@ -10,11 +10,13 @@
 namespace kv {
 
 // Where the bytes go until the file is whole. An unnamed file (O_TMPFILE)
-// in path's folder leaves nothing behind whatever ends the run, SIGKILL
-// included; it gets its temporary name only when it is put in place. Where
-// the folder's file system makes no unnamed files, and with kNamed, the
-// temporary file has its name from the start, and a SIGKILL or a crash can
-// leave it.
+// in path's folder leaves nothing behind whatever ends the run while it is
+// written, SIGKILL included. Once whole it is linked straight to path where
+// nothing stands there; over a file, it gets its temporary name just before
+// the rename, and only a SIGKILL or a crash between the two calls leaves it
+// there, whole. Where the folder's file system makes no unnamed files, and
+// with kNamed, the temporary file has its name from the start, and a
+// SIGKILL or a crash can leave it.
 enum class TemporaryKind { kUnnamedWherePossible, kNamed };
 
 // The temporary file is named ".NAME.kvellan6-XXXXXX" in path's folder, the

@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     kv::Complain(std::cerr, fault.what());
     return kv::kExitFault;
   }
+  kv::IgnoreFileSizeSignal();
   kv::PosixFileSystem files;
   kv::SystemClock clock;
   const kv::NoteSink sayOnStandardError = [](const std::string& note) {

@@ -428,6 +428,9 @@ TEST_F(OutputRunTest, AFaultAtAnyOutputStepLeavesTheEarlierOutput) {
                                           : "WRITE ERROR ON OUTPUT FILE");
     EXPECT_NE(run.errors.find(": injected fault\n"), std::string::npos)
         << run.errors;
+    // No field of the level it stopped in stands anywhere to be counted.
+    EXPECT_EQ(run.errors.find(" texture field"), std::string::npos)
+        << run.errors;
     EXPECT_TRUE(files.Contents(kWad) == wad);
     ExpectOnlyTheWadAndTheOutput();
     const bool renamed = failing == steps - 1;

@@ -79,7 +79,15 @@ void RunAccount::TellNotes(std::ostream& errors) const {
 void RunAccount::TellSummary(std::ostream& errors) const {
   if (!rewriting_) return;
   if (!levelsDone_) {
-    Complain(errors, StoppedLine(tally_.levels.size(), levelsChosen_, seed_));
+    StoppedFigures figures;
+    figures.levelsFinished = tally_.levels.size();
+    figures.levelsChosen = levelsChosen_;
+    if (const auto& unfinished = tally_.unfinished;
+        unfinished && summaryWords_.fieldsStayWhenStopped) {
+      figures.stoppedIn = unfinished->level;
+      figures.fieldsChangedThere = unfinished->fieldsChanged;
+    }
+    Complain(errors, StoppedLine(figures, seed_));
     return;
   }
   const RunFigures figures{tally_.levels.size(), tally_.fieldsChanged,

@@ -895,7 +895,8 @@ TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunSaysTheJobWasDone) {
 }
 
 // A disk that fails part-way through a level's write: the levels before
-// stay rewritten, and no field holds part of a name.
+// stay rewritten, no field holds part of a name, and standard error counts
+// the fields of the level it stopped in that did change.
 TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
   const std::string wad = OneEpisodeWad();
   std::set<std::string> tableNames;
@@ -905,36 +906,53 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
   // Each level's write runs from the first record's upper texture to the
   // third's, 68 bytes; the cuts fall into the first field, between fields,
   // into the last one, and into the second level's write.
+  int stoppedWithFields = 0;
   for (long long cut : {0, 3, 8, 30, 63, 71}) {
     SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
     files.Add(kWadPath, wad);
     files.CutWritesAfterBytes(cut);
     EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
     EXPECT_EQ(Line(11), "WRITE ERROR ON WAD FILE");
-    // The levels before the fault stay rewritten, so standard error says
-    // how many, and the seed; a cut in the second level's write leaves one.
-    const std::string finished = cut >= 68 ? "1" : "0";
-    EXPECT_EQ(errors.str(),
-              "kvellan6: WRITE ERROR ON WAD FILE\n"
-              "kvellan6: stopped after " +
-                  finished + " of 9 levels; seed " + kSeedText + " (--seed " +
-                  kSeedText + " repeats this run)\n");
-    errors.str("");
     const std::string after = files.Contents(kWadPath);
     ASSERT_EQ(after.size(), wad.size());
     int rewritten = 0;
+    // The fields changed in each level, in play order.
+    std::vector<int> changedIn;
     for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(wad)) {
       if (lump.name != "SIDEDEFS") continue;
+      int changed = 0;
       for (std::size_t field : {lump.offset + 4, lump.offset + 64}) {
         const std::string name = after.substr(field, 8);
         EXPECT_TRUE(tableNames.contains(name)) << "field at " << field;
-        rewritten += name != wad.substr(field, 8);
+        changed += name != wad.substr(field, 8);
       }
+      changedIn.push_back(changed);
+      rewritten += changed;
       EXPECT_EQ(after.substr(lump.offset + 12, 52),
                 wad.substr(lump.offset + 12, 52));
     }
     EXPECT_LE(rewritten, cut >= 68 ? 4 : 2);
+    // The levels before the fault stay rewritten, so standard error says
+    // how many, what changed of the level it stopped in, and the seed; a
+    // cut in the second level's write leaves one.
+    const int finished = cut >= 68 ? 1 : 0;
+    const int there = changedIn[finished];
+    stoppedWithFields += there > 0;
+    const std::string inLevel =
+        there == 0 ? ""
+                   : " and " + std::to_string(there) + " texture field" +
+                         (there == 1 ? "" : "s") + " of E1M" +
+                         std::to_string(finished + 1);
+    EXPECT_EQ(errors.str(),
+              "kvellan6: WRITE ERROR ON WAD FILE\n"
+              "kvellan6: stopped after " +
+                  std::to_string(finished) + " of 9 levels" + inLevel +
+                  "; seed " + kSeedText + " (--seed " + kSeedText +
+                  " repeats this run)\n");
+    errors.str("");
   }
+  // Cuts past a field whose name the draw changed were among them.
+  EXPECT_GT(stoppedWithFields, 0);
 }
 
 TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {

@@ -16,15 +16,17 @@ std::string Counted(std::uint64_t count, std::string_view thing) {
 
 }  // namespace
 
-SummaryWords InPlaceWords() { return {"", " rewritten", "changed", ""}; }
+SummaryWords InPlaceWords() { return {"", " rewritten", "changed", "", true}; }
 
 SummaryWords OutputWords(const std::string& outputPath) {
   std::string destination = ", written to ";
   destination.append(outputPath);
-  return {"", " rewritten", "changed", destination};
+  return {"", " rewritten", "changed", destination, false};
 }
 
-SummaryWords DryRunWords() { return {"dry run: ", "", "would change", ""}; }
+SummaryWords DryRunWords() {
+  return {"dry run: ", "", "would change", "", false};
+}
 
 std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
                         const TimeOfDay& seed) {
@@ -43,14 +45,18 @@ std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
   return line;
 }
 
-std::string StoppedLine(std::size_t levelsFinished, std::size_t levelsChosen,
-                        const TimeOfDay& seed) {
+std::string StoppedLine(const StoppedFigures& figures, const TimeOfDay& seed) {
   std::string line = "stopped after ";
-  line.append(GroupedDigits(levelsFinished))
+  line.append(GroupedDigits(figures.levelsFinished))
       .append(" of ")
-      .append(Counted(levelsChosen, "level"))
-      .append("; ")
-      .append(SeedLine(seed));
+      .append(Counted(figures.levelsChosen, "level"));
+  if (figures.fieldsChangedThere > 0) {
+    line.append(" and ")
+        .append(Counted(figures.fieldsChangedThere, "texture field"))
+        .append(" of ")
+        .append(figures.stoppedIn);
+  }
+  line.append("; ").append(SeedLine(seed));
   return line;
 }
 

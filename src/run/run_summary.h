@@ -22,6 +22,10 @@ struct SummaryWords {
   std::string_view fieldsDone;
   // After that, where the fields went.
   std::string destination;
+  // Whether the fields changed stay changed where a fault stops the run
+  // part-way through a level, as in place, where nothing undoes them; the
+  // line after the fault then counts them.
+  bool fieldsStayWhenStopped = false;
 };
 
 // In place: "32 levels rewritten, ... changed".
@@ -45,10 +49,22 @@ struct RunFigures {
 std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
                         const TimeOfDay& seed);
 
+// How far a run came before a fault stopped it: the levels finished, of
+// those chosen, and where it stopped in the middle of a level whose fields
+// stay changed, the level's name and the texture fields of it that had
+// changed.
+struct StoppedFigures {
+  std::size_t levelsFinished = 0;
+  std::size_t levelsChosen = 0;
+  std::string_view stoppedIn;
+  std::uint64_t fieldsChangedThere = 0;
+};
+
 // The one after a fault that stopped a run once its first level had begun:
-// "stopped after 3 of 32 levels; seed 12:34:56.78 (--seed ...)".
-std::string StoppedLine(std::size_t levelsFinished, std::size_t levelsChosen,
-                        const TimeOfDay& seed);
+// "stopped after 3 of 32 levels; seed 12:34:56.78 (--seed ...)", or where
+// the fault came after some fields of a level had changed, "stopped after 3
+// of 32 levels and 10 texture fields of E1M4; seed ...".
+std::string StoppedLine(const StoppedFigures& figures, const TimeOfDay& seed);
 
 // A count with its thousands set apart by commas: "40,778".
 std::string GroupedDigits(std::uint64_t count);

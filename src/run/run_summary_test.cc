@@ -64,11 +64,25 @@ TEST(SummaryLine, TellsWhatTheRouteDidWithTheSeedLast) {
   }
 }
 
+// In the middle of a level, how far the run came in it: the fields of it
+// that changed, where some did.
 TEST(StoppedLine, SaysHowFarTheRunCame) {
-  EXPECT_EQ(StoppedLine(3, 32, kSeed),
-            std::string("stopped after 3 of 32 levels; ") + kSeedPart);
-  EXPECT_EQ(StoppedLine(0, 1, kSeed),
-            std::string("stopped after 0 of 1 level; ") + kSeedPart);
+  const struct {
+    StoppedFigures figures;
+    std::string line;
+  } cases[] = {
+      {{3, 32, "E1M4", 0}, "stopped after 3 of 32 levels; "},
+      {{0, 1, "", 0}, "stopped after 0 of 1 level; "},
+      {{0, 1, "MAP01", 10},
+       "stopped after 0 of 1 level and 10 texture fields of MAP01; "},
+      {{3, 32, "E1M4", 1},
+       "stopped after 3 of 32 levels and 1 texture field of E1M4; "},
+      {{31, 32, "MAP32", 12345},
+       "stopped after 31 of 32 levels and 12,345 texture fields of MAP32; "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StoppedLine(c.figures, kSeed), c.line + kSeedPart);
+  }
 }
 
 // The tests read summaries back: what they read is what the line says, and
@@ -93,7 +107,7 @@ TEST(SummaryLine, ReadsBackAsWritten) {
   EXPECT_TRUE(dry->dryRun);
   for (const std::string& other :
        {line.substr(0, line.size() - 1), line + "kvellan6: more\n",
-        "kvellan6: " + StoppedLine(3, 32, kSeed) + "\n",
+        "kvellan6: " + StoppedLine({3, 32, "E1M4", 5}, kSeed) + "\n",
         std::string("kvellan6: 32 levels rewritten, 40778 of 80,386 texture "
                     "fields changed; ") +
             kSeedPart + "\n",

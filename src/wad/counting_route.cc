@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -70,19 +71,32 @@ CountingRoute::~CountingRoute() = default;
 
 void CountingRoute::BeginMap(const LevelLump& level) {
   next_.BeginMap(level);
-  levelChanged_ = 0;
+  tally_.unfinished.emplace();
+  tally_.unfinished->level = directory_.entries.at(level.marker).lumpName();
 }
 
 // Counted once the route has taken them: a stretch it could not take ends
-// the run, and its fields never reached a file.
+// the run, and its fields never reached a file, but for those it says
+// stand written.
 void CountingRoute::TakeWalked(const SidedefsLump& lump, std::uint64_t from,
                                std::uint64_t end) {
-  next_.TakeWalked(lump, from, end);
+  try {
+    next_.TakeWalked(lump, from, end);
+  } catch (const PartlyTakenFault& fault) {
+    Count(lump, fault.fieldsTaken());
+    throw;
+  }
+  Count(lump, lump.changedFields().size());
+}
+
+void CountingRoute::Count(const SidedefsLump& lump, std::size_t fields) {
+  const std::span<const SidedefsLump::ChangedField> taken =
+      lump.changedFields().first(fields);
   // Chosen once, and asked once a window, not once a field.
   std::uint64_t changed = 0;
   if (counts_) {
     ChangeCounts& counts = *counts_;
-    for (const SidedefsLump::ChangedField& field : lump.changedFields()) {
+    for (const SidedefsLump::ChangedField& field : taken) {
       std::uint64_t found;
       std::uint64_t substitute;
       std::memcpy(&found, field.old.data(), kTextureNameWidth);
@@ -91,22 +105,21 @@ void CountingRoute::TakeWalked(const SidedefsLump& lump, std::uint64_t from,
       changed += found != substitute;
     }
   } else {
-    for (const SidedefsLump::ChangedField& field : lump.changedFields()) {
+    for (const SidedefsLump::ChangedField& field : taken) {
       changed += std::memcmp(field.old.data(), lump.bytes() + field.at,
                              kTextureNameWidth) != 0;
     }
   }
-  levelChanged_ += changed;
+  tally_.unfinished->fieldsChanged += changed;
 }
 
 void CountingRoute::FinishMap(const LevelLump& level) {
   next_.FinishMap(level);
-  LevelChanges& changes = tally_.levels.emplace_back();
-  changes.level = directory_.entries.at(level.marker).lumpName();
+  LevelChanges& changes =
+      tally_.levels.emplace_back(std::move(*tally_.unfinished));
+  tally_.unfinished.reset();
   if (counts_) changes.changes = counts_->Take();
-  changes.fieldsChanged = levelChanged_;
-  tally_.fieldsChanged += levelChanged_;
-  levelChanged_ = 0;
+  tally_.fieldsChanged += changes.fieldsChanged;
 }
 
 void CountingRoute::Finish() { next_.Finish(); }

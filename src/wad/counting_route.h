@@ -3,8 +3,10 @@
 #define KVELLAN6_WAD_COUNTING_ROUTE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,10 @@ struct LevelChanges {
 struct ChangeTally {
   std::vector<LevelChanges> levels;
   std::uint64_t fieldsChanged = 0;
+  // The level whose map the route has begun and not yet finished, with the
+  // fields of it that the route has taken so far: all that a fault that
+  // stops the run there leaves changed of it. Without its names.
+  std::optional<LevelChanges> unfinished;
 };
 
 // How much a CountingRoute keeps of each level: how many fields changed, or
@@ -53,7 +59,10 @@ enum class ChangeDetail { kFieldsOnly, kNamePairs };
 // that the walk changed, comparing each field's old bytes with its new: a
 // field given the name it held, as a name drawn for itself is, is written
 // but not changed. A level joins the tally once the route has finished its
-// map, so that neither the walk nor the routes know of the counting.
+// map, so that neither the walk nor the routes know of the counting; until
+// then it is the tally's unfinished one, with the fields taken so far,
+// those of a stretch the route took only in part (PartlyTakenFault)
+// included.
 class CountingRoute final : public LevelRoute {
  public:
   // directory names the levels; tally must outlive the route.
@@ -70,13 +79,15 @@ class CountingRoute final : public LevelRoute {
  private:
   class ChangeCounts;
 
+  // Counts the first fields of those the walk changed in the window, which
+  // the route took.
+  void Count(const SidedefsLump& lump, std::size_t fields);
+
   LevelRoute& next_;
   const WadDirectory& directory_;
   ChangeTally& tally_;
   // Null where only the fields are counted.
   const std::unique_ptr<ChangeCounts> counts_;
-  // The fields of the level being walked that changed.
-  std::uint64_t levelChanged_ = 0;
 };
 
 }  // namespace kv

@@ -201,6 +201,45 @@ TEST_F(CountingRouteTest, CountsOnlyWhatTheRouteTook) {
   EXPECT_THROW(lump.Finish(), std::runtime_error);
   EXPECT_TRUE(tally.levels.empty());
   EXPECT_EQ(tally.fieldsChanged, 0u);
+  ASSERT_TRUE(tally.unfinished);
+  EXPECT_EQ(tally.unfinished->level, "E1M1");
+  EXPECT_EQ(tally.unfinished->fieldsChanged, 0u);
+}
+
+// A level that a fault stops in the middle: what the route took of it so
+// far, the fields of a stretch it took in part that it says stand among
+// them, is the tally's unfinished level, and no finished one.
+TEST_F(CountingRouteTest, ALevelStoppedPartWayCountsWhatTheRouteTookOfIt) {
+  class CuttingRoute : public testing::CollectingRoute {
+   public:
+    void TakeWalked(const SidedefsLump&, std::uint64_t from,
+                    std::uint64_t) override {
+      if (from == 0) return;  // the first window, taken whole
+      throw PartlyTakenFault(UserFault("WRITE ERROR ON WAD FILE"), 3);
+    }
+  } cutting;
+  MakeFile(SidedefsLump::kWindowSize + 1024,
+           {"STARTAN3", "BROWN1", "STARTAN3"});
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  ChangeTally tally;
+  CountingRoute route(cutting, directory, tally, ChangeDetail::kFieldsOnly);
+  SidedefsLump lump(wad, route);
+  const LevelLump level = Level(1, SidedefsLump::kWindowSize + 1024);
+  route.BeginMap(level);
+  lump.Start(0, level.lumpSize);
+  testing::WriteField(lump, 0, Name("TEKWALL1").data());
+  testing::WriteField(lump, 8, Name("BROWN1").data());  // drawn for itself
+  lump.Load(SidedefsLump::kWindowSize);
+  const std::uint64_t next = SidedefsLump::kWindowSize;
+  testing::WriteField(lump, next, Name("STONE2").data());
+  testing::WriteField(lump, next + 8, "........");  // drawn for itself
+  testing::WriteField(lump, next + 16, Name("STONE3").data());
+  testing::WriteField(lump, next + 24, Name("STONE4").data());  // not taken
+  EXPECT_THROW(lump.Finish(), PartlyTakenFault);
+  EXPECT_TRUE(tally.levels.empty());
+  ASSERT_TRUE(tally.unfinished);
+  EXPECT_EQ(tally.unfinished->level, "MAP07");
+  EXPECT_EQ(tally.unfinished->fieldsChanged, 3u);
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ class File {
   // Writes all of data at offset, or throws FileWriteFault.
   virtual void WriteAt(std::uint64_t offset,
                        std::span<const std::uint8_t> data) = 0;
+  // Where the stored bytes from offset on end: at the first hole at or past
+  // it, a stretch of a sparse file that has no storage and reads as NUL, or
+  // at the end of the file where none comes before it; offset itself where
+  // it lies in a hole or past the end. Writing over a hole needs new
+  // storage, which a full disk does not have. A file system that cannot
+  // tell stores every byte. Throws FileReadFault.
+  virtual std::uint64_t DataEndFrom(std::uint64_t offset) = 0;
   // Takes the lock on the file for as long as it stays open, without
   // waiting: throws FileInUseFault when another open of the file, in this
   // process or another, holds a lock that excludes it. Only programs that
@@ -44,7 +51,8 @@ class File {
 
 // A new file that takes a path's place only once it is whole. Its bytes go
 // into a temporary file beside the path; Commit flushes that file to disk,
-// renames it over the path and flushes the folder, so that the path holds
+// puts it at the path in one step (a rename over a file there, a link where
+// there is none) and flushes the folder, so that the path holds
 // either what it held before or every byte written, whatever stops the run.
 // Destroyed without a successful Commit, or ended by a fatal signal, it
 // removes the temporary file and leaves the path as it was.
@@ -54,10 +62,11 @@ class OutputFile {
   // Writes all of data at offset, or throws FileWriteFault.
   virtual void WriteAt(std::uint64_t offset,
                        std::span<const std::uint8_t> data) = 0;
-  // Puts the file in place, or throws FileWriteFault. A fault before the
-  // rename leaves the path as it was; only a failed flush of the folder
-  // comes after it, when the path already holds the new file. Nothing may be
-  // called after Commit.
+  // Puts the file in place, or throws FileWriteFault. A fault before it is
+  // in place leaves the path as it was; only the last steps come after it,
+  // the flush of the folder and the release of a file that had no name,
+  // when a fault finds the path already holding the new file. Nothing may
+  // be called after Commit.
   virtual void Commit() = 0;
 };
 
@@ -82,8 +91,10 @@ class FileSystem {
   // Throws FileOpenFault where CreateOutputFile would refuse path, and makes
   // nothing: for a run that writes no file and still makes every check.
   virtual void RequireOutputFileCanBeMade(const std::string& path) = 0;
-  // Whether both paths name one existing file, through any links: the same
-  // device and inode. False when either does not exist; throws
+  // Whether both paths name one existing file, through any links or a second
+  // view of its folder (a bind view by FUSE, an NFS mount of the machine's
+  // own files), which shows it on another device with the same inode
+  // number, size and times. False when either does not exist; throws
   // FileOpenFault when the system cannot tell.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 };

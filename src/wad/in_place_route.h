@@ -12,24 +12,33 @@
 namespace kv {
 
 // Rewrites the chosen levels in the WAD itself. The fields changed in a
-// window reach the file in one write before the next window is read, so
-// that a level that shares side definitions with an earlier one reads what
-// it wrote. Only those fields are ever written: the file keeps its length
-// and every other byte.
+// window reach the file before the next window is read, so that a level that
+// shares side definitions with an earlier one reads what it wrote: in one
+// write, the file's bytes between them with them, but where a hole of a
+// sparse file lies among them, which is written over by no byte. Only those
+// fields ever change: the file keeps its length and every other byte.
 class InPlaceRoute final : public LevelRoute {
  public:
   explicit InPlaceRoute(WadFile& wad) : wad_(wad) {}
 
   void BeginMap(const LevelLump&) override {}
   // A write cut short puts the old name back into the field the cut fell
-  // in, so that every field holds a whole name, and throws WadWriteFault.
+  // in, so that every field holds a whole name, and throws
+  // PartlyTakenFault("WRITE ERROR ON WAD FILE") saying how many fields
+  // stand written.
   void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
                   std::uint64_t end) override;
   void FinishMap(const LevelLump&) override {}
   void Finish() override {}
 
  private:
-  void RestoreFieldAt(const SidedefsLump& lump, std::size_t cut);
+  void WriteAroundHoles(const SidedefsLump& lump);
+  bool IsStored(const SidedefsLump& lump, std::size_t first, std::size_t last);
+  // Writes the changed fields from first to before end, and the bytes
+  // between them.
+  void WriteFields(const SidedefsLump& lump, std::size_t first,
+                   std::size_t end);
+  std::size_t PutBackCutField(const SidedefsLump& lump, std::size_t cut);
 
   WadFile& wad_;
 };

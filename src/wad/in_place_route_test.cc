@@ -52,8 +52,16 @@ TEST(InPlaceRouteTest, WriteCutShortLeavesEveryFieldWhole) {
     for (std::uint64_t field : fields)
       testing::WriteField(lump, field, "NEWNAME1");
     files.CutWritesAfterBytes(static_cast<long long>(cut));
+    // The fields wholly before the cut: the route says they stand.
+    const std::size_t whole = (cut >= 8) + (cut >= 16) + (cut >= 38);
     if (cut < 38) {
-      EXPECT_THROW(lump.Finish(), WadWriteFault);
+      try {
+        lump.Finish();
+        ADD_FAILURE() << "the cut write was taken for a whole one";
+      } catch (const PartlyTakenFault& fault) {
+        EXPECT_STREQ(fault.what(), "WRITE ERROR ON WAD FILE");
+        EXPECT_EQ(fault.fieldsTaken(), whole);
+      }
     } else {
       lump.Finish();
     }
@@ -68,6 +76,76 @@ TEST(InPlaceRouteTest, WriteCutShortLeavesEveryFieldWhole) {
     EXPECT_EQ(after.substr(4, 8) == "NEWNAME1", cut >= 8);
     EXPECT_EQ(after.substr(34, 8) == "NEWNAME1", cut >= 38);
   }
+}
+
+// The fields of a window with a hole of a sparse file among them, on a full
+// disk: each stretch of them that no hole parts is written at once, and no
+// byte goes over the hole, which would need storage the disk lacks.
+TEST(InPlaceRouteTest, NoByteIsWrittenOverAHole) {
+  MemoryFileSystem files;
+  files.Add(kPath, std::string(100, '.'));
+  files.PunchHole(kPath, 44, 16);
+  const std::string before = files.Contents(kPath);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
+  InPlaceRoute route(wad);
+  SidedefsLump lump(wad, route);
+  lump.Start(0, 90);
+  for (std::uint64_t field : {4, 12, 34, 64})
+    testing::WriteField(lump, field, "NEWNAME1");
+  lump.Finish();
+  std::string expected = before;
+  for (std::size_t field : {4, 12, 34, 64})
+    expected.replace(field, 8, "NEWNAME1");
+  EXPECT_EQ(files.Contents(kPath), expected);
+  EXPECT_EQ(files.writeCalls(), 2);
+}
+
+// A changed field that itself reaches into the hole is written alone, and
+// what of it the disk takes is put back; the fields before it stand.
+TEST(InPlaceRouteTest, AFieldReachingIntoAHoleOnAFullDiskKeepsItsName) {
+  MemoryFileSystem files;
+  files.Add(kPath, std::string(100, '.'));
+  files.PunchHole(kPath, 38, 22);
+  const std::string before = files.Contents(kPath);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
+  InPlaceRoute route(wad);
+  SidedefsLump lump(wad, route);
+  lump.Start(0, 90);
+  for (std::uint64_t field : {4, 12, 34, 64})
+    testing::WriteField(lump, field, "NEWNAME1");
+  try {
+    lump.Finish();
+    ADD_FAILURE() << "a write into the hole was taken";
+  } catch (const PartlyTakenFault& fault) {
+    EXPECT_EQ(fault.fieldsTaken(), 2u);
+  }
+  std::string expected = before;
+  for (std::size_t field : {4, 12}) expected.replace(field, 8, "NEWNAME1");
+  EXPECT_EQ(files.Contents(kPath), expected);
+}
+
+// A name drawn for itself changes no byte, so a field of one that reaches
+// into a hole is not written at all, and the run goes on.
+TEST(InPlaceRouteTest, ANameDrawnForItselfOverAHoleIsNotWritten) {
+  MemoryFileSystem files;
+  std::string file(100, '.');
+  file.replace(34, 8, std::string("DOOR1\0\0\0", 8));
+  files.Add(kPath, file);
+  files.PunchHole(kPath, 39, 21);
+  WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
+  InPlaceRoute route(wad);
+  SidedefsLump lump(wad, route);
+  lump.Start(0, 90);
+  testing::WriteField(lump, 4, "NEWNAME1");
+  testing::WriteField(lump, 34, std::string("DOOR1\0\0\0", 8).c_str());
+  testing::WriteField(lump, 64, "NEWNAME1");
+  lump.Finish();
+  std::string expected = file;
+  expected.replace(39, 21, 21, '\0');
+  expected.replace(4, 8, "NEWNAME1");
+  expected.replace(64, 8, "NEWNAME1");
+  EXPECT_EQ(files.Contents(kPath), expected);
+  EXPECT_EQ(files.writeCalls(), 2);
 }
 
 }  // namespace

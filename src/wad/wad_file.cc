@@ -98,6 +98,19 @@ void WadFile::WriteAt(std::uint64_t offset,
   }
 }
 
+bool WadFile::IsStored(std::uint64_t offset, std::uint64_t size) {
+  const bool known = offset >= storedFrom_ && offset <= storedEnd_ &&
+                     size <= storedEnd_ - offset;
+  if (known) return true;
+  try {
+    storedEnd_ = file_->DataEndFrom(offset);
+  } catch (const FileReadFault&) {
+    throw UserFault(std::string(texts_->readError));
+  }
+  storedFrom_ = offset;
+  return storedEnd_ >= offset && size <= storedEnd_ - offset;
+}
+
 void WadFile::Close() {
   std::unique_ptr<File> file = std::move(file_);
   if (!file) return;

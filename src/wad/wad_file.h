@@ -85,6 +85,12 @@ class WadFile {
   // Writes all of data at offset, or throws WadWriteFault.
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data);
 
+  // Whether every byte from offset for size bytes has storage in the file,
+  // so that writing over them needs none new: none lies in a hole of a
+  // sparse file. The stretch of stored bytes found last is kept, and a
+  // write only ever fills a hole, so a file without holes is asked once.
+  bool IsStored(std::uint64_t offset, std::uint64_t size);
+
   // Releases the file, reporting a deferred write error; nothing may be
   // called after it. A file destroyed unclosed is released silently, which
   // only happens while a fault is already on its way to the error trap.
@@ -102,6 +108,9 @@ class WadFile {
   std::string path_;
   std::uint64_t size_;
   const WadFaultTexts* texts_;
+  // Bytes known to be stored, from the first offset to the second.
+  std::uint64_t storedFrom_ = 0;
+  std::uint64_t storedEnd_ = 0;
 };
 
 }  // namespace kv

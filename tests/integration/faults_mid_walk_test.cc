@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "run/run_driver.h"
 #include "support/fixed_clock.h"
@@ -37,18 +40,14 @@ struct Outcome {
   int status;
   std::string errorLine;
   std::string file;
+  std::string errors;
 };
 
-// The job on a WAD in memory whose reads or writes start failing after a
-// number of calls, as a failing disk would.
-Outcome RunFailingAfter(bool reads, int calls) {
+// The job on a WAD in memory, with the fault that fail sets up.
+Outcome RunWith(const std::function<void(MemoryFileSystem&)>& fail) {
   MemoryFileSystem files;
   files.Add(kPath, NineLevels());
-  if (reads) {
-    files.FailReadsAfter(calls);
-  } else {
-    files.FailWritesAfter(calls);
-  }
+  fail(files);
   FixedClock clock(TimeOfDay{8, 30, 0, 0});
   testing::ScriptedTerminal terminal;
   std::ostringstream help, errors;
@@ -58,7 +57,19 @@ Outcome RunFailingAfter(bool reads, int calls) {
   std::string errorLine = terminal.flushed->RowText(11).substr(22, 40);
   errorLine.erase(errorLine.find_last_not_of(' ') + 1);
   EXPECT_EQ(files.openFiles(), 0);
-  return {status, errorLine, files.Contents(kPath)};
+  return {status, errorLine, files.Contents(kPath), errors.str()};
+}
+
+// The job on a WAD in memory whose reads or writes start failing after a
+// number of calls, as a failing disk would.
+Outcome RunFailingAfter(bool reads, int calls) {
+  return RunWith([&](MemoryFileSystem& files) {
+    if (reads) {
+      files.FailReadsAfter(calls);
+    } else {
+      files.FailWritesAfter(calls);
+    }
+  });
 }
 
 // Wherever the disk starts failing, the run stops with the error named and
@@ -99,6 +110,92 @@ TEST(FaultsMidWalkTest, LevelsBeforeTheFailureStayRewritten) {
                                               lump.offset, lump.size) != 0;
     EXPECT_EQ(changed, level <= 4) << "level " << level;
   }
+}
+
+// How many texture fields of each level's SIDEDEFS differ between two WADs.
+std::vector<int> ChangedFieldsByLevel(const std::string& before,
+                                      const std::string& after) {
+  std::vector<int> changed;
+  for (const testing::BuiltLump& lump : testing::ReadDirectoryOf(before)) {
+    if (lump.name != "SIDEDEFS") continue;
+    int count = 0;
+    for (std::size_t record = lump.offset; record < lump.offset + lump.size;
+         record += 30) {
+      for (std::size_t field : {record + 4, record + 12, record + 20}) {
+        count += after.compare(field, 8, before, field, 8) != 0;
+      }
+    }
+    changed.push_back(count);
+  }
+  return changed;
+}
+
+// What the line after a fault says: "stopped after K of 9 levels", then
+// perhaps " and N texture fields of LEVEL", then "; seed ...".
+struct Stopped {
+  int finished = 0;
+  int fieldsThere = 0;
+  std::string level;
+};
+
+std::optional<Stopped> StoppedAt(const std::string& errors) {
+  const std::string lead = "kvellan6: stopped after ";
+  const std::size_t start = errors.find(lead);
+  if (start == std::string::npos) return std::nullopt;
+  std::istringstream line(errors.substr(start + lead.size()));
+  Stopped stopped;
+  std::string of, nine, levels, word;
+  line >> stopped.finished >> of >> nine >> levels;
+  if (levels == "levels;") return stopped;
+  std::string texture, fields;
+  line >> word >> stopped.fieldsThere >> texture >> fields >> of >>
+      stopped.level;
+  if (levels != "levels" || word != "and" || of != "of" ||
+      !stopped.level.ends_with(";")) {
+    return std::nullopt;
+  }
+  stopped.level.pop_back();
+  return stopped;
+}
+
+// Wherever a disk that finds no more room cuts the run, the line after the
+// fault says how far it came: the levels finished, which stand as a run
+// without the fault leaves them, and the fields of the level it stopped
+// in that changed, each whole; no level after it changed at all.
+TEST(FaultsMidWalkTest, TheLineAfterACutCountsWhatChangedOfTheLevelItStopped) {
+  const std::string original = NineLevels();
+  const Outcome whole = RunWith([](MemoryFileSystem&) {});
+  ASSERT_EQ(whole.status, 0);
+  const std::vector<int> wholeChanged =
+      ChangedFieldsByLevel(original, whole.file);
+  int inALevel = 0;
+  for (long long cut = 0;; cut += 37) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+    const Outcome outcome = RunWith(
+        [cut](MemoryFileSystem& files) { files.CutWritesAfterBytes(cut); });
+    if (outcome.status == 0) break;
+    ASSERT_EQ(outcome.errorLine, "WRITE ERROR ON WAD FILE");
+    const std::optional<Stopped> stopped = StoppedAt(outcome.errors);
+    ASSERT_TRUE(stopped) << outcome.errors;
+    const int finished = stopped->finished;
+    const int there = stopped->fieldsThere;
+    if (there > 0) {
+      EXPECT_EQ(stopped->level, "E1M" + std::to_string(finished + 1));
+    }
+    inALevel += there > 0;
+    const std::vector<int> changed =
+        ChangedFieldsByLevel(original, outcome.file);
+    for (int level = 0; level < 9; ++level) {
+      const int expected = level < finished    ? wholeChanged[level]
+                           : level == finished ? there
+                                               : 0;
+      EXPECT_EQ(changed[level], expected) << "E1M" << level + 1;
+    }
+    const auto damage =
+        testing::FindDamage(original, outcome.file, kCommandTail);
+    EXPECT_FALSE(damage) << *damage;
+  }
+  EXPECT_GE(inALevel, 9);
 }
 
 }  // namespace

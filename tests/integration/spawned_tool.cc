@@ -44,6 +44,7 @@ ToolResult SpawnTool(std::vector<std::string> words, const fs::path& folder,
   int waitStatus = 0;
   waitpid(pid, &waitStatus, 0);
   result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  result.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
   if (fs::is_regular_file(outputPath)) result.output = ReadFile(outputPath);
   result.errors = ReadFile(errorPath);
   return result;

@@ -9,9 +9,11 @@
 namespace kv {
 
 // What a run of the built tool left: its exit status (-1 if it did not
-// exit) and what it wrote to standard output and standard error.
+// exit), the signal that ended it (0 if none did), and what it wrote to
+// standard output and standard error.
 struct ToolResult {
   int status = -1;
+  int signal = 0;
   std::string output;
   std::string errors;
 };

@@ -21,6 +21,15 @@ struct MemoryFileSystem::State {
     // or for a second name of a file, which have the same effect here.
     std::string symbolicLinkTo;
     std::string hardLinkTo;
+    // The holes of a sparse file, each from its first offset to the second,
+    // in the order of the file and apart.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> holes;
+    // The first hole that ends past offset, or holes.end().
+    auto HoleEndingPast(std::uint64_t offset) const {
+      return std::find_if(
+          holes.begin(), holes.end(),
+          [offset](const auto& hole) { return hole.second > offset; });
+    }
   };
   // Entries are never erased, so an open file's reference to one stays good.
   std::map<std::string, Entry> entries;
@@ -107,6 +116,7 @@ class MemoryFileSystem::OpenFile : public File {
   OpenFile(std::shared_ptr<State> state, State::Entry& entry, std::string path,
            std::string file, bool writable)
       : state_(std::move(state)),
+        entry_(entry),
         bytes_(entry.bytes),
         path_(std::move(path)),
         file_(std::move(file)),
@@ -149,14 +159,27 @@ class MemoryFileSystem::OpenFile : public File {
         n > static_cast<unsigned long long>(state_->bytesLeft)) {
       n = static_cast<std::size_t>(state_->bytesLeft);
     }
+    const auto hole = entry_.HoleEndingPast(offset);
+    const bool reachesHole =
+        hole != entry_.holes.end() && hole->first < offset + n;
+    if (reachesHole) {
+      n = static_cast<std::size_t>(std::max(hole->first, offset) - offset);
+    }
     Put(offset, data.first(n));
     if (state_->bytesLeft >= 0) state_->bytesLeft -= static_cast<long long>(n);
     // As a disk that finds no room for new storage does: the write takes
     // what fits, then fails.
     if (n < data.size()) {
-      state_->bytesLeft = -1;
+      if (!reachesHole) state_->bytesLeft = -1;
       throw FileWriteFault("cannot write " + path_ + ": no space left", n);
     }
+  }
+
+  std::uint64_t DataEndFrom(std::uint64_t offset) override {
+    if (offset >= bytes_.size()) return offset;
+    const auto hole = entry_.HoleEndingPast(offset);
+    if (hole == entry_.holes.end()) return bytes_.size();
+    return std::max(hole->first, offset);
   }
 
   void Lock(FileLock lock) override {
@@ -200,6 +223,7 @@ class MemoryFileSystem::OpenFile : public File {
   }
 
   std::shared_ptr<State> state_;
+  State::Entry& entry_;
   std::string& bytes_;
   std::string path_;
   // The path of the entry it opened, which its locks are held on.
@@ -329,6 +353,32 @@ void MemoryFileSystem::FailReadsAfter(int calls) { state_->readsLeft = calls; }
 
 void MemoryFileSystem::FailWritesAfter(int calls) {
   state_->writesLeft = calls;
+}
+
+void MemoryFileSystem::PunchHole(const std::string& path, std::uint64_t offset,
+                                 std::uint64_t size) {
+  const std::optional<std::string> file = state_->Resolve(path);
+  if (!file) throw std::out_of_range(path + " names no file");
+  State::Entry& entry = state_->entries.at(*file);
+  const std::uint64_t end =
+      std::min<std::uint64_t>(offset + size, entry.bytes.size());
+  if (offset >= end) return;
+  std::fill(entry.bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+            entry.bytes.begin() + static_cast<std::ptrdiff_t>(end), '\0');
+  // Joined with every hole it meets or touches.
+  std::pair<std::uint64_t, std::uint64_t> hole{offset, end};
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> holes;
+  for (const auto& other : entry.holes) {
+    if (other.second < hole.first || other.first > hole.second) {
+      holes.push_back(other);
+    } else {
+      hole = {std::min(hole.first, other.first),
+              std::max(hole.second, other.second)};
+    }
+  }
+  holes.push_back(hole);
+  std::sort(holes.begin(), holes.end());
+  entry.holes = std::move(holes);
 }
 
 void MemoryFileSystem::CutWritesAfterBytes(long long bytes) {

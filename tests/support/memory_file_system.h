@@ -49,6 +49,13 @@ class MemoryFileSystem : public FileSystem {
   // them throws FileWriteFault and changes nothing. A negative count, for
   // either, lifts the limit.
   void FailWritesAfter(int calls);
+  // Makes the bytes of the file at path from offset for size a hole, as
+  // fallocate(2) punches one into a sparse file, on a disk that is full:
+  // they read as NUL, DataEndFrom stops at them, and a write that reaches
+  // them puts the bytes before them and throws FileWriteFault saying how
+  // many, as a disk does that finds no room for new storage.
+  void PunchHole(const std::string& path, std::uint64_t offset,
+                 std::uint64_t size);
   // Writes from now on may put this many bytes in all: the write that would
   // go past puts the bytes that fit and throws FileWriteFault saying how
   // many, as a disk does that finds no room for new storage part-way. The

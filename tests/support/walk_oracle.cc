@@ -453,6 +453,16 @@ std::optional<std::string> FindDamage(const std::string& before,
   return JudgeChanges(before, after, fields, job, options);
 }
 
+std::set<std::int64_t> VisitedFields(const std::string& wad,
+                                     const std::string& commandTail,
+                                     const JobOptions& options) {
+  std::set<std::int64_t> fields;
+  for (const LevelLump& lump : ChosenJob(wad, commandTail, options).levels) {
+    AddVisitedFields(wad, lump, fields);
+  }
+  return fields;
+}
+
 std::optional<std::string> FindOutputDamage(const std::string& wad,
                                             const std::string& pwad,
                                             const std::string& commandTail,

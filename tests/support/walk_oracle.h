@@ -2,7 +2,9 @@
 #ifndef KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_
 #define KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "textures/texture_list.h"
@@ -38,6 +40,13 @@ std::optional<std::string> FindDamage(const std::string& before,
                                       const std::string& after,
                                       const std::string& commandTail,
                                       const JobOptions& options = {});
+
+// The 0-based offsets at which the texture fields begin that a run with the
+// given command tail looks up in the WAD, and may write: those of the whole
+// records that the walk of each chosen level's SIDEDEFS visits.
+std::set<std::int64_t> VisitedFields(const std::string& wad,
+                                     const std::string& commandTail,
+                                     const JobOptions& options = {});
 
 // Compares the PWAD a run with the given command tail wrote (-o) with the
 // WAD it read, and describes the first way it is not what the job may

@@ -279,6 +279,8 @@ TEST_P(SignalInTmux, RestoresTheTerminalAndLeavesOnlyWholeSubstitutions) {
       << "the last level changed: the signal came after the run";
 }
 
+// Not SIGXFSZ, which the tool ignores, so that a write past the file size
+// limit fails as a write and is reported as one (write_cut_short_test).
 INSTANTIATE_TEST_SUITE_P(
     Signals, SignalInTmux,
     ::testing::Values(SignalCase{"InterruptAtTheFirstLevel", SIGINT, nullptr,
@@ -293,8 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"AlarmMidRun", SIGALRM, nullptr, 2},
                       SignalCase{"VirtualAlarm", SIGVTALRM, nullptr, 1},
                       SignalCase{"ProfilingTimer", SIGPROF, nullptr, 1},
-                      SignalCase{"CpuTimeLimit", SIGXCPU, nullptr, 1},
-                      SignalCase{"FileSizeLimit", SIGXFSZ, nullptr, 1}),
+                      SignalCase{"CpuTimeLimit", SIGXCPU, nullptr, 1}),
     [](const ::testing::TestParamInfo<SignalCase>& info) {
       return std::string(info.param.name);
     });
