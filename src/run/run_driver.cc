@@ -106,6 +106,7 @@ class RunDriver {
     try {
       ExitSequence();
     } catch (const std::exception& fault) {
+      LeaveTerminal();
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
       // The job itself was done: say so where the status says 1.
@@ -113,6 +114,7 @@ class RunDriver {
       account_.Tell(platform_.errorOutput);
       return kExitFault;
     }
+    LeaveTerminal();
     account_.Tell(platform_.errorOutput);
     return kExitSuccess;
   }
@@ -217,6 +219,7 @@ class RunDriver {
     } catch (const std::exception& failure) {
       second = failure.what();
     }
+    LeaveTerminal();
     // The screen has been cleared, or could not be shown: say it where it
     // stays, and what kept the screen from showing it after it.
     Complain(platform_.errorOutput, ReportText(fault));
@@ -236,6 +239,14 @@ class RunDriver {
     terminal_->Flush(console_);
     while (!terminal_->PollKey()) terminal_->AwaitInput(kKeyPollInterval);
     terminal_->ClearScreen();
+  }
+
+  // Puts the terminal back as the user had it, line wrap among its modes,
+  // before standard error is told anything: a line written while the
+  // screen's modes hold stops at the right margin.
+  void LeaveTerminal() {
+    console_.SetObserver(nullptr);
+    terminal_.reset();
   }
 
   const std::string commandTail_;

@@ -880,6 +880,46 @@ TEST_F(RunDriverTest, FaultStillReachesStandardErrorWhenTheScreenCannot) {
             "kvellan6: cannot write the screen to standard output\n");
 }
 
+// Notes what standard error held when the run let the terminal go, which
+// puts back its modes, line wrap among them.
+class TerminalNotingErrors : public testing::LentTerminal {
+ public:
+  TerminalNotingErrors(Terminal& owner, const std::ostringstream& errors,
+                       std::optional<std::string>& noted)
+      : LentTerminal(owner), errors_(errors), noted_(noted) {}
+  ~TerminalNotingErrors() override { noted_ = errors_.str(); }
+
+ private:
+  const std::ostringstream& errors_;
+  std::optional<std::string>& noted_;
+};
+
+TEST_F(RunDriverTest, TerminalIsLetGoBeforeStandardErrorIsTold) {
+  files.Add(kWadPath, OneEpisodeWad());
+  ScriptedTerminal scripted;
+  UnprintableTerminal unprintable;
+  const struct {
+    const char* what;
+    const char* commandTail;
+    Terminal& terminal;
+  } cases[] = {
+      {"a run that rewrote its levels", "-LS11 -LE19 GAME.WAD", scripted},
+      {"a slip in the switches", "-LS1 -LE19 GAME.WAD", scripted},
+      {"a screen that could not be shown", "-LS11 -LE19 GAME.WAD", unprintable},
+  };
+  for (const auto& c : cases) {
+    errors.str("");
+    std::optional<std::string> noted;
+    Platform platform{help, errors, files, clock, [&] {
+                        return std::make_unique<TerminalNotingErrors>(
+                            c.terminal, errors, noted);
+                      }};
+    RunProgram(c.commandTail, platform);
+    EXPECT_EQ(noted, std::string()) << c.what;
+    EXPECT_NE(errors.str(), "") << c.what;
+  }
+}
+
 // The status says 1, as the screen was not shown; standard error says that
 // the job was done all the same, so that nobody runs it again.
 TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunSaysTheJobWasDone) {
