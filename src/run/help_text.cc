@@ -77,9 +77,11 @@ Options, in front of FILE or the switches:
                     plain-walls, detail-walls; --keep key-doors keeps each
                     door's colour telling which key opens it
   -n, --dry-run     do all but write: FILE is only read and no OUT is made,
-                    so that a run in place, which nothing undoes, is tried
+                    so that a run in place, which nothing undoes, is tried;
+                    a --report is written all the same
       --report FILE write a tab-separated table of each name that changed
-                    and into which, level by level, to FILE
+                    and into which, level by level, to FILE, which may not
+                    be a WAD
   -h, --help        print this help and exit
       --version     print the version and exit
       --            end the options

@@ -58,13 +58,15 @@ std::unique_ptr<OutputFile> BeginReport(FileSystem& files,
     RequireNotSamePlace(files, paths.report, *paths.output,
                         "REPORT FILE IS THE OUTPUT FILE");
   }
-  bool iwad;
+  // A table in place of a WAD, a PWAD of maps as well as a game, is a slip
+  // of the arguments that nothing would undo.
+  bool wad;
   try {
-    iwad = IsIwadFile(files, paths.report);
+    wad = IsWadFile(files, paths.report);
   } catch (const FileReadFault&) {
     std::throw_with_nested(UserFault(kCannotWriteText));
   }
-  if (iwad) throw UserFault("REPORT FILE IS AN IWAD");
+  if (wad) throw UserFault("REPORT FILE IS A WAD");
   try {
     return files.CreateOutputFile(paths.report);
   } catch (const FileOpenFault&) {
