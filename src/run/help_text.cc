@@ -101,8 +101,8 @@ Exit status:
   1  a fault stopped the run, an OUT that is an IWAD among them: the screen
      and standard error say why; or only the screen could not be shown,
      and standard error says what was written
-  2  the options are wrong: an unknown one, a LIST that names no level, or a
-     group that --keep does not know
+  2  the options are wrong: an unknown one, one of one value given twice, a
+     LIST that names no level, or a group that --keep does not know
 )";
 
 void ShowUsage(std::ostream& out) {

@@ -28,7 +28,7 @@ constexpr Option<Options> kOptions[] = {
     {"same-look", '\0', &Options::sameLook},
     {"seed", '\0', ReadSeedOption},
     {"levels", '\0', &Options::levels},
-    {"keep", '\0', ReadKeepOption},
+    {"keep", '\0', ReadKeepOption, true},
     {"dry-run", 'n', &Options::dryRun},
     {"report", '\0', &Options::report},
 };

@@ -244,6 +244,17 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--dry-run=yes"}, "option '--dry-run' takes no value"},
       {{"--report"}, "option '--report' needs a value"},
       {{"--report=", "x.wad"}, "option '--report' has an empty value"},
+      // An option of one value given twice, whichever its names.
+      {{"-o", "a.wad", "-o", "b.wad", "-LS11", "-LE11", "x.wad"},
+       "option '-o' is given twice"},
+      {{"--report=a.tsv", "--report", "b.tsv", "x.wad"},
+       "option '--report' is given twice"},
+      {{"--iwad", "a.wad", "--iwad=a.wad", "x.wad"},
+       "option '--iwad' is given twice"},
+      {{"--levels", "MAP01", "--levels", "MAP02", "x.wad"},
+       "option '--levels' is given twice"},
+      {{"--seed", "12:00:00.00", "--seed", "12:00:00.01", "x.wad"},
+       "option '--seed' is given twice"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
