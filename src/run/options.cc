@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "run/options.h"
 
+#include <string>
+#include <vector>
+
 #include "run/command_line.h"
 #include "run/command_tail.h"
 #include "run/kept_groups.h"
@@ -47,6 +50,45 @@ std::string OnlyThePath(std::span<const std::string> words) {
   return words.front();
 }
 
+// LIST and the words that follow it joined with commas, as "E1M1,E1M2"
+// for "E1M1 E1M2"; a comma at a blank stays one.
+std::string JoinedWithCommas(std::string_view list,
+                             std::span<const std::string> words) {
+  std::string joined(list);
+  for (const std::string& word : words) {
+    if (!joined.ends_with(',') && !word.starts_with(',')) joined.push_back(',');
+    joined.append(word);
+  }
+  return joined;
+}
+
+// Where a blank cut the LIST, so that its items stand as words of their own
+// ("--levels E1M1 E1M2 x.wad", "--levels E1M1, E1M2 x.wad"): a refusal that
+// shows it joined. The last word is FILE, unless a comma at the blank shows
+// that it belongs to LIST too.
+void RefuseListCutByBlanks(std::string_view list,
+                           std::span<const std::string> rest) {
+  std::vector<std::span<const std::string>> readings;
+  if (rest.size() >= 2) readings.push_back(rest.first(rest.size() - 1));
+  if (!rest.empty() && (list.ends_with(',') || rest.front().starts_with(','))) {
+    readings.push_back(rest);
+  }
+  for (const std::span<const std::string> items : readings) {
+    const std::string joined = JoinedWithCommas(list, items);
+    try {
+      ParseLevelList(joined);
+    } catch (const UsageFault&) {
+      continue;  // they are no levels, and the refusal is another
+    }
+    std::string message = "option '--levels': a blank stands inside LIST '";
+    message.append(list);
+    for (const std::string& word : items) message.append(" ").append(word);
+    message.append("'; join its items with commas, as --levels ")
+        .append(joined);
+    throw UsageFault(message);
+  }
+}
+
 }  // namespace
 
 Arguments ParseArguments(std::span<const std::string> words) {
@@ -60,6 +102,7 @@ Arguments ParseArguments(std::span<const std::string> words) {
   }
   // A LIST that names no level is refused here, before anything is opened;
   // the run reads it again, knowing it is good.
+  RefuseListCutByBlanks(*arguments.options.levels, rest);
   ParseLevelList(*arguments.options.levels);
   arguments.commandTail = OnlyThePath(rest);
   return arguments;

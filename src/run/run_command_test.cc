@@ -233,6 +233,16 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--levels", "MAP15"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "--"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
+      // LIST cut by a blank, so that its rest reads as words of their own.
+      {{"--levels", "E1M1", "E1M2", "freedoom1.wad"},
+       "option '--levels': a blank stands inside LIST 'E1M1 E1M2'; join its "
+       "items with commas, as --levels E1M1,E1M2"},
+      {{"--levels", "e1m1,", "E1M2-E1M4", "e2m1", "x.wad"},
+       "option '--levels': a blank stands inside LIST 'e1m1, E1M2-E1M4 "
+       "e2m1'; join its items with commas, as --levels e1m1,E1M2-E1M4,e2m1"},
+      {{"--levels=MAP01", ",MAP02"},
+       "option '--levels': a blank stands inside LIST 'MAP01 ,MAP02'; join "
+       "its items with commas, as --levels MAP01,MAP02"},
       // A group that --keep does not know, by name or number, or none.
       {{"--keep", "walls", "-LS11", "-LE11", "x.wad"},
        "option '--keep' names no group 'walls'" + std::string(kGroups)},
@@ -406,7 +416,7 @@ TEST_F(RunCommandTest, NoArgumentsPointToTheHelp) {
     EXPECT_EQ(errors.str(),
               "kvellan6: INVALID LEVEL SPECIFIED\n"
               "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
-              "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+              "world 1-9 and y the level 1-9, or --levels LIST FILE; try "
               "'kvellan6 --help'\n");
   }
 }
@@ -428,6 +438,9 @@ TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
        "-o took '-LS11' for OUT, the PWAD to write: OUT is missing"},
       {{"-LS21", "-LE11", "x.wad"},
        "'-LS21' comes after '-LE11' in play order"},
+      {{"freedoom1.wad"},
+       "'freedoom1.wad' stands alone, with no level chosen: kvellan6 "
+       "--levels all freedoom1.wad changes every level of it"},
   };
   for (const auto& [arguments, slip] : cases) {
     errors.str("");
@@ -436,7 +449,7 @@ TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
     EXPECT_EQ(errors.str(),
               "kvellan6: INVALID LEVEL SPECIFIED\nkvellan6: " + slip +
                   "; expected -LSxy -LExy FILE in fixed columns, x the world "
-                  "1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+                  "1-9 and y the level 1-9, or --levels LIST FILE; try "
                   "'kvellan6 --help'\n");
   }
   EXPECT_EQ(files.opens, 0);

@@ -108,7 +108,7 @@ TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
   // lacks.
   const std::string expected =
       "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
-      "level 1-9, or --levels MAP15 FILE; try 'kvellan6 --help'\n";
+      "level 1-9, or --levels LIST FILE; try 'kvellan6 --help'\n";
   const std::string invalid = "kvellan6: INVALID LEVEL SPECIFIED\n";
   EXPECT_EQ(errors.str(), invalid + "kvellan6: " + expected + invalid +
                               "kvellan6: " + expected + invalid +
