@@ -68,6 +68,8 @@ Options, in front of FILE or the switches:
       --same-look   replace each name only by one of the 4 of its group
                     that look most like it, in colour and in how much that
                     varies, so that a room keeps its look
+      --blend       --every-texture --same-look --same-size in one: the run
+                    that changes most walls and keeps each room's look
       --seed HH:MM:SS.CC
                     start the draws at this time of day, not the real one:
                     the seed a run names at its end repeats that run
@@ -89,11 +91,13 @@ Options, in front of FILE or the switches:
 Environment: NO_COLOR (not empty) draws the screen in the terminal's own
 colours; COLORTERM=truecolor draws the PC's colours exactly.
 
-Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
-  kvellan6 -o random.wad --levels all /usr/share/games/doom/freedoom1.wad
-  chocolate-doom -iwad freedoom1.wad -file random.wad
+Example: all 32 levels of Freedoom: Phase 2 into random.wad, each room
+keeping its look and each key door its colour, then play it:
+  kvellan6 --blend --keep key-doors -o random.wad --levels all \
+      /usr/share/games/doom/freedoom2.wad
+  chocolate-doom -iwad freedoom2.wad -file random.wad
 A run that rewrote levels says on standard error at the end what it did:
-  kvellan6: 36 levels rewritten, 66,874 of 99,834 texture fields changed,
+  kvellan6: 32 levels rewritten, 67,418 of 86,592 texture fields changed,
   written to random.wad; seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
 
 Exit status:

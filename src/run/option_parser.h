@@ -39,16 +39,24 @@ class UsageFault : public Fault {
 // string field makes an option that takes a value, given as --name=value,
 // --name value, -n value or, as getopt reads it, -nvalue. A value that must
 // be read into something else is given to a function, which sets the field
-// and throws UsageFault for a value it cannot read. An option that takes a
-// value is given once, unless each value adds to the ones before (adds).
+// and throws UsageFault for a value it cannot read. A flag that stands for
+// others is a function that sets theirs. An option that takes a value is
+// given once, unless each value adds to the ones before (adds).
 template <typename Fields>
 struct Option {
   using ReadValue = void (*)(std::string_view value, Fields& fields);
+  using SetFlags = void (*)(Fields& fields);
   std::string_view longName;
   char shortName;
-  std::variant<bool Fields::*, std::optional<std::string> Fields::*, ReadValue>
+  std::variant<bool Fields::*, std::optional<std::string> Fields::*, ReadValue,
+               SetFlags>
       field;
   bool adds = false;
+
+  bool takesValue() const {
+    return !std::holds_alternative<bool Fields::*>(field) &&
+           !std::holds_alternative<SetFlags>(field);
+  }
 };
 
 // The option that a name as typed stands for, or null: "--name" by its long
@@ -86,8 +94,7 @@ OptionWord SplitOptionWord(std::string_view word,
   }
   if (word.size() > 2) {
     const Option<Fields>* option = FindOption(word.substr(0, 2), table);
-    if (option != nullptr &&
-        !std::holds_alternative<bool Fields::*>(option->field)) {
+    if (option != nullptr && option->takesValue()) {
       return {word.substr(0, 2), word.substr(2)};
     }
   }
@@ -121,9 +128,13 @@ std::size_t ReadOptions(std::span<const std::string> words,
     if (option == nullptr) return next;
     ++next;
 
-    if (const auto* flag = std::get_if<bool Fields::*>(&option->field)) {
+    if (!option->takesValue()) {
       if (value) ThrowUsageFault("option ", name, " takes no value");
-      fields.*(*flag) = true;
+      if (const auto* flag = std::get_if<bool Fields::*>(&option->field)) {
+        fields.*(*flag) = true;
+      } else {
+        std::get<typename Option<Fields>::SetFlags>(option->field)(fields);
+      }
       continue;
     }
     if (!value) {

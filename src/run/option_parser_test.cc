@@ -30,12 +30,18 @@ void AddTag(std::string_view value, TestFields& fields) {
   fields.tags.append(value);
 }
 
+void SetFlagAndTag(TestFields& fields) {
+  fields.flag = true;
+  fields.tags.append("both");
+}
+
 constexpr Option<TestFields> kTestTable[] = {
     {"flag", 'f', &TestFields::flag},
     {"output", 'o', &TestFields::output},
     {"long-only", '\0', &TestFields::flag},
     {"digit", 'd', ReadDigit},
     {"tag", 't', AddTag, true},
+    {"both", 'b', SetFlagAndTag},
 };
 
 struct Read {
@@ -119,6 +125,21 @@ TEST(ReadOptions, GivesAValueToItsFunction) {
     EXPECT_EQ(read.taken, taken) << words.front();
   }
   EXPECT_THROW(ReadTestOptions({"-d", "12"}), UsageFault);
+}
+
+// A flag that stands for others sets them, and is a flag: nothing glued to
+// it, no value.
+TEST(ReadOptions, SetsTheFlagsAFlagStandsFor) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--both", "-LS11"},
+        std::vector<std::string>{"-b", "-LS11"}}) {
+    const Read read = ReadTestOptions(words);
+    EXPECT_TRUE(read.fields.flag) << words.front();
+    EXPECT_EQ(read.fields.tags, "both") << words.front();
+    EXPECT_EQ(read.taken, 1u) << words.front();
+  }
+  EXPECT_EQ(ReadTestOptions({"-bx"}).taken, 0u);
+  EXPECT_THROW(ReadTestOptions({"--both=yes"}), UsageFault);
 }
 
 // An option whose values add up may stand as often as it is given.

@@ -21,6 +21,15 @@ void ReadKeepOption(std::string_view value, Options& options) {
   options.keep |= ReadKeptGroups(value);
 }
 
+// The run that keeps a room's look: every texture of the list may change,
+// each into one that looks like it and has its size. Not the default,
+// which is the original's table and groups.
+void SetBlendOptions(Options& options) {
+  options.everyTexture = true;
+  options.sameLook = true;
+  options.sameSize = true;
+}
+
 constexpr Option<Options> kOptions[] = {
     {"help", 'h', &Options::help},
     {"version", '\0', &Options::version},
@@ -29,6 +38,7 @@ constexpr Option<Options> kOptions[] = {
     {"same-size", '\0', &Options::sameSize},
     {"every-texture", '\0', &Options::everyTexture},
     {"same-look", '\0', &Options::sameLook},
+    {"blend", '\0', SetBlendOptions},
     {"seed", '\0', ReadSeedOption},
     {"levels", '\0', &Options::levels},
     {"keep", '\0', ReadKeepOption, true},

@@ -152,7 +152,8 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
                              "MAPnn",
                              "-o, --output=OUT",
                              "--levels all",
-                             "chocolate-doom -iwad freedoom1.wad -file",
+                             "chocolate-doom -iwad freedoom2.wad -file",
+                             "--blend",
                              "Exit status",
                              "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
