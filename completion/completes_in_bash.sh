@@ -64,12 +64,14 @@ expect() {  # LINE REPLY...
 }
 
 all_options=(--levels -o --output --iwad --same-size --every-texture
-  --same-look --blend --seed --keep -n --dry-run --report -h --help --version --)
+  --same-look --blend --seed --keep -n --dry-run --report --list -h --help
+  --version --)
 
 # The options, by their beginnings.
 expect 'kvellan6 -' "${all_options[@]}"
 expect 'kvellan6 --' --levels --output --iwad --same-size --every-texture \
-  --same-look --blend --seed --keep --dry-run --report --help --version --
+  --same-look --blend --seed --keep --dry-run --report --list --help \
+  --version --
 expect 'kvellan6 --ou' --output
 expect 'kvellan6 --same-size --i' --iwad
 expect 'kvellan6 --same-' --same-size --same-look

@@ -27,6 +27,7 @@ void ShowHelp(std::ostream& out) {
 constexpr std::string_view kUsageText =
     R"(Usage: kvellan6 [OPTION]... --levels LIST FILE
        kvellan6 [OPTION]... -LSxy -LExy FILE
+       kvellan6 --list FILE
        kvellan6 /H       (or /?: the original tool's help)
 Replace the wall textures of the chosen levels of the DOOM WAD FILE, each
 known name by a random one of its group, on an 80x25 text screen: in place,
@@ -84,6 +85,10 @@ Options, in front of FILE or the switches:
       --report FILE write a tab-separated table of each name that changed
                     and into which, level by level, to FILE, which may not
                     be a WAD
+      --list FILE   print the levels of FILE in play order, one a line:
+                    its name, DOOM, Hexen or UDMF, its texture fields, and
+                    TEXTURE1 where FILE has a texture list of its own, else
+                    -; FILE is only read, and nothing is run
   -h, --help        print this help and exit
       --version     print the version and exit
       --            end the options

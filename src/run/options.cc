@@ -44,6 +44,7 @@ constexpr Option<Options> kOptions[] = {
     {"keep", '\0', ReadKeepOption, true},
     {"dry-run", 'n', &Options::dryRun},
     {"report", '\0', &Options::report},
+    {"list", '\0', &Options::list},
 };
 
 // With --levels there are no fixed columns to read: the one word after the
@@ -106,6 +107,11 @@ Arguments ParseArguments(std::span<const std::string> words) {
   const std::size_t taken = ReadOptions(
       words, std::span<const Option<Options>>(kOptions), arguments.options);
   const std::span<const std::string> rest = words.subspan(taken);
+  // A listing names its FILE as the option's value, and runs nothing.
+  if (arguments.options.list) {
+    if (!rest.empty()) ThrowUsageFault("extra operand ", rest.front(), "");
+    return arguments;
+  }
   if (!arguments.options.levels) {
     arguments.commandTail = FormCommandTail(rest);
     return arguments;

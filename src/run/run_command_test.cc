@@ -132,7 +132,8 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
     EXPECT_EQ(Run(arguments), 0) << arguments.front();
     const std::string usage = output.str();
     EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... --levels LIST FILE\n"
-                          "       kvellan6 [OPTION]... -LSxy -LExy FILE\n",
+                          "       kvellan6 [OPTION]... -LSxy -LExy FILE\n"
+                          "       kvellan6 --list FILE\n",
                           0),
               0u);
     for (const char* part : {"--help",
@@ -154,6 +155,7 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
                              "--levels all",
                              "chocolate-doom -iwad freedoom2.wad -file",
                              "--blend",
+                             "--list FILE",
                              "Exit status",
                              "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
@@ -266,6 +268,10 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
        "option '--levels' is given twice"},
       {{"--seed", "12:00:00.00", "--seed", "12:00:00.01", "x.wad"},
        "option '--seed' is given twice"},
+      // A listing takes its FILE as its value, and nothing after it.
+      {{"--list"}, "option '--list' needs a value"},
+      {{"--list", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
+      {{"--list", "x.wad", "-LS11", "-LE11", "x.wad"}, "extra operand '-LS11'"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
@@ -456,10 +462,56 @@ TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
   EXPECT_EQ(files.opens, 0);
 }
 
+// The levels of FILE on standard output, without a screen; FILE is only
+// read, so a read-only one is listed and nothing is written.
+TEST_F(RunCommandTest, ListPrintsTheLevelsOfTheWadAndRunsNothing) {
+  const std::string wad = testing::WadBuilder()
+                              .AddLevel("MAP02", {testing::Sidedef{}})
+                              .AddLevel("MAP01", {testing::Sidedef{}})
+                              .Build();
+  files.files.Add("GAME.WAD", wad);
+  files.files.SetReadOnly("GAME.WAD");
+  for (const Words& arguments :
+       {Words{"--list", "GAME.WAD"}, Words{"--list=GAME.WAD"},
+        Words{"--list", "GAME.WAD", "--"}, Words{"-n", "--list", "GAME.WAD"}}) {
+    output.str("");
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    EXPECT_EQ(output.str(), "MAP01\tDOOM\t3\t-\nMAP02\tDOOM\t3\t-\n");
+    EXPECT_EQ(terminal, nullptr);
+  }
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
+  EXPECT_EQ(files.files.writeCalls(), 0);
+  EXPECT_EQ(files.files.openFiles(), 0);
+}
+
+// A FILE that cannot be listed says why, as a run's would; one without
+// levels lists nothing and says so.
+TEST_F(RunCommandTest, ListSaysWhyAFileCannotBeListed) {
+  files.files.Add("notes.txt", "not a WAD");
+  files.files.Add("EMPTY.WAD", testing::WadBuilder("PWAD").Build());
+  const std::pair<Words, std::string> cases[] = {
+      {{"--list", "nosuch.wad"}, "kvellan6: FILE NOT FOUND nosuch.wad\n"},
+      {{"--list", "notes.txt"}, "kvellan6: NOT A WAD FILE\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 1) << message;
+    EXPECT_EQ(errors.str(), message);
+  }
+  errors.str("");
+  EXPECT_EQ(Run({"--list", "EMPTY.WAD"}), 0);
+  EXPECT_EQ(errors.str(), "kvellan6: note: no level in EMPTY.WAD\n");
+  EXPECT_EQ(output.str(), "");
+  EXPECT_EQ(terminal, nullptr);
+}
+
 // A text that never reached standard output is no success.
 TEST_F(RunCommandTest, TextThatCannotBeWrittenEndsWithStatusOne) {
-  for (const Words& arguments :
-       {Words{"--help"}, Words{"--version"}, Words{"/H"}}) {
+  files.files.Add("GAME.WAD",
+                  testing::WadBuilder().AddLevel("E1M1", {}).Build());
+  for (const Words& arguments : {Words{"--help"}, Words{"--version"},
+                                 Words{"/H"}, Words{"--list", "GAME.WAD"}}) {
     FullBuffer full;
     std::ostream out(&full);
     errors.str("");

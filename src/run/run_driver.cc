@@ -12,6 +12,7 @@
 #include "base/fault.h"
 #include "run/command_line.h"
 #include "run/level_choice.h"
+#include "run/level_listing.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
 #include "run/route_choice.h"
@@ -273,6 +274,26 @@ class RunDriver {
 int RunProgram(const std::string& commandTail, Platform& platform,
                const Options& options) {
   return RunDriver(commandTail, platform, options).Run();
+}
+
+int ListLevelsOf(const std::string& path, Platform& platform) {
+  std::string listing;
+  try {
+    WadFile wad =
+        WadFile::Open(platform.files, path, FileAccess::kRead, ShownPath(path));
+    const WadDirectory directory = ScanDirectory(wad);
+    wad.Close();
+    listing = LevelListingText(directory);
+  } catch (const std::exception& fault) {
+    Complain(platform.errorOutput, ReportText(fault));
+    return kExitFault;
+  }
+  if (listing.empty())
+    Complain(platform.errorOutput, "note: no level in " + path);
+  platform.helpOutput << listing << std::flush;
+  if (platform.helpOutput) return kExitSuccess;
+  Complain(platform.errorOutput, "cannot write to standard output");
+  return kExitFault;
 }
 
 }  // namespace kv
