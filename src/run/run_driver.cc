@@ -127,12 +127,13 @@ class RunDriver {
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const RunRequest request = ReadRunRequest(commandTail_, options_);
+    const RouteChoice routeChoice =
+        ChooseRoute(options_, platform_.files, request.openPath);
     DrawMainScreen(console_, request.shownPath, request.start, request.end);
+    DrawRunRows(console_, {request.namedLevels, routeChoice.shownOutput});
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     request.levels->Validate();
-    const RouteChoice routeChoice =
-        ChooseRoute(options_, platform_.files, request.openPath);
     account_.WordFieldsAs(routeChoice.summaryWords);
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
                                routeChoice.wadAccess, request.shownPath));

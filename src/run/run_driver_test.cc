@@ -544,6 +544,49 @@ TEST_F(RunDriverTest, TableShowsTheNamedLevelsBeforeTheWadIsRead) {
   }
 }
 
+// A run of the new options says on the screen what it does, from the
+// first drawing on, a slip included: the levels as named, and where the
+// changes go. One of the switches alone keeps the original's screen.
+TEST_F(RunDriverTest, ScreenSaysWhatARunOfTheNewOptionsDoes) {
+  files.Add(kWadPath, OneEpisodeWad());
+  Options levels;
+  levels.levels = "e1m1,E1M3-E1M5,e1m9";
+  Options output;
+  output.output = "random.wad";
+  Options dryRun = levels;
+  dryRun.dryRun = true;
+  dryRun.output = "random.wad";
+  Options dryRunReport = output;
+  dryRunReport.dryRun = true;
+  dryRunReport.report = "changes.tsv";
+  const struct {
+    const char* what;
+    const char* commandTail;
+    Options options;
+    const char* levelsRow;
+    const char* outputRow;
+  } cases[] = {
+      {"the switches", "-LS11 -LE19 GAME.WAD", {}, "", ""},
+      {"a slip in the switches", "-LS1 -LE19 GAME.WAD", output, "",
+       "Output:   RANDOM.WAD"},
+      {"levels named", "GAME.WAD", levels, "Levels:   E1M1,E1M3-E1M5,E1M9", ""},
+      {"a PWAD", "-LS11 -LE19 GAME.WAD", output, "", "Output:   RANDOM.WAD"},
+      {"a dry run", "GAME.WAD", dryRun, "Levels:   E1M1,E1M3-E1M5,E1M9",
+       "Output:   DRY RUN: NOTHING IS WRITTEN"},
+      {"a dry run with a report", "-LS11 -LE19 GAME.WAD", dryRunReport, "",
+       "Output:   DRY RUN: ONLY THE REPORT IS WRITTEN"},
+  };
+  for (const auto& c : cases) {
+    Run(c.commandTail, c.options);
+    auto rowFrom15 = [this](int row) {
+      std::string text = terminal->flushed->RowText(row).substr(14, 53);
+      return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(rowFrom15(8), c.levelsRow) << c.what;
+    EXPECT_EQ(rowFrom15(12), c.outputRow) << c.what;
+  }
+}
+
 // With --levels there are no fixed columns: the path is the whole word.
 TEST_F(RunDriverTest, PathAfterLevelsIsOpenedAsTyped) {
   const std::string wad = MapWad(1);
