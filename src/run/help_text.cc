@@ -106,7 +106,8 @@ A run that rewrote levels says on standard error at the end what it did:
   written to random.wad; seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
 
 Exit status:
-  0  every chosen level was rewritten, or a help or version text was printed
+  0  every chosen level was rewritten, or a help or version text or the
+     levels of --list were printed
   1  a fault stopped the run, an OUT that is an IWAD among them: the screen
      and standard error say why; or only the screen could not be shown,
      and standard error says what was written
