@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "screen/status_lines.h"
+#include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "terminal/terminal_run.h"
 
@@ -79,13 +80,13 @@ TEST_P(LinesAfterTheScreenInTmux, TheSummaryReadsWholeWithItsSeed) {
       LinesOfRun({"-o", kOut, "--levels", "E1M1", "level.wad"});
   const std::string summary =
       LineBeginning(lines, "kvellan6: 1 level rewritten, ");
-  const std::regex whole(
-      "kvellan6: 1 level rewritten, [0-9]+ of 600 texture fields changed, "
-      "written to " +
-      std::string(kOut) +
-      "; seed ([0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2}) "
-      "\\(--seed \\1 repeats this run\\)");
-  EXPECT_TRUE(std::regex_match(summary, whole)) << Shown(lines);
+  // Read back whole, its two seeds the same.
+  const std::optional<Summary> read = SummaryAtTheEndOf(summary + "\n");
+  ASSERT_TRUE(read.has_value()) << Shown(lines);
+  EXPECT_EQ(read->levels, 1);
+  EXPECT_EQ(read->fieldsLookedAt, 600);
+  EXPECT_EQ(read->output, kOut);
+  EXPECT_EQ(read->seed.size(), 11u) << read->seed;
   EXPECT_GT(summary.size(), static_cast<std::size_t>(GetParam().columns))
       << "the summary does not reach the margin, so wrapping goes untried";
 }
