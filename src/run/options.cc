@@ -86,11 +86,8 @@ void RefuseListCutByBlanks(std::string_view list,
   }
   for (const std::span<const std::string> items : readings) {
     const std::string joined = JoinedWithCommas(list, items);
-    try {
-      ParseLevelList(joined);
-    } catch (const UsageFault&) {
-      continue;  // they are no levels, and the refusal is another
-    }
+    // Words that are no levels are refused for what they are.
+    if (!NamesLevels(joined)) continue;
     std::string message = "option '--levels': a blank stands inside LIST '";
     message.append(list);
     for (const std::string& word : items) message.append(" ").append(word);
