@@ -3,12 +3,15 @@
 # Sources the bash completion in an interactive bash, as a user's shell
 # would, checks that it is bound to kvellan6, then completes command lines
 # over a folder of WADs and other files and checks the replies: the options
-# and their values, the switches, the WAD after them, names with blanks,
-# and an option with a list of words, added as one line of the table.
+# and their values, the levels of the WAD on the line, the switches, the WAD
+# after them, names with blanks, and an option with a list of words, added
+# as one line of the table.
 #
-#   completes_in_bash.sh COMPLETION_FILE
+#   completes_in_bash.sh COMPLETION_FILE KVELLAN6
 #
-# Everything is written below one temporary directory, removed at the end.
+# KVELLAN6, the built tool, is found on PATH as kvellan6, as installed: the
+# completion asks it for the levels of the WAD on the line. Everything is
+# written below one temporary directory, removed at the end.
 set -uo pipefail
 
 # Completion is part of an interactive shell: run again as one, without
@@ -16,6 +19,7 @@ set -uo pipefail
 [[ $- == *i* ]] || exec bash --norc --noprofile -i "$0" "$@"
 
 completion=$(realpath "$1")
+tool=$(realpath "$2")
 failed=0
 
 fail() {
@@ -25,7 +29,26 @@ fail() {
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-completion.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+mkdir "$work/bin" "$work/lists" "$work/here"
+ln -s "$tool" "$work/bin/kvellan6"
+PATH=$work/bin:$PATH
+cd "$work/lists" || exit 1
+
+# A WAD of five level markers and nothing else, which --list lists: its
+# header, then the directory, an entry of 16 bytes each.
+{
+  printf 'PWAD\x05\x00\x00\x00\x0c\x00\x00\x00'
+  for marker in 'MAP33\x00\x00\x00' 'E9M9\x00\x00\x00\x00' \
+    'E1M1\x00\x00\x00\x00' 'MAP07\x00\x00\x00' 'E5M2\x00\x00\x00\x00'; do
+    printf '\x00\x00\x00\x00\x00\x00\x00\x00%b' "$marker"
+  done
+} >levels.wad
+cp levels.wad 'my levels.wad'
+[ "$(kvellan6 --list levels.wad | cut -f1 | paste -sd ' ')" = \
+  "E1M1 E5M2 E9M9 MAP07 MAP33" ] ||
+  fail "kvellan6 --list levels.wad: $(kvellan6 --list levels.wad 2>&1)"
+
+cd "$work/here" || exit 1
 mkdir maps games
 touch a.wad B.WAD notes.txt 'my maps.wad' games/doom2.wad maps/e1.wad
 
@@ -36,9 +59,9 @@ bound=$(complete -p kvellan6 2>&1)
   fail "complete -p kvellan6 says: $bound"
 
 # Completes LINE, the command line up to the cursor, split into words as
-# bash splits it by default (at blanks, and around "="), and checks the
-# sorted replies against the rest of the arguments.
-expect() {  # LINE REPLY...
+# bash splits it by default (at blanks, and around "="), with the words
+# AFTER the cursor, each as the shell split it, if any.
+complete_line() {  # LINE [AFTER...]
   local line=$1 word
   shift
   COMP_WORDS=()
@@ -53,23 +76,44 @@ expect() {  # LINE REPLY...
   [[ $line == *' ' || $line == *= ]] && COMP_WORDS+=("")
   [[ $line == *= ]] && unset 'COMP_WORDS[-1]'
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMP_LINE=$line COMP_POINT=${#line}
+  COMP_WORDS+=("$@")
+  COMP_LINE="$line${*:+ $*}" COMP_POINT=${#line}
   COMPREPLY=()
   _kvellan6
-  local got expected
+}
+
+# Checks the sorted replies against the rest of the arguments.
+replies_are() {  # WHAT REPLY...
+  local what=$1 got expected
+  shift
   got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')
   expected=$(printf '%s\n' "$@" | sort | paste -sd '|')
   [ "$got" = "$expected" ] ||
-    fail "'$line': expected '$expected', got '$got'"
+    fail "'$what': expected '$expected', got '$got'"
+}
+
+expect() {  # LINE REPLY...
+  complete_line "$1"
+  replies_are "$@"
+}
+
+# The same with one word after the cursor, as a WAD typed before its levels.
+expect_before() {  # LINE AFTER REPLY...
+  local line=$1 after=$2
+  shift 2
+  complete_line "$line" "$after"
+  replies_are "$line|$after" "$@"
 }
 
 all_options=(--levels -o --output --iwad --same-size --every-texture
-  --same-look --seed --keep -n --dry-run --report -h --help --version --)
+  --same-look --blend --seed --keep -n --dry-run --report --list -h --help
+  --version --)
 
 # The options, by their beginnings.
 expect 'kvellan6 -' "${all_options[@]}"
 expect 'kvellan6 --' --levels --output --iwad --same-size --every-texture \
-  --same-look --seed --keep --dry-run --report --help --version --
+  --same-look --blend --seed --keep --dry-run --report --list --help \
+  --version --
 expect 'kvellan6 --ou' --output
 expect 'kvellan6 --same-size --i' --iwad
 expect 'kvellan6 --same-' --same-size --same-look
@@ -89,33 +133,64 @@ expect 'kvellan6 -o n' notes.txt
 expect 'kvellan6 --iwad games/' games/doom2.wad
 expect 'kvellan6 --iwad=games/d' games/doom2.wad
 expect 'kvellan6 -o --help -' "${all_options[@]}"
-# A report's path is offered every file, not the WADs alone.
-expect 'kvellan6 --report ' B.WAD a.wad games maps 'my maps.wad' notes.txt
+# A report's path is offered every file but the WADs it may not replace.
+expect 'kvellan6 --report ' games maps notes.txt
 expect 'kvellan6 --report=n' notes.txt
+expect 'kvellan6 --report a' ""
+expect 'kvellan6 --list ' B.WAD a.wad games maps 'my maps.wad'
 
-# The levels: all, or names, after the last comma of a list; a seed is
-# nothing to guess.
+# The levels: all, or names, after the last comma of a list or the dash of
+# a range; without a WAD on the line, those of DOOM's and DOOM II's games.
+# A seed is nothing to guess.
 expect 'kvellan6 --levels a' all
 expect 'kvellan6 --levels MAP0' MAP01 MAP02 MAP03 MAP04 MAP05 MAP06 MAP07 \
   MAP08 MAP09
 expect 'kvellan6 --levels=E1M9-E2' E1M9-E2M1 E1M9-E2M2 E1M9-E2M3 E1M9-E2M4 \
   E1M9-E2M5 E1M9-E2M6 E1M9-E2M7 E1M9-E2M8 E1M9-E2M9
-expect 'kvellan6 --levels MAP01,MAP9' MAP01,MAP90 MAP01,MAP91 MAP01,MAP92 \
-  MAP01,MAP93 MAP01,MAP94 MAP01,MAP95 MAP01,MAP96 MAP01,MAP97 MAP01,MAP98 \
-  MAP01,MAP99
+expect 'kvellan6 --levels MAP01,MAP3' MAP01,MAP30 MAP01,MAP31 MAP01,MAP32
+expect 'kvellan6 --levels E5' ""
+expect 'kvellan6 --levels MAP4' ""
 expect 'kvellan6 --seed ' ""
+
+# With the WAD on the line, its own levels, as --list gives them: where it
+# stands after the cursor, quoted or in a folder, and after a value's "=".
+expect_before 'kvellan6 --levels E' ../lists/levels.wad E1M1 E5M2 E9M9
+expect_before 'kvellan6 --levels ' ../lists/levels.wad all E1M1 E5M2 E9M9 \
+  MAP07 MAP33
+expect_before 'kvellan6 -n --levels=MAP' ../lists/levels.wad MAP07 MAP33
+expect_before 'kvellan6 --levels E1M1,E' "'../lists/my levels.wad'" \
+  E1M1,E1M1 E1M1,E5M2 E1M1,E9M9
+expect_before 'kvellan6 --levels MAP07-' '../lists/my\ levels.wad' \
+  MAP07-MAP07 MAP07-MAP33
+expect_before 'kvellan6 --levels e5m2-' ../lists/levels.wad e5m2-E5M2 \
+  e5m2-E9M9
+expect 'kvellan6 --levels E4M8-' E4M8-E4M8 E4M8-E4M9
+expect_before 'kvellan6 --keep 4 --levels E5' '-o' ""
+# Nothing on the line runs: a word the shell would have to run is no WAD.
+# shellcheck disable=SC2016  # the word as typed, not expanded
+expect_before 'kvellan6 --levels MAP3' '$(touch ran)' MAP30 MAP31 MAP32
+[ ! -e ran ] || fail "completing ran a word of the line"
+# A WAD that cannot be listed gives the games' levels.
+expect_before 'kvellan6 --levels MAP3' notes.txt MAP30 MAP31 MAP32
 
 # The groups --keep leaves, by name or number, after the last comma.
 expect 'kvellan6 --keep key' key-doors
 expect 'kvellan6 --keep d' doors door-tracks detail-walls
 expect 'kvellan6 --keep=lights,s' lights,switches lights,steps
 expect 'kvellan6 --keep 1' 1 10
+# A group kept already, in this list or by another --keep, by name in
+# either case or by number, is not offered again.
 expect 'kvellan6 --keep key-doors,' key-doors,switches key-doors,big-doors \
-  key-doors,doors key-doors,key-doors key-doors,door-tracks \
-  key-doors,tech-walls key-doors,lights key-doors,steps \
-  key-doors,plain-walls key-doors,detail-walls key-doors,1 key-doors,2 \
-  key-doors,3 key-doors,4 key-doors,5 key-doors,6 key-doors,7 key-doors,8 \
-  key-doors,9 key-doors,10
+  key-doors,doors key-doors,door-tracks key-doors,tech-walls \
+  key-doors,lights key-doors,steps key-doors,plain-walls \
+  key-doors,detail-walls
+expect 'kvellan6 --keep 4,Lights,' 4,Lights,switches 4,Lights,big-doors \
+  4,Lights,doors 4,Lights,door-tracks 4,Lights,tech-walls 4,Lights,steps \
+  4,Lights,plain-walls 4,Lights,detail-walls
+expect 'kvellan6 --keep 1,2,3 --keep=steps --keep ' key-doors door-tracks \
+  tech-walls lights plain-walls detail-walls
+expect 'kvellan6 --keep switches,1' switches,10
+expect_before 'kvellan6 --keep d' '--keep=doors' door-tracks detail-walls
 
 # Without "=" among the word breaks the whole word is replaced.
 COMP_WORDS=(kvellan6 --iwad=games/d) COMP_CWORD=1 COMPREPLY=()

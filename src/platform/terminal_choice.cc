@@ -39,16 +39,15 @@ ColourDepth ColourDepthFor(std::string_view noColor,
 std::unique_ptr<Terminal> OpenTerminal(const NoteSink& say) {
   const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
   const WindowSize size = WindowSizeOf(STDOUT_FILENO);
-  switch (ChooseTerminalKind(outputIsTerminal, size.columns, size.rows,
-                             Environment("TERM"))) {
-    case TerminalKind::kTooSmall:
-      say(TooSmallNote(size));
-      [[fallthrough]];
-    case TerminalKind::kPlain:
-      return std::make_unique<PlainTerminal>(std::cout);
-    case TerminalKind::kVt:
-      break;
+  const TerminalKind kind = ChooseTerminalKind(outputIsTerminal, size.columns,
+                                               size.rows, Environment("TERM"));
+  if (kind == TerminalKind::kPlain) {
+    return std::make_unique<PlainTerminal>(std::cout);
   }
+  // The user watches this terminal: a window too small for the screen gets
+  // it as text, which waits for a key as the screen does, since it says
+  // PRESS ANY KEY TO EXIT.
+  if (kind == TerminalKind::kTooSmall) say(TooSmallNote(size));
   // Anything already printed through std::cout must reach the terminal
   // before the screen does.
   std::cout.flush();

@@ -12,8 +12,9 @@
 namespace kv {
 
 // The screen, or plain text: for a pipe, a log or a dumb terminal, as
-// anyone expects; for a terminal too small to show the screen, with a note
-// that says why.
+// anyone expects, without a wait for a key that may never come; for a
+// terminal too small to show the screen, with a note that says why, and a
+// wait for a key as the screen's.
 enum class TerminalKind { kVt, kPlain, kTooSmall };
 
 // The screen is drawn only on a terminal that understands escape sequences
@@ -30,7 +31,7 @@ ColourDepth ColourDepthFor(std::string_view noColor,
 // The backend for this process's standard output: a VtTerminal on standard
 // input and output, or a PlainTerminal printing to std::cout. Why a
 // terminal too small for the screen gets text instead, now or when its
-// window shrinks, goes to say, once.
+// window shrinks, goes to say, once; the text then waits for a key.
 std::unique_ptr<Terminal> OpenTerminal(const NoteSink& say);
 
 }  // namespace kv

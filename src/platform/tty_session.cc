@@ -44,8 +44,10 @@ bool InBackground(int terminalFd) {
 
 }  // namespace
 
-TtySession::TtySession(int outputFd, int inputFd)
-    : outputFd_(outputFd), inputFd_(inputFd) {
+TtySession::TtySession(int outputFd, int inputFd, TtyModes modes)
+    : outputFd_(outputFd),
+      inputFd_(inputFd),
+      screen_(modes == TtyModes::kScreenAndKeyboard) {
   if (openSession != nullptr) {
     throw Fault("a terminal session is already open");
   }
@@ -97,7 +99,7 @@ TerminalEvents TtySession::TakeEvents() {
   // Emptied after the flags are taken: an event that comes in between keeps
   // its flag for the next call.
   DrainEventPipe();
-  if (events.continued && !ended_) SetUp();
+  if (events.continued) SetUp();
   return events;
 }
 
@@ -107,9 +109,16 @@ void TtySession::DrainEventPipe() {
   }
 }
 
-void TtySession::End() {
-  ended_ = true;
-  Restore(kRestore, sizeof kRestore - 1);
+void TtySession::LeaveScreen() {
+  if (!screen_) return;
+  // Written before the flag goes, so that a signal in between restores the
+  // screen's modes once more rather than not at all.
+  if (ours_) {
+    // As on the way out, a failed write leaves nothing to be done.
+    [[maybe_unused]] const ssize_t written =
+        write(outputFd_, kRestore, sizeof kRestore - 1);
+  }
+  screen_ = false;
 }
 
 void TtySession::SetUp() {
@@ -131,13 +140,15 @@ void TtySession::SetUp() {
       if (errno != EINTR) ThrowSystemFault("cannot set the terminal's modes");
     }
   }
-  WriteAll(outputFd_, kStart);
+  if (screen_) WriteAll(outputFd_, kStart);
 }
 
 void TtySession::Restore(const char* sequence, std::size_t length) {
   if (!ours_.exchange(false)) return;
-  // Nothing can be done about a failed write: the terminal is being left.
-  [[maybe_unused]] const ssize_t written = write(outputFd_, sequence, length);
+  if (screen_) {
+    // Nothing can be done about a failed write: the terminal is being left.
+    [[maybe_unused]] const ssize_t written = write(outputFd_, sequence, length);
+  }
   if (keyboardRaw_) tcsetattr(inputFd_, TCSANOW, &savedModes_);
 }
 

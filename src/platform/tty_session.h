@@ -23,16 +23,22 @@ struct TerminalEvents {
   bool resized = false;
 };
 
-// Puts a terminal into the modes a full-screen display needs (keyboard raw
-// and without echo when the input is a terminal, cursor hidden, no automatic
-// wrap at the right margin) and puts it back on every way out: when the
-// session ends, and on every signal that ends the process, after which the
-// signal ends it as it would have done. A stop (Ctrl-Z) puts the terminal
-// back for the shell, and going on again sets it up once more. Neither
-// descriptor is closed.
+// What a session takes of the terminal: the modes of a full-screen display,
+// or, for text that the terminal prints as the shell's own lines, only the
+// keyboard's.
+enum class TtyModes { kScreenAndKeyboard, kKeyboard };
+
+// Puts a terminal into the modes a display needs (keyboard raw and without
+// echo when the input is a terminal; for the screen also the cursor hidden
+// and no automatic wrap at the right margin) and puts it back on every way
+// out: when the session ends, and on every signal that ends the process,
+// after which the signal ends it as it would have done. A stop (Ctrl-Z)
+// puts the terminal back for the shell, and going on again sets it up once
+// more. Neither descriptor is closed.
 class TtySession {
  public:
-  TtySession(int outputFd, int inputFd);
+  TtySession(int outputFd, int inputFd,
+             TtyModes modes = TtyModes::kScreenAndKeyboard);
   ~TtySession();
   TtySession(const TtySession&) = delete;
   TtySession& operator=(const TtySession&) = delete;
@@ -43,8 +49,9 @@ class TtySession {
   // stop the terminal is set up again here, not in the signal handler, so
   // that its sequences never land inside the drawing's.
   TerminalEvents TakeEvents();
-  // Puts the terminal back now, for good: the display has given it up.
-  void End();
+  // Gives the screen's modes back now, for good, and keeps the keyboard's:
+  // the display has turned to text, which still waits for a key.
+  void LeaveScreen();
 
  private:
   void SetUp();
@@ -61,7 +68,9 @@ class TtySession {
   int outputFd_;
   int inputFd_;
   bool keyboardRaw_ = false;
-  bool ended_ = false;
+  // Whether the session holds the screen's modes too; read by the signal
+  // handlers.
+  std::atomic<bool> screen_;
   termios savedModes_{};
   termios rawModes_{};
   // Whether the terminal may be in the session's modes, so that a restore

@@ -22,8 +22,12 @@ VtTerminal::VtTerminal(int outputFd, int inputFd, ColourDepth depth,
       holdBack_(holdBack),
       rows_(rows),
       sayTooSmall_(std::move(sayTooSmall)),
-      session_(outputFd, inputFd),
-      renderer_(depth) {
+      session_(outputFd, inputFd,
+               rows == 0 ? TtyModes::kKeyboard : TtyModes::kScreenAndKeyboard),
+      renderer_(depth),
+      plain_(rows == 0) {
+  // The text goes below what the shell printed last.
+  if (plain_) return;
   // Whatever the terminal held beyond the 80x25 area would otherwise stay
   // around the drawing.
   WriteAll(outputFd_, renderer_.Clear());
@@ -58,9 +62,6 @@ void VtTerminal::Flush(const TextConsole& console) {
 }
 
 std::optional<std::string> VtTerminal::PollKey() {
-  // Given up for plain text, the terminal waits for no key, as the plain
-  // backend does.
-  if (plain_) return std::string();
   pollfd input{inputFd_, POLLIN, 0};
   const int ready = poll(&input, 1, 0);
   if (ready < 0 && errno == EINTR) return std::nullopt;
@@ -77,7 +78,6 @@ std::optional<std::string> VtTerminal::PollKey() {
 }
 
 void VtTerminal::AwaitInput(std::chrono::milliseconds timeout) {
-  if (plain_) return;
   pollfd waitFor[] = {{inputFd_, POLLIN, 0}, {session_.eventFd(), POLLIN, 0}};
   const auto milliseconds =
       std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
@@ -85,8 +85,10 @@ void VtTerminal::AwaitInput(std::chrono::milliseconds timeout) {
   // failing input is reported there as the end of the input.
   poll(waitFor, 2, static_cast<int>(milliseconds));
   if (flushed_ == nullptr) return;
+  const bool wasPlain = plain_;
   CatchUp(*flushed_);
-  if (plain_) WriteAll(outputFd_, PlainScreen(*flushed_));
+  // Given up while the user waits at the prompt: the prompt, as text.
+  if (plain_ && !wasPlain) WriteAll(outputFd_, PlainScreen(*flushed_));
 }
 
 void VtTerminal::ClearScreen() {
@@ -95,8 +97,10 @@ void VtTerminal::ClearScreen() {
 }
 
 void VtTerminal::CatchUp(const TextConsole& console) {
-  if (plain_) return;
+  // Taken for text too: going on after a stop, the session sets the
+  // keyboard up again here.
   const TerminalEvents events = session_.TakeEvents();
+  if (plain_) return;
   if (!events.continued && !events.resized) return;
   if (events.resized) {
     const WindowSize size = WindowSizeOf(outputFd_);
@@ -111,10 +115,11 @@ void VtTerminal::CatchUp(const TextConsole& console) {
 }
 
 // The drawing cannot be mended in a window too small for it; it goes, and
-// the terminal is left as it was for the text that follows.
+// the screen's modes with it, for the text that follows. The keyboard stays
+// the session's until the key.
 void VtTerminal::FallBackToPlain(WindowSize size) {
   WriteAll(outputFd_, renderer_.Clear());
-  session_.End();
+  session_.LeaveScreen();
   plain_ = true;
   sayTooSmall_(TooSmallNote(size));
 }

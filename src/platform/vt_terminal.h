@@ -23,10 +23,11 @@ using NoteSink = std::function<void(const std::string&)>;
 // window of 24 rows, all but the last. While it lives the terminal is in
 // the session's modes (tty_session.h). After a stop (Ctrl-Z, then fg) or a
 // change of the window's size the terminal may show anything, so the whole
-// console is drawn anew; a window now too small for it gets what the plain
-// backend gives instead: the screen as text at the next Flush, or at once
-// if the user is waiting at a key prompt, and no wait for a key, and a note
-// that says why.
+// console is drawn anew. A window too small for it, from the start or
+// after a resize, gets the screen as text, as the plain backend prints it,
+// at the next Flush, or at once if the user is waiting at a key prompt, and
+// a note that says why; the keyboard stays the session's, so the text
+// waits for a key as the screen does.
 class VtTerminal : public Terminal {
  public:
   // Long enough that a walk updating the progress display at every step
@@ -37,8 +38,10 @@ class VtTerminal : public Terminal {
   // Writes the screen to outputFd and reads keys from inputFd; the terminal
   // is cleared at once. Changes the console reports within holdBack of the
   // last update sent wait for a later change or for Flush. rows is how many
-  // of the console's rows the window shows at the start (RowsShownIn);
-  // sayTooSmall hears TooSmallNote when the window becomes too small.
+  // of the console's rows the window shows at the start (RowsShownIn), none
+  // for a window too small, which gets text from the start and is not
+  // cleared; sayTooSmall hears TooSmallNote when the window becomes too
+  // small.
   VtTerminal(
       int outputFd, int inputFd, ColourDepth depth,
       std::chrono::steady_clock::duration holdBack = kHoldBack,

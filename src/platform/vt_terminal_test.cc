@@ -50,10 +50,11 @@ class VtTerminalTest : public ::testing::Test {
 
   VtTerminal& Open(
       std::chrono::steady_clock::duration holdBack = 0s,
-      NoteSink sayTooSmall = [](const std::string&) {}) {
+      NoteSink sayTooSmall = [](const std::string&) {},
+      int rows = TextConsole::kRows) {
     terminal_ = std::make_unique<VtTerminal>(
-        fileno(output_), keyboard_[0], ColourDepth::kAnsi16, holdBack,
-        TextConsole::kRows, std::move(sayTooSmall));
+        fileno(output_), keyboard_[0], ColourDepth::kAnsi16, holdBack, rows,
+        std::move(sayTooSmall));
     return *terminal_;
   }
 
@@ -274,10 +275,34 @@ TEST_F(VtTerminalTest, AWindowTooSmallAtThePromptGetsThePlainScreen) {
   const std::string expected = std::string("\x1b[0m\x1b[2J\x1b[H") +
                                std::string(kRestore) + PlainScreen(console);
   EXPECT_EQ(NewOutput(), expected);
-  EXPECT_EQ(terminal.PollKey(), "") << "the wait goes on";
+  // The text says PRESS ANY KEY TO EXIT, and a key it waits for.
+  EXPECT_EQ(terminal.PollKey(), std::nullopt);
+  terminal.AwaitInput(10ms);
+  EXPECT_EQ(NewOutput(), "") << "the text was printed again";
+  Type("x");
+  EXPECT_EQ(terminal.PollKey(), "x");
   terminal.ClearScreen();
   Close();
   EXPECT_EQ(NewOutput(), "") << "the plain text was cleared or followed";
+}
+
+// A window too small from the start gets the text alone: no sequence of
+// the screen's, before or after, and a wait for a key.
+TEST_F(VtTerminalTest, AWindowTooSmallFromTheStartGetsTextThatWaitsForAKey) {
+  VtTerminal& terminal = Open(0s, [](const std::string&) {}, 0);
+  console.SetObserver(&terminal);
+  console.MoveCursor(10, 23);
+  console.Write("PRESS ANY KEY TO EXIT");
+  EXPECT_EQ(NewOutput(), "") << "something showed before the text";
+  terminal.Flush(console);
+  EXPECT_EQ(NewOutput(), PlainScreen(console));
+  EXPECT_EQ(terminal.PollKey(), std::nullopt);
+  Type("k");
+  EXPECT_EQ(terminal.PollKey(), "k");
+  terminal.ClearScreen();
+  console.SetObserver(nullptr);
+  Close();
+  EXPECT_EQ(NewOutput(), "");
 }
 
 TEST_F(VtTerminalTest, AWindowTooSmallSaysWhyOnce) {

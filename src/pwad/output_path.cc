@@ -31,7 +31,7 @@ void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
 }
 
 void RequireOutputIsNoIwad(FileSystem& files, const std::string& outputPath) {
-  RequireNoIwadAt(files, outputPath, kOutputTexts);
+  RequireNoWadAt(files, outputPath, RefusedWads::kIwads, kOutputTexts);
 }
 
 }  // namespace kv

@@ -27,6 +27,7 @@ void ShowHelp(std::ostream& out) {
 constexpr std::string_view kUsageText =
     R"(Usage: kvellan6 [OPTION]... --levels LIST FILE
        kvellan6 [OPTION]... -LSxy -LExy FILE
+       kvellan6 --list FILE
        kvellan6 /H       (or /?: the original tool's help)
 Replace the wall textures of the chosen levels of the DOOM WAD FILE, each
 known name by a random one of its group, on an 80x25 text screen: in place,
@@ -68,6 +69,8 @@ Options, in front of FILE or the switches:
       --same-look   replace each name only by one of the 4 of its group
                     that look most like it, in colour and in how much that
                     varies, so that a room keeps its look
+      --blend       --every-texture --same-look --same-size in one: the run
+                    that changes most walls and keeps each room's look
       --seed HH:MM:SS.CC
                     start the draws at this time of day, not the real one:
                     the seed a run names at its end repeats that run
@@ -77,9 +80,15 @@ Options, in front of FILE or the switches:
                     plain-walls, detail-walls; --keep key-doors keeps each
                     door's colour telling which key opens it
   -n, --dry-run     do all but write: FILE is only read and no OUT is made,
-                    so that a run in place, which nothing undoes, is tried
+                    so that a run in place, which nothing undoes, is tried;
+                    a --report is written all the same
       --report FILE write a tab-separated table of each name that changed
-                    and into which, level by level, to FILE
+                    and into which, level by level, to FILE, which may not
+                    be a WAD
+      --list FILE   print the levels of FILE in play order, one a line:
+                    its name, DOOM, Hexen or UDMF, its texture fields, and
+                    TEXTURE1 where FILE has a texture list of its own, else
+                    -; FILE is only read, and nothing is run
   -h, --help        print this help and exit
       --version     print the version and exit
       --            end the options
@@ -87,20 +96,23 @@ Options, in front of FILE or the switches:
 Environment: NO_COLOR (not empty) draws the screen in the terminal's own
 colours; COLORTERM=truecolor draws the PC's colours exactly.
 
-Example: all 36 levels of Freedoom: Phase 1 into random.wad, then play it:
-  kvellan6 -o random.wad --levels all /usr/share/games/doom/freedoom1.wad
-  chocolate-doom -iwad freedoom1.wad -file random.wad
+Example: all 32 levels of Freedoom: Phase 2 into random.wad, each room
+keeping its look and each key door its colour, then play it:
+  kvellan6 --blend --keep key-doors -o random.wad --levels all \
+      /usr/share/games/doom/freedoom2.wad
+  chocolate-doom -iwad freedoom2.wad -file random.wad
 A run that rewrote levels says on standard error at the end what it did:
-  kvellan6: 36 levels rewritten, 66,874 of 99,834 texture fields changed,
+  kvellan6: 32 levels rewritten, 67,418 of 86,592 texture fields changed,
   written to random.wad; seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
 
 Exit status:
-  0  every chosen level was rewritten, or a help or version text was printed
+  0  every chosen level was rewritten, or a help or version text or the
+     levels of --list were printed
   1  a fault stopped the run, an OUT that is an IWAD among them: the screen
      and standard error say why; or only the screen could not be shown,
      and standard error says what was written
-  2  the options are wrong: an unknown one, a LIST that names no level, or a
-     group that --keep does not know
+  2  the options are wrong: an unknown one, one of one value given twice, a
+     LIST that names no level, or a group that --keep does not know
 )";
 
 void ShowUsage(std::ostream& out) {

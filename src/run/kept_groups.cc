@@ -4,15 +4,19 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/ascii.h"
 #include "run/option_parser.h"
 
 namespace kv {
 namespace {
 
-// The place in textureGroups of the group an item names, if any.
+// The place in textureGroups of the group an item names, if any. A name is
+// taken in either case, as a level's name is.
 std::optional<std::size_t> GroupNamed(std::string_view item) {
+  const std::string upper = UpperCaseAscii(item);
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
-    if (item == textureGroups[g].name || item == std::to_string(g + 1)) {
+    if (upper == UpperCaseAscii(textureGroups[g].name) ||
+        item == std::to_string(g + 1)) {
       return g;
     }
   }

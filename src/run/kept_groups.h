@@ -10,9 +10,9 @@
 namespace kv {
 
 // The groups that a --keep LIST names: items joined by commas, each a
-// group's short name (TextureGroup::name: "key-doors") or its number, 1 to
-// 10. Throws UsageFault for an empty item or one that names no group,
-// naming it and every group.
+// group's short name (TextureGroup::name: "key-doors") in either case, or
+// its number, 1 to 10. Throws UsageFault for an empty item or one that names
+// no group, naming it and every group.
 TextureGroupSet ReadKeptGroups(std::string_view list);
 
 // The set as --keep takes it, by name in the groups' order:

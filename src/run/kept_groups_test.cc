@@ -42,6 +42,9 @@ TEST(KeptGroups, ReadsNamesAndNumbersJoinedByCommas) {
       {"9,detail-walls,6", GroupsOf({6, 9, 10}),
        "tech-walls,plain-walls,detail-walls"},
       {"steps,8,steps", GroupsOf({8}), "steps"},
+      // Either case, as a level's name; the text gives the name as listed.
+      {"KEY-DOORS", GroupsOf({4}), "key-doors"},
+      {"Lights,plain-Walls", GroupsOf({7, 9}), "lights,plain-walls"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadKeptGroups(c.list), c.groups) << c.list;
@@ -50,12 +53,12 @@ TEST(KeptGroups, ReadsNamesAndNumbersJoinedByCommas) {
   EXPECT_EQ(KeptGroupsText({}), "");
 }
 
-// A name is taken exactly as README lists it, a number without padding.
+// A name is spelt as the help lists it, in either case; a number has no
+// padding.
 TEST(KeptGroups, RefusesWhatNamesNoGroup) {
-  for (const char* list :
-       {"", "walls", "Key-Doors", "KEY-DOORS", "key_doors", "keydoors", "0",
-        "11", "04", "+4", " 4", "4 ", "key-doors,", ",key-doors",
-        "lights,,steps", "switches;doors"}) {
+  for (const char* list : {"", "walls", "KEY_DOORS", "key_doors", "keydoors",
+                           "0", "11", "04", "+4", " 4", "4 ", "key-doors,",
+                           ",key-doors", "lights,,steps", "switches;doors"}) {
     EXPECT_THROW(ReadKeptGroups(list), UsageFault) << "'" << list << "'";
   }
 }

@@ -87,23 +87,32 @@ class NamedLevels : public LevelChoice {
 RunRequest SwitchRequest(const std::string& commandTail,
                          const std::optional<std::string>& output) {
   CommandLine commandLine = ParseCommandLine(commandTail);
-  RunRequest request{nullptr, commandLine.start, commandLine.end,
-                     commandLine.shownPath, commandLine.openPath};
+  RunRequest request{nullptr,
+                     commandLine.start,
+                     commandLine.end,
+                     commandLine.shownPath,
+                     commandLine.openPath,
+                     std::nullopt};
   request.levels = std::make_unique<SwitchRange>(std::move(commandLine),
                                                  commandTail, output);
   return request;
 }
 
 // There are no fixed columns to read: the path is the word as typed.
-RunRequest NamedRequest(LevelList list, const std::string& path) {
+RunRequest NamedRequest(const std::string& levels, const std::string& path) {
+  LevelList list = ParseLevelList(levels);
   LevelSwitch start{kNotYetKnown, kNotYetKnown};
   LevelSwitch end = start;
   if (!list.all) {
     start = SwitchAt(list.named.front().number);
     end = SwitchAt(list.named.back().number);
   }
-  return {std::make_unique<NamedLevels>(std::move(list)), start, end,
-          ShownPath(path), path};
+  return {std::make_unique<NamedLevels>(std::move(list)),
+          start,
+          end,
+          ShownPath(path),
+          path,
+          levels};
 }
 
 }  // namespace
@@ -111,7 +120,7 @@ RunRequest NamedRequest(LevelList list, const std::string& path) {
 RunRequest ReadRunRequest(const std::string& commandTail,
                           const Options& options) {
   if (!options.levels) return SwitchRequest(commandTail, options.output);
-  return NamedRequest(ParseLevelList(*options.levels), commandTail);
+  return NamedRequest(*options.levels, commandTail);
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #define KVELLAN6_RUN_LEVEL_CHOICE_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct RunRequest {
   // The path as the screen shows it, and as it is opened.
   std::string shownPath;
   std::string openPath;
+  // The --levels LIST as given, for the screen's row of the levels; none
+  // for the switches, which the START/END table shows as the original did.
+  std::optional<std::string> namedLevels;
 };
 
 // The fixed switches and the path read from commandTail; or with --levels

@@ -25,6 +25,9 @@ struct LevelList {
 // one that runs backwards (MAP12-MAP05).
 LevelList ParseLevelList(std::string_view list);
 
+// Whether ParseLevelList takes the list.
+bool NamesLevels(std::string_view list);
+
 }  // namespace kv
 
 #endif  // KVELLAN6_RUN_LEVEL_LIST_H_

@@ -79,6 +79,7 @@ TEST(ParseLevelList, RefusesWhatNamesNoLevel) {
       {"E2M1-E1M9", "'E2M1-E1M9' runs backwards"},
   };
   for (const auto& [list, message] : cases) {
+    EXPECT_FALSE(NamesLevels(list)) << list;
     try {
       ParseLevelList(list);
       ADD_FAILURE() << "accepted " << list;
@@ -86,10 +87,14 @@ TEST(ParseLevelList, RefusesWhatNamesNoLevel) {
       EXPECT_EQ(fault.what(), "option '--levels': " + message) << list;
     }
   }
+  for (const char* list : {"all", "e1m1,MAP05-MAP07", "MAP99"}) {
+    EXPECT_TRUE(NamesLevels(list)) << list;
+  }
 }
 
 TEST(ParseLevelList, RefusesAnEmptyItem) {
   for (const char* list : {",", "MAP01,", ",MAP01", "MAP01,,MAP03"}) {
+    EXPECT_FALSE(NamesLevels(list)) << list;
     try {
       ParseLevelList(list);
       ADD_FAILURE() << "accepted " << list;

@@ -2,12 +2,14 @@
 #ifndef KVELLAN6_RUN_OPTION_PARSER_H_
 #define KVELLAN6_RUN_OPTION_PARSER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/fault.h"
 
@@ -37,14 +39,24 @@ class UsageFault : public Fault {
 // string field makes an option that takes a value, given as --name=value,
 // --name value, -n value or, as getopt reads it, -nvalue. A value that must
 // be read into something else is given to a function, which sets the field
-// and throws UsageFault for a value it cannot read.
+// and throws UsageFault for a value it cannot read. A flag that stands for
+// others is a function that sets theirs. An option that takes a value is
+// given once, unless each value adds to the ones before (adds).
 template <typename Fields>
 struct Option {
   using ReadValue = void (*)(std::string_view value, Fields& fields);
+  using SetFlags = void (*)(Fields& fields);
   std::string_view longName;
   char shortName;
-  std::variant<bool Fields::*, std::optional<std::string> Fields::*, ReadValue>
+  std::variant<bool Fields::*, std::optional<std::string> Fields::*, ReadValue,
+               SetFlags>
       field;
+  bool adds = false;
+
+  bool takesValue() const {
+    return !std::holds_alternative<bool Fields::*>(field) &&
+           !std::holds_alternative<SetFlags>(field);
+  }
 };
 
 // The option that a name as typed stands for, or null: "--name" by its long
@@ -82,8 +94,7 @@ OptionWord SplitOptionWord(std::string_view word,
   }
   if (word.size() > 2) {
     const Option<Fields>* option = FindOption(word.substr(0, 2), table);
-    if (option != nullptr &&
-        !std::holds_alternative<bool Fields::*>(option->field)) {
+    if (option != nullptr && option->takesValue()) {
       return {word.substr(0, 2), word.substr(2)};
     }
   }
@@ -95,13 +106,15 @@ OptionWord SplitOptionWord(std::string_view word,
 // them included. The first word that is no option, and does not begin with
 // "--", starts the rest: the fixed switches begin with a single dash, so a
 // word such as "-LS11" is never taken for one. Throws UsageFault for a word
-// that begins with "--" and is no option, a flag given a value, or an option
+// that begins with "--" and is no option, a flag given a value, an option
 // whose value is missing or empty (an empty name names no file, and is most
-// often a shell variable that was never set), and lets a value's function
-// throw it.
+// often a shell variable that was never set), or one that takes a value and
+// does not add it, given again (of two OUTs or two seeds, the one that won
+// would be a guess), and lets a value's function throw it.
 template <typename Fields>
 std::size_t ReadOptions(std::span<const std::string> words,
                         std::span<const Option<Fields>> table, Fields& fields) {
+  std::vector<const Option<Fields>*> given;
   std::size_t next = 0;
   while (next < words.size()) {
     const std::string_view word = words[next];
@@ -115,9 +128,13 @@ std::size_t ReadOptions(std::span<const std::string> words,
     if (option == nullptr) return next;
     ++next;
 
-    if (const auto* flag = std::get_if<bool Fields::*>(&option->field)) {
+    if (!option->takesValue()) {
       if (value) ThrowUsageFault("option ", name, " takes no value");
-      fields.*(*flag) = true;
+      if (const auto* flag = std::get_if<bool Fields::*>(&option->field)) {
+        fields.*(*flag) = true;
+      } else {
+        std::get<typename Option<Fields>::SetFlags>(option->field)(fields);
+      }
       continue;
     }
     if (!value) {
@@ -127,6 +144,12 @@ std::size_t ReadOptions(std::span<const std::string> words,
       value = words[next++];
     }
     if (value->empty()) ThrowUsageFault("option ", name, " has an empty value");
+    if (!option->adds) {
+      if (std::find(given.begin(), given.end(), option) != given.end()) {
+        ThrowUsageFault("option ", name, " is given twice");
+      }
+      given.push_back(option);
+    }
     if (const auto* read =
             std::get_if<typename Option<Fields>::ReadValue>(&option->field)) {
       (*read)(*value, fields);

@@ -16,6 +16,7 @@ struct TestFields {
   bool flag = false;
   std::optional<std::string> output;
   std::optional<int> digit;
+  std::string tags;
 };
 
 void ReadDigit(std::string_view value, TestFields& fields) {
@@ -25,11 +26,22 @@ void ReadDigit(std::string_view value, TestFields& fields) {
   fields.digit = value[0] - '0';
 }
 
+void AddTag(std::string_view value, TestFields& fields) {
+  fields.tags.append(value);
+}
+
+void SetFlagAndTag(TestFields& fields) {
+  fields.flag = true;
+  fields.tags.append("both");
+}
+
 constexpr Option<TestFields> kTestTable[] = {
     {"flag", 'f', &TestFields::flag},
     {"output", 'o', &TestFields::output},
     {"long-only", '\0', &TestFields::flag},
     {"digit", 'd', ReadDigit},
+    {"tag", 't', AddTag, true},
+    {"both", 'b', SetFlagAndTag},
 };
 
 struct Read {
@@ -83,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"-o=a"}, false, "=a", 1},
         ParseCase{{"-o", "--"}, false, "--", 2},
         ParseCase{{"-o", "-f"}, false, "-f", 2},
-        // The last of two values holds.
-        ParseCase{{"-o", "a", "--output=b"}, false, "b", 3},
+        // A flag may stand twice, and means what it means once.
+        ParseCase{{"-f", "--flag", "-f"}, true, std::nullopt, 3},
         // "--" ends the options and is taken with them.
         ParseCase{{"--", "--flag"}, false, std::nullopt, 1},
         ParseCase{{"-f", "--", "-o"}, true, std::nullopt, 2},
@@ -115,6 +127,29 @@ TEST(ReadOptions, GivesAValueToItsFunction) {
   EXPECT_THROW(ReadTestOptions({"-d", "12"}), UsageFault);
 }
 
+// A flag that stands for others sets them, and is a flag: nothing glued to
+// it, no value.
+TEST(ReadOptions, SetsTheFlagsAFlagStandsFor) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--both", "-LS11"},
+        std::vector<std::string>{"-b", "-LS11"}}) {
+    const Read read = ReadTestOptions(words);
+    EXPECT_TRUE(read.fields.flag) << words.front();
+    EXPECT_EQ(read.fields.tags, "both") << words.front();
+    EXPECT_EQ(read.taken, 1u) << words.front();
+  }
+  EXPECT_EQ(ReadTestOptions({"-bx"}).taken, 0u);
+  EXPECT_THROW(ReadTestOptions({"--both=yes"}), UsageFault);
+}
+
+// An option whose values add up may stand as often as it is given.
+TEST(ReadOptions, TakesEveryValueOfAnOptionThatAddsThem) {
+  const Read read = ReadTestOptions({"-ta", "--tag=b", "-o", "x", "-t", "c"});
+  EXPECT_EQ(read.fields.tags, "abc");
+  EXPECT_EQ(read.fields.output, "x");
+  EXPECT_EQ(read.taken, 6u);
+}
+
 TEST(ReadOptions, RefusesWhatNoOptionMeans) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--frob"}, "unknown option '--frob'"},
@@ -136,6 +171,10 @@ TEST(ReadOptions, RefusesWhatNoOptionMeans) {
       {{"--output="}, "option '--output' has an empty value"},
       {{"--output", ""}, "option '--output' has an empty value"},
       {{"-o", "", "x.wad"}, "option '-o' has an empty value"},
+      // A value given twice, under any of its names: which one should win?
+      {{"-o", "a", "--output=b"}, "option '--output' is given twice"},
+      {{"--output", "a", "-ob"}, "option '-o' is given twice"},
+      {{"-d", "1", "-f", "--digit", "1"}, "option '--digit' is given twice"},
   };
   for (const auto& [words, message] : cases) {
     try {

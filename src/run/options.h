@@ -43,6 +43,8 @@ struct Options {
   bool dryRun = false;
   // The file to write the table of what changed to.
   std::optional<std::string> report;
+  // The WAD whose levels to print, in place of a run.
+  std::optional<std::string> list;
 };
 
 // The words the shell hands over after the program name, taken apart.
@@ -57,9 +59,10 @@ struct Arguments {
 // What the options ask of the draw, as the draw rule reads it.
 DrawOptions DrawOptionsOf(const Options& options);
 
-// Throws UsageFault as ReadOptions does, and for a --levels LIST that
+// Throws UsageFault as ReadOptions does, for a --levels LIST that
 // ParseLevelList refuses or one given with other words than FILE after the
-// options: the fixed switches, more words, or none.
+// options: the fixed switches, more words, or none; and for --list with
+// words after the options.
 Arguments ParseArguments(std::span<const std::string> words);
 
 }  // namespace kv

@@ -29,5 +29,20 @@ TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
   EXPECT_EQ(others.commandTail, "x.wad");
 }
 
+// --blend is the three options of a run that keeps a room's look, and may
+// stand beside any of them.
+TEST(ParseArguments, BlendStandsForTheOptionsThatKeepTheLook) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--blend", "--levels", "all", "x.wad"},
+        std::vector<std::string>{"--same-look", "--blend", "--same-size",
+                                 "--levels", "all", "x.wad"}}) {
+    const Options options = ParseArguments(words).options;
+    EXPECT_TRUE(options.everyTexture);
+    EXPECT_TRUE(options.sameLook);
+    EXPECT_TRUE(options.sameSize);
+    EXPECT_TRUE(options.keep.none());
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -218,7 +218,7 @@ TEST_F(OutputRunTest, BeginsWithALumpThatNamesItsOrigin) {
       {given, "-LS11 -LE13",
        "tool: kvellan6 1.06\n"
        "seed: 21:07:30.05\n"
-       "options: --seed 21:07:30.05 --iwad doom2.wad --same-size\n"
+       "options: --iwad doom2.wad --same-size\n"
        "levels: -LS11 -LE13\n"
        "wad: game.wad\n"},
   };

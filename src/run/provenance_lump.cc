@@ -26,6 +26,8 @@ std::string SwitchText(std::string_view letters, const LevelSwitch& level) {
   return text;
 }
 
+// The seed has a line of its own: named here too, it would make a run and
+// its repeat with the seed it named differ by this line alone.
 std::string OptionsText(const Options& options) {
   std::string text;
   const auto add = [&text](std::string_view option, std::string_view value) {
@@ -33,7 +35,6 @@ std::string OptionsText(const Options& options) {
     text.append(option);
     if (!value.empty()) text.append(" ").append(value);
   };
-  if (options.seed) add("--seed", SeedText(*options.seed));
   if (options.iwad) add("--iwad", FileName(*options.iwad));
   if (options.sameSize) add("--same-size", "");
   if (options.everyTexture) add("--every-texture", "");

@@ -19,14 +19,16 @@ inline constexpr char kProvenanceLumpName[] = "KVELLAN6";
 // feed:
 //   tool: kvellan6 1.06
 //   seed: 12:34:56.78
-//   options: --seed 12:34:56.78 --iwad freedoom2.wad --same-size
+//   options: --iwad freedoom2.wad --same-size
 //   levels: -LS11 -LE49
 //   wad: freedoom1.wad
 //   wad-size: 28592816
-// The options are those given that shape the draw ("none" without any), the
-// levels the --levels LIST or the switches, and files are named without their
-// folders, so that a PWAD passed on tells nothing of the machine it was made
-// on. A byte of a name below 32, 127 or a backslash is written as \xNN, so that
+// The options are those given that shape the draw ("none" without any) but
+// --seed, since the seed has its own line whether given or not: a run and
+// its repeat with the seed it named write the same bytes. The levels are the
+// --levels LIST or the switches, and files are named without their folders,
+// so that a PWAD passed on tells nothing of the machine it was made on. A
+// byte of a name below 32, 127 or a backslash is written as \xNN, so that
 // every value stays on its line.
 std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
                            const RunRequest& request, std::uint64_t wadSize);

@@ -100,8 +100,22 @@ TEST(ProvenanceText, NamesEveryOptionThatShapesTheDraw) {
   const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
   EXPECT_EQ(
       ValueOf(ProvenanceText({1, 2, 3, 4}, options, request, 7), "options"),
-      "--seed 01:02:03.04 --iwad doom2.wad --same-size --every-texture "
-      "--same-look --keep switches");
+      "--iwad doom2.wad --same-size --every-texture --same-look --keep "
+      "switches");
+}
+
+// A run and its repeat with the seed it named write the same lump: the
+// seed has its line, given or not, and --seed is not among the options.
+TEST(ProvenanceText, IsTheSameWhetherTheSeedWasGivenOrRead) {
+  Options read;
+  read.sameSize = true;
+  Options given = read;
+  given.seed = TimeOfDay{21, 7, 30, 5};
+  const RunRequest request = ReadRunRequest("-LS11 -LE49 doom.wad", read);
+  const std::string text = ProvenanceText({21, 7, 30, 5}, read, request, 7);
+  EXPECT_EQ(ProvenanceText({21, 7, 30, 5}, given, request, 7), text);
+  EXPECT_EQ(ValueOf(text, "seed"), "21:07:30.05");
+  EXPECT_EQ(ValueOf(text, "options"), "--same-size");
 }
 
 }  // namespace

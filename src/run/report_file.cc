@@ -34,7 +34,7 @@ bool SamePlace(FileSystem& files, const std::string& a, const std::string& b) {
 }
 
 constexpr ReplacedPathTexts kReportTexts{kCannotWriteText,
-                                         "REPORT FILE IS AN IWAD"};
+                                         "REPORT FILE IS A WAD"};
 
 // The checks a PWAD's path gets, for the report's, and last the file's own
 // in its making.
@@ -51,7 +51,7 @@ std::unique_ptr<OutputFile> BeginReport(FileSystem& files,
                       "REPORT FILE IS THE OUTPUT FILE", kReportTexts,
                       SamePlace);
   }
-  RequireNoIwadAt(files, paths.report, kReportTexts);
+  RequireNoWadAt(files, paths.report, RefusedWads::kEveryWad, kReportTexts);
   try {
     return files.CreateOutputFile(paths.report);
   } catch (const FileOpenFault&) {

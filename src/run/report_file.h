@@ -31,7 +31,7 @@ class ReportFile {
   //   "REPORT FILE IS THE WAD ITSELF", "REPORT FILE IS THE IWAD",
   //   "REPORT FILE IS THE OUTPUT FILE"  it names that file, by any name,
   //                                     or the place the PWAD goes;
-  //   "REPORT FILE IS AN IWAD"          an IWAD stands there;
+  //   "REPORT FILE IS A WAD"            an IWAD or a PWAD stands there;
   //   "CANNOT WRITE REPORT FILE"        its folder takes no new file, or it
   //                                     is a directory or a device;
   // the system's fault nested in it where there is one.

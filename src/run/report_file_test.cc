@@ -83,14 +83,15 @@ TEST_F(ReportFileTest, OneNotWrittenLeavesThePathAsItWas) {
   EXPECT_EQ(files.Paths(), (std::vector<std::string>{kReport, kGame, kWad}));
 }
 
-// Every file the run reads or writes, by any name, and an IWAD that
-// stands there, are refused; a PWAD or any other file is replaced.
-TEST_F(ReportFileTest, IsNoneOfTheRunsFilesAndNoIwad) {
+// Every file the run reads or writes, by any name, and a WAD that stands
+// there, a game's or one of maps, are refused; any other file is replaced.
+TEST_F(ReportFileTest, IsNoneOfTheRunsFilesAndNoWad) {
   files.AddSymbolicLink("link-to-wad", kWad);
   files.AddHardLink(kGame, "second-name-of-game");
   files.Add("other.wad", "IWAD of another game");
   files.Add("short.wad", "IWA");
   files.Add("earlier.wad", "PWAD of an earlier run");
+  files.Add("earlier.tsv", "level\tfound\tsubstitute\tfields\n");
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {kWad, "REPORT FILE IS THE WAD ITSELF"},
       {"link-to-wad", "REPORT FILE IS THE WAD ITSELF"},
@@ -99,9 +100,10 @@ TEST_F(ReportFileTest, IsNoneOfTheRunsFilesAndNoIwad) {
       // The output not yet made: the report would take its place, or it
       // the report's.
       {kOutput, "REPORT FILE IS THE OUTPUT FILE"},
-      {"other.wad", "REPORT FILE IS AN IWAD"},
+      {"other.wad", "REPORT FILE IS A WAD"},
+      {"earlier.wad", "REPORT FILE IS A WAD"},
       {"short.wad", std::nullopt},
-      {"earlier.wad", std::nullopt},
+      {"earlier.tsv", std::nullopt},
       {"maps/changes.tsv", std::nullopt},
   };
   for (const auto& [report, refusal] : cases) {
@@ -111,9 +113,10 @@ TEST_F(ReportFileTest, IsNoneOfTheRunsFilesAndNoIwad) {
   EXPECT_EQ(Refusal(files, {kOutput, kWad, std::nullopt, std::nullopt}),
             std::nullopt);
   EXPECT_EQ(Refusal(files, {kGame, kWad, std::nullopt, std::nullopt}),
-            "REPORT FILE IS AN IWAD");
+            "REPORT FILE IS A WAD");
   EXPECT_EQ(files.Contents(kWad), "PWAD of the maps");
   EXPECT_EQ(files.Contents("other.wad"), "IWAD of another game");
+  EXPECT_EQ(files.Contents("earlier.wad"), "PWAD of an earlier run");
 }
 
 TEST_F(ReportFileTest, FaultsAreTheReportsOwnWithTheSystemsReason) {

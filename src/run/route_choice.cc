@@ -2,6 +2,8 @@
 #include "run/route_choice.h"
 
 #include "pwad/output_route.h"
+#include "run/command_line.h"
+#include "screen/main_screen.h"
 #include "wad/dry_run_route.h"
 #include "wad/in_place_route.h"
 
@@ -20,8 +22,10 @@ std::unique_ptr<LevelRoute> MakeDryRunRoute(WadFile&, const WadDirectory&,
 // could only rewrite the WAD.
 RouteChoice ChooseDryRun(const Options& options, FileSystem& files,
                          const std::string& wadPath) {
+  // The report is written all the same: the screen may not say nothing is.
+  const std::string shown(options.report ? kDryRunWithReportText : kDryRunText);
   if (!options.output) {
-    return {FileAccess::kRead, MakeDryRunRoute, DryRunWords(), ""};
+    return {FileAccess::kRead, MakeDryRunRoute, DryRunWords(), shown, ""};
   }
   const OutputPaths paths{wadPath, *options.output, options.iwad};
   return {FileAccess::kRead,
@@ -31,7 +35,7 @@ RouteChoice ChooseDryRun(const Options& options, FileSystem& files,
             CheckOutputRoute(files, directory, levels, paths, origin);
             return MakeDryRunRoute(wad, directory, levels, origin);
           },
-          DryRunWords(), ""};
+          DryRunWords(), shown, ""};
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ RouteChoice ChooseRoute(const Options& options, FileSystem& files,
         FileAccess::kReadWrite,
         [](WadFile& wad, const WadDirectory&, std::span<const LevelLump>,
            const OriginLump&) { return std::make_unique<InPlaceRoute>(wad); },
-        InPlaceWords(), "the levels were rewritten"};
+        InPlaceWords(), std::nullopt, "the levels were rewritten"};
   }
   // Mended (output-pwad): written out, the WAD is only read: a read-only
   // one works, and no run can change it. The original could only rewrite
@@ -59,7 +63,7 @@ RouteChoice ChooseRoute(const Options& options, FileSystem& files,
             return OpenOutputRoute(files, wad, directory, levels, paths,
                                    origin);
           },
-          OutputWords(*options.output), written};
+          OutputWords(*options.output), ShownPath(*options.output), written};
 }
 
 }  // namespace kv

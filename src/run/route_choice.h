@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -35,6 +36,9 @@ struct RouteChoice {
       open;
   // How the summary says what became of the changes.
   SummaryWords summaryWords;
+  // Where the screen's row of the output says the changes go: OUT, or what
+  // a dry run writes; none in place, as the original showed nothing.
+  std::optional<std::string> shownOutput;
   // What standard error says the route wrote once it finished, should the
   // screen fail after it and the status say 1 ("the levels were
   // rewritten", "random.wad was written"), so that nobody runs the job

@@ -35,6 +35,7 @@ int RunCommand(std::span<const std::string> arguments, Platform& platform) {
   }
   if (parsed.options.help) return Print(ShowUsage, platform);
   if (parsed.options.version) return Print(ShowVersion, platform);
+  if (parsed.options.list) return ListLevelsOf(*parsed.options.list, platform);
 
   const std::string& commandTail = parsed.commandTail;
   if (IsHelpRequest(commandTail)) return Print(ShowHelp, platform);

@@ -132,7 +132,8 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
     EXPECT_EQ(Run(arguments), 0) << arguments.front();
     const std::string usage = output.str();
     EXPECT_EQ(usage.rfind("Usage: kvellan6 [OPTION]... --levels LIST FILE\n"
-                          "       kvellan6 [OPTION]... -LSxy -LExy FILE\n",
+                          "       kvellan6 [OPTION]... -LSxy -LExy FILE\n"
+                          "       kvellan6 --list FILE\n",
                           0),
               0u);
     for (const char* part : {"--help",
@@ -152,7 +153,9 @@ TEST_F(RunCommandTest, HelpOptionPrintsTheUsageAndRunsNothing) {
                              "MAPnn",
                              "-o, --output=OUT",
                              "--levels all",
-                             "chocolate-doom -iwad freedoom1.wad -file",
+                             "chocolate-doom -iwad freedoom2.wad -file",
+                             "--blend",
+                             "--list FILE",
                              "Exit status",
                              "  2  "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
@@ -233,6 +236,16 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--levels", "MAP15"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "--"}, "missing FILE after the options"},
       {{"--levels", "MAP15", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
+      // LIST cut by a blank, so that its rest reads as words of their own.
+      {{"--levels", "E1M1", "E1M2", "freedoom1.wad"},
+       "option '--levels': a blank stands inside LIST 'E1M1 E1M2'; join its "
+       "items with commas, as --levels E1M1,E1M2"},
+      {{"--levels", "e1m1,", "E1M2-E1M4", "e2m1", "x.wad"},
+       "option '--levels': a blank stands inside LIST 'e1m1, E1M2-E1M4 "
+       "e2m1'; join its items with commas, as --levels e1m1,E1M2-E1M4,e2m1"},
+      {{"--levels=MAP01", ",MAP02"},
+       "option '--levels': a blank stands inside LIST 'MAP01 ,MAP02'; join "
+       "its items with commas, as --levels MAP01,MAP02"},
       // A group that --keep does not know, by name or number, or none.
       {{"--keep", "walls", "-LS11", "-LE11", "x.wad"},
        "option '--keep' names no group 'walls'" + std::string(kGroups)},
@@ -244,6 +257,21 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       {{"--dry-run=yes"}, "option '--dry-run' takes no value"},
       {{"--report"}, "option '--report' needs a value"},
       {{"--report=", "x.wad"}, "option '--report' has an empty value"},
+      // An option of one value given twice, whichever its names.
+      {{"-o", "a.wad", "-o", "b.wad", "-LS11", "-LE11", "x.wad"},
+       "option '-o' is given twice"},
+      {{"--report=a.tsv", "--report", "b.tsv", "x.wad"},
+       "option '--report' is given twice"},
+      {{"--iwad", "a.wad", "--iwad=a.wad", "x.wad"},
+       "option '--iwad' is given twice"},
+      {{"--levels", "MAP01", "--levels", "MAP02", "x.wad"},
+       "option '--levels' is given twice"},
+      {{"--seed", "12:00:00.00", "--seed", "12:00:00.01", "x.wad"},
+       "option '--seed' is given twice"},
+      // A listing takes its FILE as its value, and nothing after it.
+      {{"--list"}, "option '--list' needs a value"},
+      {{"--list", "x.wad", "y.wad"}, "extra operand 'y.wad'"},
+      {{"--list", "x.wad", "-LS11", "-LE11", "x.wad"}, "extra operand '-LS11'"},
       // A control byte in the word reaches the terminal escaped.
       {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
   };
@@ -395,7 +423,7 @@ TEST_F(RunCommandTest, NoArgumentsPointToTheHelp) {
     EXPECT_EQ(errors.str(),
               "kvellan6: INVALID LEVEL SPECIFIED\n"
               "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
-              "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+              "world 1-9 and y the level 1-9, or --levels LIST FILE; try "
               "'kvellan6 --help'\n");
   }
 }
@@ -417,6 +445,9 @@ TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
        "-o took '-LS11' for OUT, the PWAD to write: OUT is missing"},
       {{"-LS21", "-LE11", "x.wad"},
        "'-LS21' comes after '-LE11' in play order"},
+      {{"freedoom1.wad"},
+       "'freedoom1.wad' stands alone, with no level chosen: kvellan6 "
+       "--levels all freedoom1.wad changes every level of it"},
   };
   for (const auto& [arguments, slip] : cases) {
     errors.str("");
@@ -425,16 +456,62 @@ TEST_F(RunCommandTest, SlipInTheSwitchesIsNamedOnStandardError) {
     EXPECT_EQ(errors.str(),
               "kvellan6: INVALID LEVEL SPECIFIED\nkvellan6: " + slip +
                   "; expected -LSxy -LExy FILE in fixed columns, x the world "
-                  "1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+                  "1-9 and y the level 1-9, or --levels LIST FILE; try "
                   "'kvellan6 --help'\n");
   }
   EXPECT_EQ(files.opens, 0);
 }
 
+// The levels of FILE on standard output, without a screen; FILE is only
+// read, so a read-only one is listed and nothing is written.
+TEST_F(RunCommandTest, ListPrintsTheLevelsOfTheWadAndRunsNothing) {
+  const std::string wad = testing::WadBuilder()
+                              .AddLevel("MAP02", {testing::Sidedef{}})
+                              .AddLevel("MAP01", {testing::Sidedef{}})
+                              .Build();
+  files.files.Add("GAME.WAD", wad);
+  files.files.SetReadOnly("GAME.WAD");
+  for (const Words& arguments :
+       {Words{"--list", "GAME.WAD"}, Words{"--list=GAME.WAD"},
+        Words{"--list", "GAME.WAD", "--"}, Words{"-n", "--list", "GAME.WAD"}}) {
+    output.str("");
+    EXPECT_EQ(Run(arguments), 0) << errors.str();
+    EXPECT_EQ(output.str(), "MAP01\tDOOM\t3\t-\nMAP02\tDOOM\t3\t-\n");
+    EXPECT_EQ(terminal, nullptr);
+  }
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(files.files.Contents("GAME.WAD"), wad);
+  EXPECT_EQ(files.files.writeCalls(), 0);
+  EXPECT_EQ(files.files.openFiles(), 0);
+}
+
+// A FILE that cannot be listed says why, as a run's would; one without
+// levels lists nothing and says so.
+TEST_F(RunCommandTest, ListSaysWhyAFileCannotBeListed) {
+  files.files.Add("notes.txt", "not a WAD");
+  files.files.Add("EMPTY.WAD", testing::WadBuilder("PWAD").Build());
+  const std::pair<Words, std::string> cases[] = {
+      {{"--list", "nosuch.wad"}, "kvellan6: FILE NOT FOUND nosuch.wad\n"},
+      {{"--list", "notes.txt"}, "kvellan6: NOT A WAD FILE\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(arguments), 1) << message;
+    EXPECT_EQ(errors.str(), message);
+  }
+  errors.str("");
+  EXPECT_EQ(Run({"--list", "EMPTY.WAD"}), 0);
+  EXPECT_EQ(errors.str(), "kvellan6: note: no level in EMPTY.WAD\n");
+  EXPECT_EQ(output.str(), "");
+  EXPECT_EQ(terminal, nullptr);
+}
+
 // A text that never reached standard output is no success.
 TEST_F(RunCommandTest, TextThatCannotBeWrittenEndsWithStatusOne) {
-  for (const Words& arguments :
-       {Words{"--help"}, Words{"--version"}, Words{"/H"}}) {
+  files.files.Add("GAME.WAD",
+                  testing::WadBuilder().AddLevel("E1M1", {}).Build());
+  for (const Words& arguments : {Words{"--help"}, Words{"--version"},
+                                 Words{"/H"}, Words{"--list", "GAME.WAD"}}) {
     FullBuffer full;
     std::ostream out(&full);
     errors.str("");

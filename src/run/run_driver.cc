@@ -12,6 +12,7 @@
 #include "base/fault.h"
 #include "run/command_line.h"
 #include "run/level_choice.h"
+#include "run/level_listing.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
 #include "run/route_choice.h"
@@ -107,6 +108,7 @@ class RunDriver {
     try {
       ExitSequence();
     } catch (const std::exception& fault) {
+      LeaveTerminal();
       Complain(platform_.errorOutput,
                fault.what());  // the screen could not be shown
       // The job itself was done: say so where the status says 1.
@@ -114,6 +116,7 @@ class RunDriver {
       account_.Tell(platform_.errorOutput);
       return kExitFault;
     }
+    LeaveTerminal();
     account_.Tell(platform_.errorOutput);
     return kExitSuccess;
   }
@@ -125,12 +128,13 @@ class RunDriver {
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const RunRequest request = ReadRunRequest(commandTail_, options_);
+    const RouteChoice routeChoice =
+        ChooseRoute(options_, platform_.files, request.openPath);
     DrawMainScreen(console_, request.shownPath, request.start, request.end);
+    DrawRunRows(console_, {request.namedLevels, routeChoice.shownOutput});
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     request.levels->Validate();
-    const RouteChoice routeChoice =
-        ChooseRoute(options_, platform_.files, request.openPath);
     account_.WordFieldsAs(routeChoice.summaryWords);
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
                                routeChoice.wadAccess, request.shownPath));
@@ -219,6 +223,7 @@ class RunDriver {
     } catch (const std::exception& failure) {
       second = failure.what();
     }
+    LeaveTerminal();
     // The screen has been cleared, or could not be shown: say it where it
     // stays, and what kept the screen from showing it after it.
     Complain(platform_.errorOutput, ReportText(fault));
@@ -238,6 +243,14 @@ class RunDriver {
     terminal_->Flush(console_);
     while (!terminal_->PollKey()) terminal_->AwaitInput(kKeyPollInterval);
     terminal_->ClearScreen();
+  }
+
+  // Puts the terminal back as the user had it, line wrap among its modes,
+  // before standard error is told anything: a line written while the
+  // screen's modes hold stops at the right margin.
+  void LeaveTerminal() {
+    console_.SetObserver(nullptr);
+    terminal_.reset();
   }
 
   const std::string commandTail_;
@@ -264,6 +277,26 @@ class RunDriver {
 int RunProgram(const std::string& commandTail, Platform& platform,
                const Options& options) {
   return RunDriver(commandTail, platform, options).Run();
+}
+
+int ListLevelsOf(const std::string& path, Platform& platform) {
+  std::string listing;
+  try {
+    WadFile wad =
+        WadFile::Open(platform.files, path, FileAccess::kRead, ShownPath(path));
+    const WadDirectory directory = ScanDirectory(wad);
+    wad.Close();
+    listing = LevelListingText(directory);
+  } catch (const std::exception& fault) {
+    Complain(platform.errorOutput, ReportText(fault));
+    return kExitFault;
+  }
+  if (listing.empty())
+    Complain(platform.errorOutput, "note: no level in " + path);
+  platform.helpOutput << listing << std::flush;
+  if (platform.helpOutput) return kExitSuccess;
+  Complain(platform.errorOutput, "cannot write to standard output");
+  return kExitFault;
 }
 
 }  // namespace kv

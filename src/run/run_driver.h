@@ -17,6 +17,8 @@ namespace kv {
 // What a run needs of the world outside. The terminal is opened only when the
 // screen is used, so that the help text leaves the terminal alone.
 struct Platform {
+  // Standard output, for the texts that are no screen: the help, the
+  // version, the listing of --list.
   std::ostream& helpOutput;
   std::ostream& errorOutput;
   FileSystem& files;
@@ -33,6 +35,12 @@ inline constexpr int kExitUsage = 2;
 // 0 after a completed run, 1 after a fault.
 int RunProgram(const std::string& commandTail, Platform& platform,
                const Options& options = {});
+
+// --list FILE: the levels of the WAD at path on standard output
+// (LevelListingText), without a screen. The WAD is only read, and locked
+// shared, as a dry run reads it. Returns 0, or 1 after a fault, which
+// standard error names as a run's error trap does.
+int ListLevelsOf(const std::string& path, Platform& platform);
 
 }  // namespace kv
 

@@ -108,7 +108,7 @@ TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
   // lacks.
   const std::string expected =
       "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
-      "level 1-9, or --levels MAP15 FILE; try 'kvellan6 --help'\n";
+      "level 1-9, or --levels LIST FILE; try 'kvellan6 --help'\n";
   const std::string invalid = "kvellan6: INVALID LEVEL SPECIFIED\n";
   EXPECT_EQ(errors.str(), invalid + "kvellan6: " + expected + invalid +
                               "kvellan6: " + expected + invalid +
@@ -544,6 +544,49 @@ TEST_F(RunDriverTest, TableShowsTheNamedLevelsBeforeTheWadIsRead) {
   }
 }
 
+// A run of the new options says on the screen what it does, from the
+// first drawing on, a slip included: the levels as named, and where the
+// changes go. One of the switches alone keeps the original's screen.
+TEST_F(RunDriverTest, ScreenSaysWhatARunOfTheNewOptionsDoes) {
+  files.Add(kWadPath, OneEpisodeWad());
+  Options levels;
+  levels.levels = "e1m1,E1M3-E1M5,e1m9";
+  Options output;
+  output.output = "random.wad";
+  Options dryRun = levels;
+  dryRun.dryRun = true;
+  dryRun.output = "random.wad";
+  Options dryRunReport = output;
+  dryRunReport.dryRun = true;
+  dryRunReport.report = "changes.tsv";
+  const struct {
+    const char* what;
+    const char* commandTail;
+    Options options;
+    const char* levelsRow;
+    const char* outputRow;
+  } cases[] = {
+      {"the switches", "-LS11 -LE19 GAME.WAD", {}, "", ""},
+      {"a slip in the switches", "-LS1 -LE19 GAME.WAD", output, "",
+       "Output:   RANDOM.WAD"},
+      {"levels named", "GAME.WAD", levels, "Levels:   E1M1,E1M3-E1M5,E1M9", ""},
+      {"a PWAD", "-LS11 -LE19 GAME.WAD", output, "", "Output:   RANDOM.WAD"},
+      {"a dry run", "GAME.WAD", dryRun, "Levels:   E1M1,E1M3-E1M5,E1M9",
+       "Output:   DRY RUN: NOTHING IS WRITTEN"},
+      {"a dry run with a report", "-LS11 -LE19 GAME.WAD", dryRunReport, "",
+       "Output:   DRY RUN: ONLY THE REPORT IS WRITTEN"},
+  };
+  for (const auto& c : cases) {
+    Run(c.commandTail, c.options);
+    auto rowFrom15 = [this](int row) {
+      std::string text = terminal->flushed->RowText(row).substr(14, 53);
+      return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(rowFrom15(8), c.levelsRow) << c.what;
+    EXPECT_EQ(rowFrom15(12), c.outputRow) << c.what;
+  }
+}
+
 // With --levels there are no fixed columns: the path is the whole word.
 TEST_F(RunDriverTest, PathAfterLevelsIsOpenedAsTyped) {
   const std::string wad = MapWad(1);
@@ -878,6 +921,46 @@ TEST_F(RunDriverTest, FaultStillReachesStandardErrorWhenTheScreenCannot) {
   EXPECT_EQ(errors.str(),
             "kvellan6: FILE NOT FOUND NOSUCH.WAD\n"
             "kvellan6: cannot write the screen to standard output\n");
+}
+
+// Notes what standard error held when the run let the terminal go, which
+// puts back its modes, line wrap among them.
+class TerminalNotingErrors : public testing::LentTerminal {
+ public:
+  TerminalNotingErrors(Terminal& owner, const std::ostringstream& errors,
+                       std::optional<std::string>& noted)
+      : LentTerminal(owner), errors_(errors), noted_(noted) {}
+  ~TerminalNotingErrors() override { noted_ = errors_.str(); }
+
+ private:
+  const std::ostringstream& errors_;
+  std::optional<std::string>& noted_;
+};
+
+TEST_F(RunDriverTest, TerminalIsLetGoBeforeStandardErrorIsTold) {
+  files.Add(kWadPath, OneEpisodeWad());
+  ScriptedTerminal scripted;
+  UnprintableTerminal unprintable;
+  const struct {
+    const char* what;
+    const char* commandTail;
+    Terminal& terminal;
+  } cases[] = {
+      {"a run that rewrote its levels", "-LS11 -LE19 GAME.WAD", scripted},
+      {"a slip in the switches", "-LS1 -LE19 GAME.WAD", scripted},
+      {"a screen that could not be shown", "-LS11 -LE19 GAME.WAD", unprintable},
+  };
+  for (const auto& c : cases) {
+    errors.str("");
+    std::optional<std::string> noted;
+    Platform platform{help, errors, files, clock, [&] {
+                        return std::make_unique<TerminalNotingErrors>(
+                            c.terminal, errors, noted);
+                      }};
+    RunProgram(c.commandTail, platform);
+    EXPECT_EQ(noted, std::string()) << c.what;
+    EXPECT_NE(errors.str(), "") << c.what;
+  }
 }
 
 // The status says 1, as the screen was not shown; standard error says that

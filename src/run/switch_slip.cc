@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kExpected[] =
     "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
-    "level 1-9, or --levels MAP15 FILE";
+    "level 1-9, or --levels LIST FILE";
 
 // The texts are appended piece by piece: GCC 12 at -O3 takes operator+ on a
 // temporary for an overlapping copy and warns.
@@ -87,6 +87,40 @@ std::optional<std::string> PathInFront(
                 ": FILE comes last");
 }
 
+// The word as a shell takes it back: bare where no byte of it means
+// anything to the shell, else in single quotes.
+std::string ShellWord(std::string_view word) {
+  const bool plain =
+      !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) ||
+               std::string_view("._/+-,:@%=").find(c) != std::string_view::npos;
+      });
+  if (plain) return std::string(word);
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted.append("'\\''");
+    } else {
+      quoted.push_back(c);
+    }
+  }
+  return quoted.append("'");
+}
+
+// A path and nothing else, as a player types it first: the run of every
+// level is one option away. A word of a slash and letters reads as a switch
+// of DOS (/HELP), not as a path.
+std::optional<std::string> FileAlone(std::string_view commandTail) {
+  if (commandTail.find(' ') != std::string_view::npos) return std::nullopt;
+  if (commandTail.starts_with('/') &&
+      commandTail.find_first_of("/.", 1) == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return Joined(Quoted(commandTail),
+                " stands alone, with no level chosen: kvellan6 --levels all ",
+                ShellWord(commandTail), " changes every level of it");
+}
+
 std::optional<std::string> LikelySlip(
     std::string_view commandTail, const std::optional<std::string>& output) {
   if (output && LooksLikeLevelSwitch(*output)) {
@@ -107,7 +141,8 @@ std::optional<std::string> LikelySlip(
   }
   if (!BeginsAsSwitch(start, 'S')) {
     if (start.starts_with('-')) return Joined("unknown option ", Quoted(start));
-    return PathInFront(words, 0);
+    if (auto slip = PathInFront(words, 0)) return slip;
+    return FileAlone(commandTail);
   }
   if (auto slip = DigitSlip(start, wordAt(1))) return slip;
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kExpected[] =
     "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
-    "level 1-9, or --levels MAP15 FILE; try 'kvellan6 --help'";
+    "level 1-9, or --levels LIST FILE; try 'kvellan6 --help'";
 
 struct SlipCase {
   const char* commandTail;
@@ -76,9 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "'x.wad' stands in front of '-LE45': FILE comes last"},
         SlipCase{"-LS11 -LS21 x.wad", std::nullopt,
                  "'-LS21' is a second start switch: the end switch is -LExy"},
+        // The path alone: every level is what a player wants, named in a
+        // line the shell takes back as it stands.
+        SlipCase{"freedoom1.wad", std::nullopt,
+                 "'freedoom1.wad' stands alone, with no level chosen: "
+                 "kvellan6 --levels all freedoom1.wad changes every level of "
+                 "it"},
+        SlipCase{"/usr/share/games/doom/freedoom2.wad", std::nullopt,
+                 "'/usr/share/games/doom/freedoom2.wad' stands alone, with no "
+                 "level chosen: kvellan6 --levels all "
+                 "/usr/share/games/doom/freedoom2.wad changes every level of "
+                 "it"},
+        SlipCase{"Tom's$maps.wad", std::nullopt,
+                 "'Tom's$maps.wad' stands alone, with no level chosen: "
+                 "kvellan6 --levels all 'Tom'\\''s$maps.wad' changes every "
+                 "level of it"},
         // Nothing to tell: what was expected alone.
-        SlipCase{"", std::nullopt, ""}, SlipCase{"x.wad", std::nullopt, ""},
-        SlipCase{"/H x", std::nullopt, ""},
+        SlipCase{"", std::nullopt, ""},
+        SlipCase{"x.wad y.wad", std::nullopt, ""},
+        SlipCase{"/H x", std::nullopt, ""}, SlipCase{"/HELP", std::nullopt, ""},
         SlipCase{"-LE11 x.wad", "out.wad",
                  "'-LE11' stands first: the start switch -LSxy comes before "
                  "it"}),

@@ -92,7 +92,29 @@ void DrawLabels(TextConsole& console, std::string_view shownPath) {
   console.WriteLine("Errors:");
 }
 
+// The panel's cells from the value's column (25) to its last (67).
+constexpr std::size_t kRunRowWidth = 43;
+
+void DrawRunRow(TextConsole& console, int row, std::string_view label,
+                std::string_view value) {
+  std::string shown = UpperCaseAscii(value);
+  if (shown.size() > kRunRowWidth) {
+    shown.resize(kRunRowWidth - 3);
+    shown.append("...");
+  }
+  console.SetColour(colour::kBlack, colour::kLightCyan);
+  console.MoveCursor(row, 15);
+  console.Write(label);
+  console.SetColour(colour::kYellow, colour::kLightCyan);
+  console.Write(shown);
+}
+
 }  // namespace
+
+void DrawRunRows(TextConsole& console, const RunRows& rows) {
+  if (rows.levels) DrawRunRow(console, 8, "Levels:   ", *rows.levels);
+  if (rows.output) DrawRunRow(console, 12, "Output:   ", *rows.output);
+}
 
 void DrawLevelTable(TextConsole& console, const LevelSwitch& start,
                     const LevelSwitch& end) {

@@ -177,5 +177,56 @@ TEST_F(MainScreenTest, PathShownUpperCaseAndThirtyCharactersEndAtColumn54) {
   EXPECT_EQ(console.At(9, 55), (Cell{' ', 15, 11}));
 }
 
+// The rows of a run of the new options, in rows 8 and 12, which the
+// original left blank; every other cell stays the original's.
+TEST_F(MainScreenTest, RunRowsFillOnlyTheTwoFreeRowsOfThePanel) {
+  TextConsole original;
+  DrawMainScreen(original, "X.WAD", {1, 1}, {4, 9});
+  DrawMainScreen(console, "X.WAD", {1, 1}, {4, 9});
+  DrawRunRows(console, {"e1m1,E2M3-E2M5,e4m9", "random.wad"});
+  EXPECT_EQ(console.RowText(8), PanelRow("  Levels:   E1M1,E2M3-E2M5,E4M9"));
+  EXPECT_EQ(console.RowText(12), PanelRow("  Output:   RANDOM.WAD"));
+  // The labels in the colours of "WAD File: ", the values in the path's.
+  const struct { int row, lastOfValue; } rows[] = {{8, 43}, {12, 34}};
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      Cell expected = original.At(row, column);
+      for (const auto& drawn : rows) {
+        if (row != drawn.row || column < 15 || column > drawn.lastOfValue) {
+          continue;
+        }
+        expected.character = console.At(row, column).character;
+        expected.foreground = column <= 24 ? 0 : 14;
+      }
+      EXPECT_EQ(console.At(row, column), expected) << row << ", " << column;
+    }
+  }
+}
+
+TEST_F(MainScreenTest, RunRowsDrawOnlyWhatTheyHold) {
+  const struct {
+    RunRows rows;
+    std::string levels;
+    std::string output;
+  } cases[] = {
+      {{}, "", ""},
+      {{"all", std::nullopt}, "  Levels:   ALL", ""},
+      {{std::nullopt, std::string(kDryRunText)},
+       "",
+       "  Output:   DRY RUN: NOTHING IS WRITTEN"},
+      // A text past the panel's last column is cut at it, and says so.
+      {{std::nullopt, std::string(50, 'a')},
+       "",
+       "  Output:   " + std::string(40, 'A') + "..."},
+  };
+  for (const auto& c : cases) {
+    DrawMainScreen(console, "X.WAD", {1, 1}, {1, 1});
+    DrawRunRows(console, c.rows);
+    EXPECT_EQ(console.RowText(8), PanelRow(c.levels));
+    EXPECT_EQ(console.RowText(12), PanelRow(c.output));
+  }
+  EXPECT_EQ(console.At(12, 67), (Cell{'.', 14, 11}));
+}
+
 }  // namespace
 }  // namespace kv

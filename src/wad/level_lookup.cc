@@ -14,6 +14,7 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kTextmapName{"TEXTMAP"};
+constexpr std::string_view kBehaviorName{"BEHAVIOR"};
 
 bool IsMarker(const DirectoryEntry& entry) {
   return IsLevelMarker(entry.lumpName());
@@ -119,15 +120,22 @@ bool IsUdmfLevel(const WadDirectory& directory, std::size_t marker) {
          directory.entries[marker + 1].lumpName() == kTextmapName;
 }
 
-// A level's lumps run from its marker to the next one.
-std::optional<std::size_t> SidedefsAfter(const WadDirectory& directory,
-                                         std::size_t marker) {
+// A level's lumps run from its marker to the next one: the first of them
+// of that name.
+std::optional<std::size_t> LumpAfter(const WadDirectory& directory,
+                                     std::size_t marker,
+                                     std::string_view name) {
   for (std::size_t i = marker + 1; i < directory.entries.size(); ++i) {
     const DirectoryEntry& entry = directory.entries[i];
     if (IsMarker(entry)) break;
-    if (entry.name == kSidedefsName) return i;
+    if (entry.lumpName() == name) return i;
   }
   return std::nullopt;
+}
+
+std::optional<std::size_t> SidedefsAfter(const WadDirectory& directory,
+                                         std::size_t marker) {
+  return LumpAfter(directory, marker, kSidedefsName);
 }
 
 // Whether the lump shares a byte with the part of the file at [start, start
@@ -250,6 +258,27 @@ LevelsInWad ListLevels(const WadDirectory& directory) {
         .push_back(level);
   }
   return inWad;
+}
+
+std::vector<LevelDescription> DescribeLevels(const WadDirectory& directory) {
+  const LastMarkers markers(directory);
+  std::vector<LevelDescription> described;
+  for (const NamedLevel& level : markers.Levels()) {
+    const std::size_t marker = *markers.Of(level);
+    LevelDescription description{level, MapFormat::kDoom, std::nullopt};
+    if (IsUdmfLevel(directory, marker)) {
+      description.format = MapFormat::kUdmf;
+    } else {
+      if (LumpAfter(directory, marker, kBehaviorName)) {
+        description.format = MapFormat::kHexen;
+      }
+      if (const auto sidedefs = SidedefsAfter(directory, marker)) {
+        description.sidedefsSize = directory.entries[*sidedefs].size;
+      }
+    }
+    described.push_back(description);
+  }
+  return described;
 }
 
 }  // namespace kv

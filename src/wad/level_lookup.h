@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,6 +85,23 @@ struct LevelsInWad {
   std::vector<NamedLevel> udmfLevels;
 };
 LevelsInWad ListLevels(const WadDirectory& directory);
+
+// How a level's map is stored: as DOOM stores it, as Hexen does (with the
+// scripts of a BEHAVIOR lump), or as text (UDMF: TEXTMAP after the marker).
+enum class MapFormat { kDoom, kHexen, kUdmf };
+
+// One level of a WAD as its directory tells it.
+struct LevelDescription {
+  NamedLevel level;
+  MapFormat format = MapFormat::kDoom;
+  // The size in bytes of its SIDEDEFS lump, which a UDMF level lacks.
+  std::optional<std::int64_t> sidedefsSize;
+};
+
+// Every level the WAD holds, each once, by its last marker, in the order of
+// NamedLevel. Only reads the directory: a lump is not checked to lie inside
+// the file.
+std::vector<LevelDescription> DescribeLevels(const WadDirectory& directory);
 
 }  // namespace kv
 

@@ -593,6 +593,40 @@ TEST(ListLevels, GivesNothingForAWadWithoutLevels) {
   EXPECT_TRUE(inWad.udmfLevels.empty());
 }
 
+// Each level once, by its last marker, in play order, with how its map is
+// stored and the size of its SIDEDEFS.
+TEST(DescribeLevels, TellsEachLevelsFormAndSidedefs) {
+  WadBuilder builder;
+  builder.AddLevel("MAP01", Sidedefs(3))
+      .AddLevel("E1M2", Sidedefs(1))
+      .AddLevel("E1M2", Sidedefs(4));
+  AddUdmfLevel(builder, "MAP02");
+  // Hexen's form: the map lumps and its scripts.
+  builder.AddLevel("MAP03", Sidedefs(2)).AddLump("BEHAVIOR", "scripts");
+  // A marker without a map of its own is described all the same.
+  builder.AddLump("MAP04", "");
+  const std::vector<LevelDescription> described =
+      DescribeLevels(DirectoryOf(builder.Build()));
+  ASSERT_EQ(described.size(), 5u);
+  const struct {
+    NamedLevel level;
+    MapFormat format;
+    std::optional<std::int64_t> sidedefsSize;
+  } expected[] = {
+      {Episode(2), MapFormat::kDoom, 4 * 30},
+      {Map(1), MapFormat::kDoom, 3 * 30},
+      {Map(2), MapFormat::kUdmf, std::nullopt},
+      {Map(3), MapFormat::kHexen, 2 * 30},
+      {Map(4), MapFormat::kDoom, std::nullopt},
+  };
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    EXPECT_EQ(described[i].level, expected[i].level) << i;
+    EXPECT_EQ(described[i].format, expected[i].format) << i;
+    EXPECT_EQ(described[i].sidedefsSize, expected[i].sidedefsSize) << i;
+  }
+  EXPECT_TRUE(DescribeLevels(DirectoryOf(WadBuilder().Build())).empty());
+}
+
 TEST(FindLevel, FaultsOnANumberOutsideThePlayOrder) {
   // Not a level the user could name: a fault of the program, not of the WAD.
   const WadDirectory directory = DirectoryOf(MapWad(1));

@@ -20,17 +20,19 @@ void RequireNotTheSame(FileSystem& files, const std::string& path,
   if (isSame) throw UserFault(std::string(refusal));
 }
 
-// A file of a few maps, or a report, renamed over a game's IWAD, as root
-// over an installed one, would lose the game itself.
-void RequireNoIwadAt(FileSystem& files, const std::string& path,
-                     const ReplacedPathTexts& texts) {
-  bool iwad;
+// A file of a few maps renamed over a game's IWAD, as root over an
+// installed one, would lose the game itself; a table renamed over any WAD
+// is a slip of the arguments that nothing would undo.
+void RequireNoWadAt(FileSystem& files, const std::string& path,
+                    RefusedWads refused, const ReplacedPathTexts& texts) {
+  bool isRefused;
   try {
-    iwad = IsIwadFile(files, path);
+    isRefused = refused == RefusedWads::kIwads ? IsIwadFile(files, path)
+                                               : IsWadFile(files, path);
   } catch (const FileReadFault&) {
     std::throw_with_nested(UserFault(std::string(texts.cannotWrite)));
   }
-  if (iwad) throw UserFault(std::string(texts.isAnIwad));
+  if (isRefused) throw UserFault(std::string(texts.refusedKind));
 }
 
 }  // namespace kv

@@ -12,11 +12,12 @@ namespace kv {
 // The checks of a path that a new file of the run is to be renamed onto,
 // the PWAD of -o or the report, before anything is written: it may replace
 // neither a file the run must keep nor a game's IWAD. Each refusal names
-// the new file: "OUTPUT FILE IS AN IWAD", "REPORT FILE IS AN IWAD".
+// the new file: "OUTPUT FILE IS AN IWAD", "REPORT FILE IS A WAD".
 struct ReplacedPathTexts {
   // Said, the system's fault nested in it, where the system cannot tell.
   std::string_view cannotWrite;
-  std::string_view isAnIwad;
+  // Said where the file at the path is of a kind it may not replace.
+  std::string_view refusedKind;
 };
 
 // Whether two paths name one file, or one place, as a check asks it.
@@ -29,11 +30,14 @@ void RequireNotTheSame(FileSystem& files, const std::string& path,
                        const std::string& kept, std::string_view refusal,
                        const ReplacedPathTexts& texts, SamePathTest same);
 
-// Throws UserFault(texts.isAnIwad) where path names a file whose header
-// says IWAD, and UserFault(texts.cannotWrite) where the system fails to read
-// it. Only reads its first four bytes.
-void RequireNoIwadAt(FileSystem& files, const std::string& path,
-                     const ReplacedPathTexts& texts);
+// The files a new file may not be renamed over: a game's IWAD, or any WAD.
+enum class RefusedWads { kIwads, kEveryWad };
+
+// Throws UserFault(texts.refusedKind) where path names a file whose header
+// says it is of the refused kind, and UserFault(texts.cannotWrite) where the
+// system fails to read it. Only reads its first four bytes.
+void RequireNoWadAt(FileSystem& files, const std::string& path,
+                    RefusedWads refused, const ReplacedPathTexts& texts);
 
 }  // namespace kv
 

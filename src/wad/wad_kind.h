@@ -2,6 +2,7 @@
 #ifndef KVELLAN6_WAD_WAD_KIND_H_
 #define KVELLAN6_WAD_WAD_KIND_H_
 
+#include <optional>
 #include <string>
 
 #include "wad/file_system.h"
@@ -14,6 +15,10 @@ namespace kv {
 // a device, a file without read access, a file shorter than the word.
 // Throws FileReadFault where the system fails to read a file it opened.
 bool IsIwadFile(FileSystem& files, const std::string& path);
+
+// Whether path names a file whose header says IWAD or PWAD: a game or the
+// maps of one, whatever its name. Reads and throws as IsIwadFile.
+bool IsWadFile(FileSystem& files, const std::string& path);
 
 }  // namespace kv
 

@@ -39,11 +39,32 @@ TEST(IsIwadFile, TellsAnIwadByItsFirstFourBytesOnly) {
   EXPECT_EQ(files.writeCalls(), 0);
 }
 
+// A game or the maps of one, whatever its name; nothing else.
+TEST(IsWadFile, TellsAnIwadOrAPwadByItsFirstFourBytesOnly) {
+  MemoryFileSystem files;
+  files.Add("game.wad", "IWAD\x02\0\0\0");
+  files.Add("changes.tsv", "PWAD");
+  files.Add("table.tsv", "level\tfound\tsubstitute\tfields\n");
+  files.Add("short.wad", "PWA");
+  files.Add("lower.wad", "pwad");
+  files.AddDirectory("folder.wad");
+  const std::pair<std::string, bool> cases[] = {
+      {"game.wad", true},   {"changes.tsv", true}, {"table.tsv", false},
+      {"short.wad", false}, {"lower.wad", false},  {"folder.wad", false},
+      {"no-such", false},
+  };
+  for (const auto& [path, wad] : cases) {
+    EXPECT_EQ(IsWadFile(files, path), wad) << path;
+  }
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
 TEST(IsIwadFile, ReadErrorIsAFault) {
   MemoryFileSystem files;
   files.Add("game.wad", "IWAD");
   files.FailReadsAfter(0);
   EXPECT_THROW(IsIwadFile(files, "game.wad"), FileReadFault);
+  EXPECT_THROW(IsWadFile(files, "game.wad"), FileReadFault);
 }
 
 }  // namespace

@@ -123,5 +123,21 @@ TEST_F(LockedWadTest, AWadHeldWithFlockIsRefusedAtOnceOrShared) {
   }
 }
 
+// --list reads the WAD as a run into a PWAD does: beside a shared hold, and
+// refused at once by one held alone.
+TEST_F(LockedWadTest, AListingSharesTheWadAndIsRefusedByAnExclusiveHold) {
+  const std::vector<std::string> list = {"--list", "game.wad"};
+  const ToolResult shared = Run(list, {"--shared", "game.wad"});
+  EXPECT_EQ(shared.status, 0) << shared.errors;
+  EXPECT_EQ(shared.output, "MAP01\tDOOM\t3\tTEXTURE1\n");
+  const ToolResult alone = Run(list, {"game.wad"});
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_EQ(alone.errors,
+            "kvellan6: WAD FILE IS IN USE: another program holds a lock on "
+            "game.wad\n");
+  EXPECT_EQ(alone.output, "");
+  EXPECT_TRUE(ReadFile(directory / "game.wad") == wad);
+}
+
 }  // namespace
 }  // namespace kv

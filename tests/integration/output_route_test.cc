@@ -136,6 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FreedoomRoute{"freedoom2.wad", "-LS11 -LE45", 32}),
     [](const auto& info) { return std::string(info.param.wad).substr(0, 9); });
 
+// A run without --seed, and its repeat with the seed it named, into another
+// OUT: the two PWADs are the same to the byte, their origin lumps included.
+TEST_F(OutputRouteTest, ARepeatWithTheSeedNamedWritesTheSameBytes) {
+  const fs::path wad = "/usr/share/games/doom/freedoom2.wad";
+  if (!fs::exists(wad)) {
+    GTEST_SKIP() << wad << " is missing; install Debian's freedoom package";
+  }
+  const ToolResult first =
+      Run({"--same-size", "-o", "first.wad", "--levels", "all", wad.string()});
+  ASSERT_EQ(first.status, 0) << first.errors;
+  const std::string seed = SeedAtTheEndOf(first.errors);
+  ASSERT_NE(seed, "") << first.errors;
+  const ToolResult repeat =
+      Run({"--same-size", "--seed", seed, "-o", "repeat.wad", "--levels", "all",
+           wad.string()});
+  ASSERT_EQ(repeat.status, 0) << repeat.errors;
+
+  const std::string one = ReadFile(wads / "first.wad");
+  const std::string other = ReadFile(wads / "repeat.wad");
+  const auto [differs, _] =
+      std::mismatch(one.begin(), one.end(), other.begin(), other.end());
+  EXPECT_TRUE(one == other)
+      << "they differ from byte " << (differs - one.begin());
+  EXPECT_NE(one.find("\nseed: " + seed + "\noptions: --same-size\n"),
+            std::string::npos);
+}
+
 // The same file by the same path, another path, a hard link or a symbolic
 // link: refused before anything is written, whatever the name says.
 TEST_F(OutputRouteTest, TheWadItselfIsRefusedUnderEveryName) {

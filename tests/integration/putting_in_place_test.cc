@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spawned_tool.h"
@@ -33,6 +34,8 @@ constexpr char kWad[] = "game.wad";
 constexpr char kOutput[] = "out.wad";
 constexpr char kReport[] = "report.tsv";
 constexpr char kEarlier[] = "PWAD of an earlier run";
+// A report is never written over a WAD, so the earlier one is a table.
+constexpr char kEarlierReport[] = "level\tfound\tsubstitute\tfields\n";
 
 std::string TwoLevels() {
   testing::WadBuilder builder("PWAD");
@@ -89,7 +92,7 @@ class PuttingInPlaceTest : public ::testing::Test {
     std::ofstream(folder / kWad, std::ios::binary) << TwoLevels();
     if (earlier) {
       std::ofstream(folder / kOutput, std::ios::binary) << kEarlier;
-      std::ofstream(folder / kReport, std::ios::binary) << kEarlier;
+      std::ofstream(folder / kReport, std::ios::binary) << kEarlierReport;
     }
   }
 
@@ -117,14 +120,15 @@ class PuttingInPlaceTest : public ::testing::Test {
       int signal, bool earlier,
       const std::map<std::string, std::string>& left) {
     EXPECT_EQ(left.at(kWad), TwoLevels());
-    const auto state = [&](const char* name, const std::string& whole) {
+    const auto state = [&](const char* name, const std::string& whole,
+                           std::string_view before) {
       const auto found = left.find(name);
       if (found == left.end()) return earlier ? "lost" : "before";
       if (found->second == whole) return "whole";
-      return earlier && found->second == kEarlier ? "before" : "damaged";
+      return earlier && found->second == before ? "before" : "damaged";
     };
-    const std::string output = state(kOutput, pwad);
-    const std::string reportState = state(kReport, report);
+    const std::string output = state(kOutput, pwad, kEarlier);
+    const std::string reportState = state(kReport, report, kEarlierReport);
     EXPECT_NE(output, "lost");
     EXPECT_NE(output, "damaged");
     EXPECT_NE(reportState, "lost");

@@ -139,7 +139,7 @@ TEST_F(ShellCommandLineTest, NoArgumentsPointToTheHelp) {
   EXPECT_EQ(result.errors,
             "kvellan6: INVALID LEVEL SPECIFIED\n"
             "kvellan6: expected -LSxy -LExy FILE in fixed columns, x the "
-            "world 1-9 and y the level 1-9, or --levels MAP15 FILE; try "
+            "world 1-9 and y the level 1-9, or --levels LIST FILE; try "
             "'kvellan6 --help'\n");
 }
 

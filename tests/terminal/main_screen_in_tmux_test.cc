@@ -89,5 +89,42 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// A run of the new options says on the screen what it does, in two rows
+// of the panel that a run of the switches alone leaves blank.
+TEST(MainScreenRowsInTmux, ShowTheLevelsAsNamedAndWhereTheChangesGo) {
+  if (!TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* levels;
+    const char* output;
+  } cases[] = {
+      {{"-n", "--levels", "map01-MAP32", "nosuch.wad"},
+       "Levels:   MAP01-MAP32",
+       "Output:   DRY RUN: NOTHING IS WRITTEN"},
+      {{"-o", "random.wad", "-LS11", "-LE21", "nosuch.wad"},
+       "",
+       "Output:   RANDOM.WAD"},
+      {{"-LS11", "-LE21", "nosuch.wad"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    TerminalRun run(c.arguments, {"TERM=xterm", "NO_COLOR", "COLORTERM"});
+    run.Start();
+    ASSERT_TRUE(run.WaitForStatus(kExitPromptText))
+        << "the prompt never showed; the pane holds:\n"
+        << run.pane().Screen().Text(10);
+    const CapturedScreen screen = run.pane().Screen();
+    auto rowInPanel = [&screen](int row) {
+      std::string text = screen.Text(row, 15, 67);
+      return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(rowInPanel(8), c.levels);
+    EXPECT_EQ(rowInPanel(12), c.output);
+    EXPECT_EQ(rowInPanel(11), "Errors: FILE NOT FOUND NOSUCH.WAD");
+    run.pane().SendKeys("x");
+    EXPECT_TRUE(run.WaitForEnd()) << "a key did not end the run";
+  }
+}
+
 }  // namespace
 }  // namespace kv::testing

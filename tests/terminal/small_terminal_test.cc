@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The tool in pseudo-terminals of the sizes users have: 80x24, the size most
 // terminal programs open with, gets the colour screen but for its last row;
-// anything smaller gets the screen as text, and one line on standard error
-// says why.
+// anything smaller gets the screen as text, which waits for a key as the
+// screen does, and one line on standard error says why.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,15 @@ TEST(SmallTerminal, BelowThatTheScreenIsTextAndANoteSaysWhy) {
     SCOPED_TRACE(shown);
     PtyProcess tool({ToolPath().string(), "-LS11", "-LE11", "nosuch.wad"},
                     kEnvironment, {.columns = size.columns, .rows = size.rows});
-    // No key is typed: the text waits for none.
+    const auto atPrompt = [](std::string_view bytes) {
+      return bytes.find(kExitPromptText) != std::string_view::npos;
+    };
+    ASSERT_TRUE(tool.ReadUntil(atPrompt, kLimit)) << tool.output();
+    // The text says PRESS ANY KEY TO EXIT: it waits for the key.
+    EXPECT_THROW(tool.Finish(std::chrono::milliseconds(300)),
+                 std::runtime_error)
+        << "the run ended without a key";
+    tool.Type("x");
     EXPECT_EQ(DescribeWaitStatus(tool.Finish(kLimit)), "exit status 1");
     const std::string& output = tool.output();
     const std::string note =
@@ -116,7 +125,8 @@ TEST(SmallTerminal, BelowThatTheScreenIsTextAndANoteSaysWhy) {
 }
 
 // A resize follows the same rule: to 80x24 the screen stays and the prompt
-// still waits; smaller, the screen turns to text with the note.
+// still waits; smaller, the screen turns to text with the note, and the
+// prompt still waits.
 TEST(SmallTerminal, AResizeTo80x24KeepsTheScreenAndASmallerOneGivesText) {
   PtyProcess tool({ToolPath().string(), "-LS11", "-LE11", "nosuch.wad"},
                   kEnvironment);
@@ -139,6 +149,14 @@ TEST(SmallTerminal, AResizeTo80x24KeepsTheScreenAndASmallerOneGivesText) {
   EXPECT_EQ(redrawn.find("the screen needs"), std::string::npos);
 
   tool.Resize(60, 20);
+  const auto textShown = [before](std::string_view bytes) {
+    return bytes.find("Errors: FILE NOT FOUND NOSUCH.WAD", before) !=
+           std::string_view::npos;
+  };
+  ASSERT_TRUE(tool.ReadUntil(textShown, kLimit)) << "no text after the resize";
+  EXPECT_THROW(tool.Finish(std::chrono::milliseconds(300)), std::runtime_error)
+      << "the text did not wait for a key";
+  tool.Type("x");
   EXPECT_EQ(DescribeWaitStatus(tool.Finish(kLimit)), "exit status 1");
   const std::string after = tool.output().substr(before);
   const std::string note =

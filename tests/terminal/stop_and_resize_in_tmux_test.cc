@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,25 +134,37 @@ TEST_F(InTmux, AResizeAtThePromptDrawsTheWholeScreenAgain) {
   EndWithAKey(run);
 }
 
-TEST_F(InTmux, AWindowMadeTooSmallAtThePromptGetsThePlainScreenAndNoWait) {
+TEST_F(InTmux, AWindowMadeTooSmallAtThePromptGetsTextThatWaitsForAKey) {
   TerminalRun run(kArguments, kEnvironment);
   run.Start();
   ASSERT_TRUE(run.WaitForStatus(kExitPromptText)) << "the prompt never showed";
 
   run.pane().Resize(60, 20);
-  ASSERT_TRUE(run.WaitForEnd()) << "the run still waits for a key";
+  // The 25 lines wrap in 60 columns, and the last 20 of them stay.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return AnyRowHolds(run.pane().Screen(),
+                           "Errors: FILE NOT FOUND NOSUCH.WAD");
+      },
+      TerminalRun::kLimit))
+      << AllRows(run.pane().Screen());
+  const CapturedScreen text = run.pane().Screen();
+  EXPECT_TRUE(AnyRowHolds(text, std::string(kFooterBottom))) << AllRows(text);
+  // The screen's modes are given back; the text waits for its key.
+  EXPECT_TRUE(run.pane().CursorShown());
+  EXPECT_TRUE(run.pane().AutowrapOn());
+  EXPECT_FALSE(WaitUntil(
+      [&] { return std::filesystem::exists(run.directory() / "status"); },
+      std::chrono::milliseconds(300)))
+      << "the run ended without a key";
+
+  run.pane().SendKeys("x");
+  ASSERT_TRUE(run.WaitForEnd()) << "a key did not end the run";
   EXPECT_EQ(run.ExitStatus(), 1);
   EXPECT_EQ(run.Errors(),
             "kvellan6: the screen needs 80x25 (this terminal is 60x20); shown "
             "as text\n"
             "kvellan6: FILE NOT FOUND nosuch.wad\n");
-  const CapturedScreen after = run.pane().Screen();
-  // The 25 lines wrap in 60 columns, and the last 20 of them stay.
-  EXPECT_TRUE(AnyRowHolds(after, std::string(kFooterBottom))) << AllRows(after);
-  EXPECT_TRUE(AnyRowHolds(after, "Errors: FILE NOT FOUND NOSUCH.WAD"))
-      << AllRows(after);
-  EXPECT_TRUE(run.pane().CursorShown());
-  EXPECT_TRUE(run.pane().AutowrapOn());
   EXPECT_EQ(run.ModesAfter(), run.ModesBefore());
 }
 

@@ -25,8 +25,10 @@ std::filesystem::path ToolPath() {
 }
 
 TerminalRun::TerminalRun(std::vector<std::string> arguments,
-                         EnvironmentChanges environment)
-    : arguments_(std::move(arguments)), environment_(std::move(environment)) {}
+                         EnvironmentChanges environment, PaneSetup setup)
+    : arguments_(std::move(arguments)),
+      environment_(std::move(environment)),
+      setup_(setup) {}
 
 void TerminalRun::Start() { Launch(false); }
 
@@ -54,7 +56,8 @@ void TerminalRun::Launch(bool asJob) {
     script += ' ';
     script += ShellQuote(argument);
   }
-  script += " 2> errors\n";
+  if (!setup_.errorsOnTerminal) script += " 2> errors";
+  script += '\n';
   if (asJob) {
     script += "echo $? > stop.status\n";
     script += "stty -g > modes.stopped\n";
@@ -77,7 +80,8 @@ void TerminalRun::Launch(bool asJob) {
   script += "exec sleep 600\n";
   WriteFile(directory_ / "run.sh", script);
   pane_ = std::make_unique<TmuxPane>(directory_ / "tmux.socket",
-                                     directory_ / "run.sh");
+                                     directory_ / "run.sh", setup_.columns,
+                                     setup_.rows);
 }
 
 bool TerminalRun::WaitForStatus(std::string_view text) {

@@ -20,11 +20,21 @@ namespace kv::testing {
 // The tool under test, as the build names it in KV_BINARY.
 std::filesystem::path ToolPath();
 
+// The terminal a run gets: a tmux pane of 80x25 unless asked otherwise, and
+// standard error into a file that the test reads, or left on the terminal
+// as in every normal use.
+struct PaneSetup {
+  int columns = 80;
+  int rows = 25;
+  bool errorsOnTerminal = false;
+};
+
 // One run of the tool in a real terminal, started as a user would start it
-// from a shell in a tmux pane of 80x25. Around the run the shell records, in
-// a private directory, the terminal's modes before and after, the tool's
+// from a shell in a tmux pane. Around the run the shell records, in a
+// private directory, the terminal's modes before and after, the tool's
 // process id, its exit status as the shell reports it (128 + n for a death
-// by signal n) and what it wrote to standard error. The shell catches SIGINT
+// by signal n) and, unless it stays on the terminal, what it wrote to
+// standard error. The shell catches SIGINT
 // and SIGQUIT, so that a Ctrl-C or Ctrl-\ typed at the tool leaves it alive
 // to record the end.
 class TerminalRun {
@@ -34,7 +44,7 @@ class TerminalRun {
   // arguments follow the program name; environment is applied in the pane's
   // shell before the tool starts. The WAD, if any, goes into directory().
   TerminalRun(std::vector<std::string> arguments,
-              EnvironmentChanges environment = {});
+              EnvironmentChanges environment = {}, PaneSetup setup = {});
 
   TmuxPane& pane() { return *pane_; }
   const ScratchDirectory& directory() const { return directory_; }
@@ -80,6 +90,7 @@ class TerminalRun {
   ScratchDirectory directory_;
   std::vector<std::string> arguments_;
   EnvironmentChanges environment_;
+  PaneSetup setup_;
   std::unique_ptr<TmuxPane> pane_;
 };
 

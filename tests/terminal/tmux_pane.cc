@@ -27,10 +27,10 @@ bool TmuxPane::Available() {
 }
 
 TmuxPane::TmuxPane(const std::filesystem::path& socket,
-                   const std::filesystem::path& script)
+                   const std::filesystem::path& script, int columns, int rows)
     : socket_(socket) {
-  Tmux({"new-session", "-d", "-x", "80", "-y", "25", "/bin/sh",
-        script.string()});
+  Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y",
+        std::to_string(rows), "/bin/sh", script.string()});
 }
 
 TmuxPane::~TmuxPane() {
@@ -43,6 +43,22 @@ TmuxPane::~TmuxPane() {
 
 CapturedScreen TmuxPane::Screen() const {
   return CapturedScreen(Tmux({"capture-pane", "-p", "-e", "-N"}));
+}
+
+std::vector<std::string> TmuxPane::Lines() const {
+  const std::string text = Tmux({"capture-pane", "-p", "-J"});
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    // -J keeps the blanks at the end of a joined row.
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 bool TmuxPane::CursorShown() const {

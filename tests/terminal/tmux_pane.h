@@ -11,23 +11,28 @@
 
 namespace kv::testing {
 
-// The one 80x25 pane of a private tmux server that runs a shell script: a
-// real terminal whose cells, colours and cursor a test can read. The server
-// listens on its own socket, reads no configuration, and is killed when the
-// object goes.
+// The one pane of a private tmux server that runs a shell script, 80x25
+// unless asked otherwise: a real terminal whose cells, colours and cursor a
+// test can read. The server listens on its own socket, reads no
+// configuration, and is killed when the object goes.
 class TmuxPane {
  public:
   // Whether tmux can be run at all.
   static bool Available();
 
   TmuxPane(const std::filesystem::path& socket,
-           const std::filesystem::path& script);
+           const std::filesystem::path& script, int columns = 80,
+           int rows = 25);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   // What the pane shows now, with its colours.
   CapturedScreen Screen() const;
+  // What the pane shows now as plain text, a line as the program wrote it:
+  // the rows a line wrapped onto at the right margin are joined to it, and a
+  // line cut at the margin stays cut.
+  std::vector<std::string> Lines() const;
   // Whether the terminal shows its cursor.
   bool CursorShown() const;
   // Whether the terminal wraps at the right margin.

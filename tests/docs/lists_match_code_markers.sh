@@ -1,35 +1,35 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# README's two lists and the code cannot drift apart: every item of
-# "Surprises that are intended" has one "// Kept from the original (key):"
-# comment in the sources where the behaviour lives, every item of "Where
-# kvellan6 differs from the original DOS tool" one "// Mended (key):", and
-# every such comment an item of its list. An item names its key in an HTML
-# comment at its start: "- <!-- key --> ...".
-#   readme_lists_match_code.sh README.md SOURCE_FOLDER
+# The two lists of doc/kept-and-mended.md and the code cannot drift apart:
+# every item of "Surprises that are intended" has one "// Kept from the
+# original (key):" comment in the sources where the behaviour lives, every
+# item of "Where kvellan6 differs from the original DOS tool" one "//
+# Mended (key):", and every such comment an item of its list. An item names
+# its key in an HTML comment at its start: "- <!-- key --> ...".
+#   lists_match_code_markers.sh LIST_PAGE SOURCE_FOLDER
 set -euo pipefail
-readme=$1
+page=$1
 sources=$2
 failed=0
 
 complain() {
-  echo "readme_lists_match_code: $*" >&2
+  echo "lists_match_code_markers: $*" >&2
   failed=1
 }
 
-# The keys of the list under a heading of README, one a line, in order; an
-# item without a key is a fault.
-readme_keys() {
+# The keys of the list under a heading of the page, one a line, in order;
+# an item without a key is a fault.
+page_keys() {
   local heading=$1
   awk -v heading="## $heading" '
     $0 == heading { inside = 1; next }
     /^## / { inside = 0 }
     inside && /^- / { print }
-  ' "$readme" | while IFS= read -r item; do
+  ' "$page" | while IFS= read -r item; do
     if [[ $item =~ ^-\ \<!--\ ([a-z0-9-]+)\ --\> ]]; then
       echo "${BASH_REMATCH[1]}"
     else
-      echo "readme_lists_match_code: no key: $item" >&2
+      echo "lists_match_code_markers: no key: $item" >&2
       echo "!missing"
     fi
   done
@@ -44,7 +44,7 @@ code_keys() {
 
 check() {
   local heading=$1 words=$2 listed coded
-  listed=$(readme_keys "$heading")
+  listed=$(page_keys "$heading")
   coded=$(code_keys "$words" | sort)
   if [ -z "$listed" ]; then
     complain "no list under \"## $heading\""
@@ -53,7 +53,7 @@ check() {
   if grep -qx '!missing' <<<"$listed"; then failed=1; fi
   local key
   for key in $(sort <<<"$listed" | uniq -d); do
-    complain "README lists \"$key\" twice under \"$heading\""
+    complain "$page lists \"$key\" twice under \"$heading\""
   done
   for key in $(sort -u <<<"$listed" | grep -vx '!missing'); do
     case $(grep -cx -- "$key" <<<"$coded" || true) in
@@ -64,7 +64,7 @@ check() {
   done
   for key in $(sort -u <<<"$coded"); do
     grep -qx -- "$key" <<<"$listed" ||
-      complain "\"// $words ($key):\" has no item under \"$heading\" in README"
+      complain "\"// $words ($key):\" has no item under \"$heading\" in $page"
   done
 }
 
