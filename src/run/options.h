@@ -7,7 +7,7 @@
 #include <string>
 
 #include "run/option_parser.h"
-#include "textures/clock.h"
+#include "base/clock.h"
 #include "textures/draw_rule.h"
 #include "textures/texture_list.h"
 

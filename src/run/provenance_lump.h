@@ -7,7 +7,7 @@
 
 #include "run/level_choice.h"
 #include "run/options.h"
-#include "textures/clock.h"
+#include "base/clock.h"
 
 namespace kv {
 

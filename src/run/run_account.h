@@ -10,7 +10,7 @@
 
 #include "run/run_summary.h"
 #include "run/texture_choice.h"
-#include "textures/clock.h"
+#include "base/clock.h"
 #include "wad/counting_route.h"
 
 namespace kv {

@@ -9,7 +9,7 @@
 
 #include "run/options.h"
 #include "textscreen/terminal.h"
-#include "textures/clock.h"
+#include "base/clock.h"
 #include "wad/file_system.h"
 
 namespace kv {

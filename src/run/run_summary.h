@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "textures/clock.h"
+#include "base/clock.h"
 
 namespace kv {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "textures/clock.h"
+#include "base/clock.h"
 #include "textures/draw_rule.h"
 #include "textures/name_lookup.h"
 #include "textures/random_source.h"
