@@ -20,7 +20,7 @@ declare -A deps
 for list in "$src"/*/CMakeLists.txt; do
   folder=$(basename "$(dirname "$list")")
   line=$(tr '\n' ' ' <"$list" | grep -oE 'kv_subsystem\([^)]*\)' || true)
-  named=$(grep -oE 'DEPS( kv_[a-z]+)+' <<<"$line" | sed 's/DEPS//; s/kv_//g' || true)
+  named=$(grep -oE '[ (]DEPS( kv_[a-z]+)+' <<<"$line" | sed 's/.DEPS//; s/kv_//g' || true)
   deps[$folder]=$(xargs <<<"$named")
 done
 
