@@ -7,7 +7,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_choice.h"
+#include "tty/terminal_choice.h"
 #include "run/run_command.h"
 #include "run/standard_error.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/tty_session.h"
+#include "tty/tty_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/fault.h"
-#include "platform/descriptor_output.h"
+#include "tty/descriptor_output.h"
 
 namespace kv {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_PLATFORM_VT_TERMINAL_H_
-#define KVELLAN6_PLATFORM_VT_TERMINAL_H_
+#ifndef KVELLAN6_TTY_VT_TERMINAL_H_
+#define KVELLAN6_TTY_VT_TERMINAL_H_
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "platform/tty_session.h"
-#include "platform/window_size.h"
+#include "tty/tty_session.h"
+#include "tty/window_size.h"
 #include "textscreen/terminal.h"
 #include "textscreen/text_console.h"
 #include "textscreen/vt_renderer.h"
@@ -84,4 +84,4 @@ class VtTerminal : public Terminal {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_VT_TERMINAL_H_
+#endif  // KVELLAN6_TTY_VT_TERMINAL_H_

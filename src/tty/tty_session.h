@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_PLATFORM_TTY_SESSION_H_
-#define KVELLAN6_PLATFORM_TTY_SESSION_H_
+#ifndef KVELLAN6_TTY_TTY_SESSION_H_
+#define KVELLAN6_TTY_TTY_SESSION_H_
 
 #include <termios.h>
 
@@ -89,4 +89,4 @@ class TtySession {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_TTY_SESSION_H_
+#endif  // KVELLAN6_TTY_TTY_SESSION_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window_size.h"
+#include "tty/window_size.h"
 
 #include <sys/ioctl.h>
 

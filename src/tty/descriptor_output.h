@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_PLATFORM_DESCRIPTOR_OUTPUT_H_
-#define KVELLAN6_PLATFORM_DESCRIPTOR_OUTPUT_H_
+#ifndef KVELLAN6_TTY_DESCRIPTOR_OUTPUT_H_
+#define KVELLAN6_TTY_DESCRIPTOR_OUTPUT_H_
 
 #include <string_view>
 
@@ -12,4 +12,4 @@ void WriteAll(int fd, std::string_view bytes);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_DESCRIPTOR_OUTPUT_H_
+#endif  // KVELLAN6_TTY_DESCRIPTOR_OUTPUT_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/vt_terminal.h"
+#include "tty/vt_terminal.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <utility>
 
-#include "platform/descriptor_output.h"
+#include "tty/descriptor_output.h"
 #include "textscreen/plain_terminal.h"
 
 namespace kv {

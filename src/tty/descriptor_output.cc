@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/descriptor_output.h"
+#include "tty/descriptor_output.h"
 
 #include <poll.h>
 #include <unistd.h>

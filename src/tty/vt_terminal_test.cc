@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/vt_terminal.h"
+#include "tty/vt_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "platform/window_size.h"
+#include "tty/window_size.h"
 #include "support/vt_emulator.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal_choice.h"
+#include "tty/terminal_choice.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_size.h"
+#include "tty/window_size.h"
 #include "textscreen/plain_terminal.h"
 
 namespace kv {

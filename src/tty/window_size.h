@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_PLATFORM_WINDOW_SIZE_H_
-#define KVELLAN6_PLATFORM_WINDOW_SIZE_H_
+#ifndef KVELLAN6_TTY_WINDOW_SIZE_H_
+#define KVELLAN6_TTY_WINDOW_SIZE_H_
 
 #include <string>
 
@@ -27,4 +27,4 @@ std::string TooSmallNote(WindowSize size);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_WINDOW_SIZE_H_
+#endif  // KVELLAN6_TTY_WINDOW_SIZE_H_

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_PLATFORM_TERMINAL_CHOICE_H_
-#define KVELLAN6_PLATFORM_TERMINAL_CHOICE_H_
+#ifndef KVELLAN6_TTY_TERMINAL_CHOICE_H_
+#define KVELLAN6_TTY_TERMINAL_CHOICE_H_
 
 #include <memory>
 #include <string_view>
 
-#include "platform/vt_terminal.h"
+#include "tty/vt_terminal.h"
 #include "textscreen/terminal.h"
 #include "textscreen/vt_renderer.h"
 
@@ -36,4 +36,4 @@ std::unique_ptr<Terminal> OpenTerminal(const NoteSink& say);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PLATFORM_TERMINAL_CHOICE_H_
+#endif  // KVELLAN6_TTY_TERMINAL_CHOICE_H_

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal_choice.h"
+#include "tty/terminal_choice.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/window_size.h"
+#include "tty/window_size.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
 
