@@ -19,7 +19,7 @@ complain() {
 declare -A deps
 for list in "$src"/*/CMakeLists.txt; do
   folder=$(basename "$(dirname "$list")")
-  line=$(tr '\n' ' ' <"$list" | grep -oE 'kv_subsystem\([^)]*\)' || true)
+  line=$(tr '\n' ' ' <"$list" | grep -oE 'kv_(subsystem|program)\([^)]*\)' || true)
   named=$(grep -oE '[ (]DEPS( kv_[a-z]+)+' <<<"$line" | sed 's/.DEPS//; s/kv_//g' || true)
   deps[$folder]=$(xargs <<<"$named")
 done
