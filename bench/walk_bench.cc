@@ -23,6 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/animation_lumps.h"
+#include "game/game_lumps.h"
+#include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "scale_wad.h"
 #include "support/fixed_clock.h"
@@ -34,11 +37,8 @@
 #include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_lumps.h"
 #include "wad/in_place_route.h"
 #include "wad/sidedefs_lump.h"
-#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

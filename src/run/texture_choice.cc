@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "game/iwad_file.h"
 #include "run/command_line.h"
-#include "wad/iwad_file.h"
 #include "wad/level_lookup.h"
 
 namespace kv {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/animation_lumps.h"
 #include "looks/look.h"
 #include "looks/texture_looks.h"
 #include "textures/texture_list.h"
-#include "wad/animation_lumps.h"
 
 namespace kv {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "game/game_lumps.h"
+#include "game/texture_layouts.h"
 #include "support/memory_file_system.h"
-#include "wad/game_lumps.h"
 #include "wad/sidedefs_lump.h"
-#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "base/fault.h"
+#include "game/texture_layouts.h"
 #include "support/memory_file_system.h"
 #include "support/test_wad.h"
 #include "support/wad_builder.h"
-#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {

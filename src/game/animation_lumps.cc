@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/animation_lumps.h"
+#include "game/animation_lumps.h"
 
 #include <cstdint>
 #include <string_view>

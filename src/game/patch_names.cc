@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/patch_names.h"
+#include "game/patch_names.h"
 
 #include <algorithm>
 #include <cstdint>

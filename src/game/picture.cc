@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/picture.h"
+#include "game/picture.h"
 
 #include <string_view>
 #include <vector>

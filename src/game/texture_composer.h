@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_LOOKS_TEXTURE_COMPOSER_H_
-#define KVELLAN6_LOOKS_TEXTURE_COMPOSER_H_
+#ifndef KVELLAN6_GAME_TEXTURE_COMPOSER_H_
+#define KVELLAN6_GAME_TEXTURE_COMPOSER_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
-#include "looks/look.h"
-#include "wad/picture.h"
-#include "wad/texture_layouts.h"
+#include "game/picture.h"
+#include "game/texture_layouts.h"
 
 namespace kv {
+
+// How many of a texture's pixels show each palette index.
+using PixelCounts = std::array<std::uint32_t, 256>;
 
 // What composing may cost in all, in steps of about a pixel each. A list
 // can claim textures of 32767 by 32767 pixels, each drawn from thousands
@@ -52,4 +55,4 @@ std::optional<PixelCounts> ComposeTexture(
 
 }  // namespace kv
 
-#endif  // KVELLAN6_LOOKS_TEXTURE_COMPOSER_H_
+#endif  // KVELLAN6_GAME_TEXTURE_COMPOSER_H_

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_ANIMATION_LUMPS_H_
-#define KVELLAN6_WAD_ANIMATION_LUMPS_H_
+#ifndef KVELLAN6_GAME_ANIMATION_LUMPS_H_
+#define KVELLAN6_GAME_ANIMATION_LUMPS_H_
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "wad/game_lumps.h"
+#include "game/game_lumps.h"
 
 namespace kv {
 
@@ -59,4 +59,4 @@ GameAnimations ReadGameAnimations(const GameLumps& lumps);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_ANIMATION_LUMPS_H_
+#endif  // KVELLAN6_GAME_ANIMATION_LUMPS_H_

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_PATCH_NAMES_H_
-#define KVELLAN6_WAD_PATCH_NAMES_H_
+#ifndef KVELLAN6_GAME_PATCH_NAMES_H_
+#define KVELLAN6_GAME_PATCH_NAMES_H_
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "wad/game_lumps.h"
+#include "game/game_lumps.h"
 
 namespace kv {
 
@@ -22,4 +22,4 @@ std::vector<std::string> ReadPatchNames(const GameLump& lump);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_PATCH_NAMES_H_
+#endif  // KVELLAN6_GAME_PATCH_NAMES_H_

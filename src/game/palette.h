@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_PALETTE_H_
-#define KVELLAN6_WAD_PALETTE_H_
+#ifndef KVELLAN6_GAME_PALETTE_H_
+#define KVELLAN6_GAME_PALETTE_H_
 
 #include <array>
 #include <cstdint>
 
-#include "wad/game_lumps.h"
+#include "game/game_lumps.h"
 
 namespace kv {
 
@@ -27,4 +27,4 @@ Palette ReadPalette(const GameLump& lump);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_PALETTE_H_
+#endif  // KVELLAN6_GAME_PALETTE_H_

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_IWAD_FILE_H_
-#define KVELLAN6_WAD_IWAD_FILE_H_
+#ifndef KVELLAN6_GAME_IWAD_FILE_H_
+#define KVELLAN6_GAME_IWAD_FILE_H_
 
 #include <optional>
 #include <string>
 
+#include "game/game_lumps.h"
 #include "wad/file_system.h"
-#include "wad/game_lumps.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -56,4 +56,4 @@ GameLumps LumpsOverIwad(WadFile& wad, const WadDirectory& directory,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_IWAD_FILE_H_
+#endif  // KVELLAN6_GAME_IWAD_FILE_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/texture_layouts.h"
+#include "game/texture_layouts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/iwad_file.h"
+#include "game/iwad_file.h"
 
 #include <optional>
 #include <utility>

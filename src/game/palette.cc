@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/palette.h"
+#include "game/palette.h"
 
 #include <string>
 

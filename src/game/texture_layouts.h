@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_TEXTURE_LAYOUTS_H_
-#define KVELLAN6_WAD_TEXTURE_LAYOUTS_H_
+#ifndef KVELLAN6_GAME_TEXTURE_LAYOUTS_H_
+#define KVELLAN6_GAME_TEXTURE_LAYOUTS_H_
 
 #include <compare>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "wad/game_lumps.h"
+#include "game/game_lumps.h"
 
 namespace kv {
 
@@ -73,4 +73,4 @@ std::optional<std::vector<TextureLayout>> ReadTextureLayouts(
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_TEXTURE_LAYOUTS_H_
+#endif  // KVELLAN6_GAME_TEXTURE_LAYOUTS_H_

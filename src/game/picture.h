@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_PICTURE_H_
-#define KVELLAN6_WAD_PICTURE_H_
+#ifndef KVELLAN6_GAME_PICTURE_H_
+#define KVELLAN6_GAME_PICTURE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -66,4 +66,4 @@ class Picture {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_PICTURE_H_
+#endif  // KVELLAN6_GAME_PICTURE_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "looks/texture_composer.h"
+#include "game/texture_composer.h"
 
 #include <algorithm>
 #include <vector>

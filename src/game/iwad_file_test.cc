@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/iwad_file.h"
+#include "game/iwad_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "game/texture_layouts.h"
 #include "support/memory_file_system.h"
 #include "support/test_wad.h"
 #include "support/wad_builder.h"
-#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_GAME_LUMPS_H_
-#define KVELLAN6_WAD_GAME_LUMPS_H_
+#ifndef KVELLAN6_GAME_GAME_LUMPS_H_
+#define KVELLAN6_GAME_GAME_LUMPS_H_
 
 #include <cstdint>
 #include <optional>
@@ -58,4 +58,4 @@ class GameLumps {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_GAME_LUMPS_H_
+#endif  // KVELLAN6_GAME_GAME_LUMPS_H_

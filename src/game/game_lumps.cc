@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/game_lumps.h"
+#include "game/game_lumps.h"
 
 #include <cstdint>
 #include <unordered_map>
