@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/animation_lumps.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,24 @@ namespace kv {
 namespace {
 
 constexpr std::size_t kNameField = 9;
+
+// chocolate-doom's list, which Boom's ports ship as their default ANIMATED
+// lump.
+constexpr std::array<std::array<std::string_view, 2>, 13> kBuiltInRanges{{
+    {"BLODGR1", "BLODGR4"},
+    {"SLADRIP1", "SLADRIP3"},
+    {"BLODRIP1", "BLODRIP4"},
+    {"FIREWALA", "FIREWALL"},
+    {"GSTFONT1", "GSTFONT3"},
+    {"FIRELAV3", "FIRELAVA"},
+    {"FIREMAG1", "FIREMAG3"},
+    {"FIREBLU1", "FIREBLU2"},
+    {"ROCKRED1", "ROCKRED3"},
+    {"BFALL1", "BFALL4"},
+    {"SFALL1", "SFALL4"},
+    {"WFALL1", "WFALL4"},
+    {"DBRAIN1", "DBRAIN4"},
+}};
 
 // Calls record(bytes) for each whole record of the lump, in order, until it
 // returns false; a part-record at the end is no record.
@@ -76,6 +95,14 @@ GameAnimations ReadGameAnimations(const GameLumps& lumps) {
     animations.ranges = ReadAnimatedLump(*found[1]);
   }
   return animations;
+}
+
+std::vector<AnimatedRange> BuiltInAnimatedRanges() {
+  std::vector<AnimatedRange> ranges;
+  for (const auto& [first, last] : kBuiltInRanges) {
+    ranges.push_back({TextureNameOf(first), TextureNameOf(last)});
+  }
+  return ranges;
 }
 
 }  // namespace kv

@@ -46,6 +46,11 @@ std::vector<SwitchPair> ReadSwitchesLump(const GameLump& lump);
 // list or of the lump. Flats are left out. Throws as ReadSwitchesLump.
 std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump);
 
+// The texture ranges the engines animate without an ANIMATED lump, in the
+// order they list them. A range the list lacks the first texture of is
+// passed over, as the engines pass it.
+std::vector<AnimatedRange> BuiltInAnimatedRanges();
+
 // What the game's lumps say of its switches and animations: the pairs of
 // the last SWITCHES lump and the texture ranges of the last ANIMATED lump
 // that the game finds, each empty where there is none.
