@@ -8,7 +8,6 @@
 #include "base/fault.h"
 #include "run/level_list.h"
 #include "run/switch_slip.h"
-#include "screen/main_screen.h"
 
 namespace kv {
 namespace {
