@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "run/level_choice.h"
-#include "run/options.h"
 #include "base/clock.h"
+#include "cli/level_choice.h"
+#include "cli/options.h"
 
 namespace kv {
 

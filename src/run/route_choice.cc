@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "run/route_choice.h"
 
+#include "cli/command_line.h"
 #include "pwad/output_route.h"
-#include "run/command_line.h"
 #include "screen/main_screen.h"
 #include "wad/dry_run_route.h"
 #include "wad/in_place_route.h"

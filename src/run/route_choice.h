@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "cli/options.h"
 #include "pwad/output_route.h"
-#include "run/options.h"
 #include "run/run_summary.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "run/command_line.h"
-#include "run/level_choice.h"
-#include "run/level_listing.h"
+#include "cli/command_line.h"
+#include "cli/level_choice.h"
+#include "cli/level_listing.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
 #include "run/route_choice.h"

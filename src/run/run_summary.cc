@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "run/run_summary.h"
 
-#include "run/seed_text.h"
+#include "cli/seed_text.h"
 
 namespace kv {
 namespace {

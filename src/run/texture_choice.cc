@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "cli/command_line.h"
 #include "game/iwad_file.h"
-#include "run/command_line.h"
 #include "wad/level_lookup.h"
 
 namespace kv {

@@ -2,7 +2,7 @@
 #ifndef KVELLAN6_RUN_TEXTURE_CHOICE_H_
 #define KVELLAN6_RUN_TEXTURE_CHOICE_H_
 
-#include "run/options.h"
+#include "cli/options.h"
 #include "textures/draw_rule.h"
 #include "wad/file_system.h"
 #include "wad/wad_directory.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/level_list.h"
+#include "cli/level_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run/option_parser.h"
+#include "cli/option_parser.h"
 
 namespace kv {
 namespace {

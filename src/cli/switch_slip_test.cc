@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/switch_slip.h"
+#include "cli/switch_slip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_COMMAND_LINE_H_
-#define KVELLAN6_RUN_COMMAND_LINE_H_
+#ifndef KVELLAN6_CLI_COMMAND_LINE_H_
+#define KVELLAN6_CLI_COMMAND_LINE_H_
 
 #include <string>
 #include <string_view>
@@ -58,4 +58,4 @@ bool IsValidRange(const CommandLine& commandLine);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_COMMAND_LINE_H_
+#endif  // KVELLAN6_CLI_COMMAND_LINE_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/command_line.h"
+#include "cli/command_line.h"
 
 #include "base/ascii.h"
 #include "wad/level_lookup.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/level_list.h"
+#include "cli/level_list.h"
 
 #include <optional>
 #include <set>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/ascii.h"
-#include "run/option_parser.h"
+#include "cli/option_parser.h"
 
 namespace kv {
 namespace {

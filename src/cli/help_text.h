@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_HELP_TEXT_H_
-#define KVELLAN6_RUN_HELP_TEXT_H_
+#ifndef KVELLAN6_CLI_HELP_TEXT_H_
+#define KVELLAN6_CLI_HELP_TEXT_H_
 
 #include <ostream>
 #include <string_view>
 
 namespace kv {
+
+// Where every line about a command line that cannot be run points.
+inline constexpr char kHelpHint[] = "try 'kvellan6 --help'";
 
 // True only for "/H" or "/?" alone, in either case: "/H " with a blank,
 // "/HELP" and "-H" are ordinary starts.
@@ -23,4 +26,4 @@ void ShowVersion(std::ostream& out);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_HELP_TEXT_H_
+#endif  // KVELLAN6_CLI_HELP_TEXT_H_

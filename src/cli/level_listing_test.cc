@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/level_listing.h"
+#include "cli/level_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_LEVEL_LIST_H_
-#define KVELLAN6_RUN_LEVEL_LIST_H_
+#ifndef KVELLAN6_CLI_LEVEL_LIST_H_
+#define KVELLAN6_CLI_LEVEL_LIST_H_
 
 #include <string_view>
 #include <vector>
@@ -30,4 +30,4 @@ bool NamesLevels(std::string_view list);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_LEVEL_LIST_H_
+#endif  // KVELLAN6_CLI_LEVEL_LIST_H_

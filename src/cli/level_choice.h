@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_LEVEL_CHOICE_H_
-#define KVELLAN6_RUN_LEVEL_CHOICE_H_
+#ifndef KVELLAN6_CLI_LEVEL_CHOICE_H_
+#define KVELLAN6_CLI_LEVEL_CHOICE_H_
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "run/command_line.h"
-#include "run/options.h"
+#include "cli/command_line.h"
+#include "cli/options.h"
 #include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 
@@ -59,4 +59,4 @@ RunRequest ReadRunRequest(const std::string& commandTail,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_LEVEL_CHOICE_H_
+#endif  // KVELLAN6_CLI_LEVEL_CHOICE_H_

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/options.h"
+#include "cli/options.h"
 
 #include <string>
 #include <vector>
 
-#include "run/command_line.h"
-#include "run/command_tail.h"
-#include "run/kept_groups.h"
-#include "run/level_list.h"
-#include "run/seed_text.h"
+#include "cli/command_line.h"
+#include "cli/command_tail.h"
+#include "cli/kept_groups.h"
+#include "cli/level_list.h"
+#include "cli/seed_text.h"
 
 namespace kv {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_LEVEL_LISTING_H_
-#define KVELLAN6_RUN_LEVEL_LISTING_H_
+#ifndef KVELLAN6_CLI_LEVEL_LISTING_H_
+#define KVELLAN6_CLI_LEVEL_LISTING_H_
 
 #include <string>
 
@@ -22,4 +22,4 @@ std::string LevelListingText(const WadDirectory& directory);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_LEVEL_LISTING_H_
+#endif  // KVELLAN6_CLI_LEVEL_LISTING_H_

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_SEED_TEXT_H_
-#define KVELLAN6_RUN_SEED_TEXT_H_
+#ifndef KVELLAN6_CLI_SEED_TEXT_H_
+#define KVELLAN6_CLI_SEED_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -23,4 +23,4 @@ std::string SeedLine(const TimeOfDay& seed);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_SEED_TEXT_H_
+#endif  // KVELLAN6_CLI_SEED_TEXT_H_

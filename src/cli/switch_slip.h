@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_SWITCH_SLIP_H_
-#define KVELLAN6_RUN_SWITCH_SLIP_H_
+#ifndef KVELLAN6_CLI_SWITCH_SLIP_H_
+#define KVELLAN6_CLI_SWITCH_SLIP_H_
 
 #include <optional>
 #include <string>
@@ -19,4 +19,4 @@ std::string SlipHint(std::string_view commandTail,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_SWITCH_SLIP_H_
+#endif  // KVELLAN6_CLI_SWITCH_SLIP_H_

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/kept_groups.h"
+#include "cli/kept_groups.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "run/option_parser.h"
+#include "cli/option_parser.h"
 
 namespace kv {
 namespace {

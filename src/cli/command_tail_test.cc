@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/command_tail.h"
+#include "cli/command_tail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_COMMAND_TAIL_H_
-#define KVELLAN6_RUN_COMMAND_TAIL_H_
+#ifndef KVELLAN6_CLI_COMMAND_TAIL_H_
+#define KVELLAN6_CLI_COMMAND_TAIL_H_
 
 #include <span>
 #include <string>
@@ -18,4 +18,4 @@ std::string FormCommandTail(std::span<const std::string> words);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_COMMAND_TAIL_H_
+#endif  // KVELLAN6_CLI_COMMAND_TAIL_H_

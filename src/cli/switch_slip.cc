@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/switch_slip.h"
+#include "cli/switch_slip.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/ascii.h"
-#include "run/command_line.h"
-#include "run/standard_error.h"
+#include "cli/command_line.h"
+#include "cli/help_text.h"
 
 namespace kv {
 namespace {

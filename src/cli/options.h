@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_OPTIONS_H_
-#define KVELLAN6_RUN_OPTIONS_H_
+#ifndef KVELLAN6_CLI_OPTIONS_H_
+#define KVELLAN6_CLI_OPTIONS_H_
 
 #include <optional>
 #include <span>
 #include <string>
 
-#include "run/option_parser.h"
 #include "base/clock.h"
+#include "cli/option_parser.h"
 #include "textures/draw_rule.h"
 #include "textures/texture_list.h"
 
@@ -67,4 +67,4 @@ Arguments ParseArguments(std::span<const std::string> words);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_OPTIONS_H_
+#endif  // KVELLAN6_CLI_OPTIONS_H_

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_VERSION_H_
-#define KVELLAN6_RUN_VERSION_H_
+#ifndef KVELLAN6_CLI_VERSION_H_
+#define KVELLAN6_CLI_VERSION_H_
 
 #include <string_view>
 
@@ -11,4 +11,4 @@ inline constexpr std::string_view kToolVersion = "kvellan6 1.06";
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_VERSION_H_
+#endif  // KVELLAN6_CLI_VERSION_H_

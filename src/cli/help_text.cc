@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/help_text.h"
+#include "cli/help_text.h"
 
-#include "run/version.h"
+#include "cli/version.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_KEPT_GROUPS_H_
-#define KVELLAN6_RUN_KEPT_GROUPS_H_
+#ifndef KVELLAN6_CLI_KEPT_GROUPS_H_
+#define KVELLAN6_CLI_KEPT_GROUPS_H_
 
 #include <string>
 #include <string_view>
@@ -21,4 +21,4 @@ std::string KeptGroupsText(const TextureGroupSet& groups);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_KEPT_GROUPS_H_
+#endif  // KVELLAN6_CLI_KEPT_GROUPS_H_

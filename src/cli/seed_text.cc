@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/seed_text.h"
+#include "cli/seed_text.h"
 
 #include <cstddef>
 
-#include "run/option_parser.h"
+#include "cli/option_parser.h"
 
 namespace kv {
 namespace {

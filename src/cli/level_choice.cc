@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/level_choice.h"
+#include "cli/level_choice.h"
 
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "base/fault.h"
-#include "run/level_list.h"
-#include "run/switch_slip.h"
+#include "cli/level_list.h"
+#include "cli/switch_slip.h"
 
 namespace kv {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "run/option_parser.h"
+#include "cli/option_parser.h"
 
 #include <gtest/gtest.h>
 

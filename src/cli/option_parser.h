@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_RUN_OPTION_PARSER_H_
-#define KVELLAN6_RUN_OPTION_PARSER_H_
+#ifndef KVELLAN6_CLI_OPTION_PARSER_H_
+#define KVELLAN6_CLI_OPTION_PARSER_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -164,4 +164,4 @@ std::size_t ReadOptions(std::span<const std::string> words,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_RUN_OPTION_PARSER_H_
+#endif  // KVELLAN6_CLI_OPTION_PARSER_H_
