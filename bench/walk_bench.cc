@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@
 #include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
 
 namespace {
 
@@ -65,14 +67,17 @@ std::vector<kv::testing::BuiltLump> SidedefsOf(const std::string& wad) {
 // Seconds to walk every SIDEDEFS lump of the WAD once; its bytes are then
 // put back as they were, so that every round walks the same bytes.
 double WalkOnce(kv::WadFile& wad, kv::SidedefsLump& sidedefs,
-                const std::string& original,
+                kv::InPlaceRoute& inPlace, const std::string& original,
                 const std::vector<kv::testing::BuiltLump>& lumps,
                 const kv::NameLookup& lookup) {
   NoProgress listener;
   const auto start = std::chrono::steady_clock::now();
   for (const kv::testing::BuiltLump& lump : lumps) {
     sidedefs.Start(lump.offset, lump.size);
-    kv::RewriteSidedefs(sidedefs, lookup, listener);
+    kv::SidedefWalk walk(sidedefs, lookup, listener);
+    while (const std::optional<kv::WalkedStretch> stretch = walk.WalkOn()) {
+      inPlace.TakeWalked(*stretch);
+    }
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   wad.WriteAt(0, {reinterpret_cast<const std::uint8_t*>(original.data()),
@@ -124,10 +129,11 @@ void Measure(const Input& input, const std::string& label,
   kv::WadFile wad =
       kv::WadFile::Open(files, "W.WAD", kv::FileAccess::kReadWrite, "W.WAD");
   kv::InPlaceRoute inPlace(wad);
-  kv::SidedefsLump sidedefs(wad, inPlace);
+  kv::SidedefsLump sidedefs(wad);
   std::vector<double> seconds;
   for (int round = 0; round < rounds; ++round) {
-    seconds.push_back(WalkOnce(wad, sidedefs, input.wad, lumps, lookup));
+    seconds.push_back(
+        WalkOnce(wad, sidedefs, inPlace, input.wad, lumps, lookup));
   }
   wad.Close();
   std::sort(seconds.begin(), seconds.end());

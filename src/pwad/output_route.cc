@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "pwad/output_path.h"
 #include "pwad/pwad_writer.h"
 #include "pwad/whole_map.h"
-#include "wad/sidedefs_lump.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 namespace {
@@ -86,11 +87,17 @@ class OutputRoute final : public LevelRoute {
   }
 
   // Every byte of the lump, changed or not, goes in order into the
-  // SIDEDEFS lump that BeginMap began.
-  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
-                  std::uint64_t end) override {
-    lump.ReadWalked(from, end,
-                    [this](std::string_view bytes) { pwad_.AddToLump(bytes); });
+  // SIDEDEFS lump that BeginMap began: those the walk left, then any that
+  // it went on past without reading, from the WAD.
+  void TakeWalked(const WalkedStretch& stretch) override {
+    const std::span<const std::uint8_t> walked = stretch.walked;
+    pwad_.AddToLump(
+        {reinterpret_cast<const char*>(walked.data()), walked.size()});
+    if (stretch.size > walked.size()) {
+      pwad_.AddToLump(
+          wad_.ReadAt(stretch.offset + walked.size(),
+                      static_cast<std::size_t>(stretch.size - walked.size())));
+    }
   }
 
   void FinishMap(const LevelLump& level) override {

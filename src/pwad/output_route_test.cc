@@ -13,9 +13,8 @@
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
-#include "support/test_wad.h"
 #include "support/wad_builder.h"
-#include "wad/sidedefs_lump.h"
+#include "support/walked_bytes.h"
 
 namespace kv {
 namespace {
@@ -66,16 +65,20 @@ class OpenOutputRouteTest : public ::testing::Test {
   }
 
   // Each level walked as the run walks it, a name written into the first
-  // record's upper texture.
+  // record's upper texture, its lump handed back in two stretches; the
+  // second holds only its first byte in memory, as where the walk went on
+  // past bytes it never read.
   void WalkEveryLevel(LevelRoute& route) {
-    SidedefsLump lump(*wad, route);
     for (const LevelLump& level : levels) {
       route.BeginMap(level);
-      lump.Start(static_cast<std::uint64_t>(level.offset),
-                 static_cast<std::uint64_t>(level.lumpSize));
-      testing::WriteField(lump, 4,
-                          level.levelNumber == 1 ? "WALKED01" : "WALKED02");
-      lump.Finish();
+      const auto offset = static_cast<std::uint64_t>(level.offset);
+      testing::WalkedBytes first(wadBytes, offset, 30);
+      first.Write(4, level.levelNumber == 1 ? "WALKED01" : "WALKED02");
+      route.TakeWalked(first.Stretch());
+      const testing::WalkedBytes second(
+          wadBytes, offset + 30,
+          static_cast<std::uint64_t>(level.lumpSize) - 30);
+      route.TakeWalked(second.Stretch(1));
       route.FinishMap(level);
     }
   }

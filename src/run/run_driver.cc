@@ -35,6 +35,7 @@
 #include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 namespace {
@@ -178,11 +179,11 @@ class RunDriver {
   }
 
   // From the earliest chosen level in play order to the latest, each with a
-  // freshly drawn substitution table, its walked bytes going where the
-  // route sends them.
+  // freshly drawn substitution table, each stretch of its walked bytes
+  // going where the route sends it before the walk reads on.
   void RewriteLevels(const std::vector<LevelLump>& levels, const DrawRule& rule,
                      LevelRoute& route) {
-    SidedefsLump lump(*wad_, route);
+    SidedefsLump lump(*wad_);
     SteppingClock clock(seed_);
     SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
                             rule);
@@ -197,7 +198,11 @@ class RunDriver {
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
-      account_.LookedAt(RewriteSidedefs(lump, lookup, listener));
+      SidedefWalk walk(lump, lookup, listener);
+      while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
+        route.TakeWalked(*stretch);
+      }
+      account_.LookedAt(walk.lookedUp());
       route.FinishMap(level);
     }
     route.Finish();

@@ -8,10 +8,10 @@ namespace {
 
 // The walk through one window of the lump; its fields are read and written
 // through the window's writer, and looked up in the lookup.
-class SidedefWalk {
+class WindowWalk {
  public:
-  SidedefWalk(const SidedefsLump& lump, const NameLookup& lookup,
-              SidedefsLump::FieldWriter& writer)
+  WindowWalk(const SidedefsLump& lump, const NameLookup& lookup,
+             SidedefsLump::FieldWriter& writer)
       : lookup_(lookup),
         writer_(writer),
         wholeRecordsEnd_(lump.size() / sidedef::kSize * sidedef::kSize) {}
@@ -88,29 +88,33 @@ class SidedefWalk {
 
 }  // namespace
 
-// The first record's offsets are passed over: every step begins at a
-// record's upper texture. Each window is walked by a walk of its own, whose
-// writer the compilers keep in registers.
-std::uint64_t RewriteSidedefs(SidedefsLump& lump, const NameLookup& lookup,
-                              StepListener& listener) {
-  std::uint64_t lookedUp = 0;
-  std::uint64_t step = sidedef::kUpperTexture;
-  std::uint64_t nextToReport = 0;
-  const auto walkWindow = [&](SidedefsLump::FieldWriter& writer) {
-    SidedefWalk walk(lump, lookup, writer);
-    const std::uint64_t stepsEnd = lump.stepsEnd();
-    while (step < stepsEnd) {
-      if (step >= nextToReport) nextToReport = listener.StepAt(step);
-      step = walk.Step(step);
-    }
-    lookedUp += walk.lookedUp();
-  };
-  while (step < lump.size()) {
-    if (step >= lump.stepsEnd()) lump.Load(step);
-    lump.WriteWindow(walkWindow);
+// Each window is walked by a walk of its own, whose writer the compilers
+// keep in registers, and so are the step and the walk's lookup and
+// listener: held as locals, not as members, which a write into the window's
+// bytes might change for all the compilers know.
+std::optional<WalkedStretch> SidedefWalk::WalkOn() {
+  if (step_ < lump_.size()) {
+    if (step_ >= lump_.stepsEnd()) lump_.Load(step_);
+    SidedefsLump& lump = lump_;
+    const NameLookup& lookup = lookup_;
+    StepListener& listener = listener_;
+    std::uint64_t step = step_;
+    std::uint64_t nextToReport = nextToReport_;
+    std::uint64_t lookedUp = 0;
+    lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+      WindowWalk walk(lump, lookup, writer);
+      const std::uint64_t stepsEnd = lump.stepsEnd();
+      while (step < stepsEnd) {
+        if (step >= nextToReport) nextToReport = listener.StepAt(step);
+        step = walk.Step(step);
+      }
+      lookedUp = walk.lookedUp();
+    });
+    step_ = step;
+    nextToReport_ = nextToReport;
+    lookedUp_ += lookedUp;
   }
-  lump.Finish();
-  return lookedUp;
+  return lump_.HandBack(step_);
 }
 
 }  // namespace kv

@@ -3,9 +3,12 @@
 #define KVELLAN6_TEXTURES_SIDEDEF_REWRITER_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "textures/name_lookup.h"
+#include "wad/sidedef_record.h"
 #include "wad/sidedefs_lump.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 
@@ -19,12 +22,36 @@ class StepListener {
   virtual std::uint64_t StepAt(std::uint64_t offset) = 0;
 };
 
-// Walks one level's SIDEDEFS lump and writes, over every texture field it
-// looks up, the substitute lookup gives it, if any; when it returns, the
-// lump's route has taken every byte of it. Returns how many texture fields
-// it looked up.
-std::uint64_t RewriteSidedefs(SidedefsLump& lump, const NameLookup& lookup,
-                              StepListener& listener);
+// The walk of one level's SIDEDEFS lump, a window at a time: over every
+// texture field it looks up it writes the substitute lookup gives it, if
+// any, and it hands the lump back in stretches, each before the next
+// window is read, to go where the run's route sends them.
+class SidedefWalk {
+ public:
+  // lump has been started on the level's lump; all three must outlive the
+  // walk.
+  SidedefWalk(SidedefsLump& lump, const NameLookup& lookup,
+              StepListener& listener)
+      : lump_(lump), lookup_(lookup), listener_(listener) {}
+
+  // Walks the steps of the lump's next window, and hands back the stretch
+  // that they leave final: the bytes before the next step, or the rest of
+  // the lump. Nothing once the whole lump has been handed back.
+  std::optional<WalkedStretch> WalkOn();
+
+  // How many texture fields it has looked up.
+  std::uint64_t lookedUp() const { return lookedUp_; }
+
+ private:
+  SidedefsLump& lump_;
+  const NameLookup& lookup_;
+  StepListener& listener_;
+  // The first record's offsets are passed over: every step begins at a
+  // record's upper texture.
+  std::uint64_t step_ = sidedef::kUpperTexture;
+  std::uint64_t nextToReport_ = 0;
+  std::uint64_t lookedUp_ = 0;
+};
 
 }  // namespace kv
 

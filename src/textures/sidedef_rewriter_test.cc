@@ -5,45 +5,40 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/collecting_route.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
-#include "textures/random_source.h"
-#include "textures/substitution_table.h"
-#include "textures/texture_list.h"
-#include "wad/in_place_route.h"
 
 namespace kv {
 namespace {
-
-// The first slot whose name is exactly field, byte for byte: the one whose
-// substitute the walk writes, as the original's scan found it.
-std::optional<int> FirstSlotOf(const SubstitutionTable& table,
-                               std::string_view field) {
-  const std::vector<std::string>& names = table.sourceNames();
-  const auto found = std::find(names.begin(), names.end(), field);
-  if (found == names.end()) return std::nullopt;
-  return static_cast<int>(found - names.begin());
-}
 
 using testing::Sidedef;
 using testing::SidedefBytes;
 using testing::TextureField;
 
-// Slots of the table that the cases below name.
-constexpr int kStartan3 = 71;
-constexpr int kSw1brn1 = 30;
-constexpr int kBrown1 = 98;
-constexpr int kSw1stone = 16;
-constexpr int kSw1vine = 19;
-constexpr int kMarble2 = 131;
+// The names the walk's lookup holds; all but SLADSKUL are given a
+// substitute.
+const std::vector<std::string> kNames = {
+    TextureField("STARTAN3"), TextureField("SW1BRN1"),  TextureField("BROWN1"),
+    TextureField("STARG3"),   TextureField("SW1VINE"),  TextureField("LITE3"),
+    TextureField("DOOR1"),    TextureField("SLADSKUL"),
+};
+
+// The substitute the lookup gives a name: its first letter turned to Z,
+// so that every write shows.
+std::string Substitute(std::string_view name) {
+  std::string substitute = TextureField(name);
+  substitute[0] = 'Z';
+  return substitute;
+}
+
+std::string BytesOf(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 using Steps = std::vector<std::uint64_t>;
 
@@ -57,73 +52,55 @@ class StepRecorder : public StepListener {
   std::vector<std::uint64_t> steps;
 };
 
-// Walks one lump that stands between bytes of other lumps, so that a write
-// outside it shows.
-class SidedefRewriterTest : public ::testing::Test {
+// Walks one lump that stands between bytes of other lumps, from a WAD only
+// read, and takes the stretches it hands back as both routes take them.
+class SidedefWalkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    table =
-        std::make_unique<SubstitutionTable>(LoadTextureNames(), random, clock);
-    table->BuildSubstitutionTable();
-    lookup = std::make_unique<NameLookup>(table->sourceNames());
-    table->ShowTo(*lookup);
+  SidedefWalkTest() : lookup(kNames) {
+    for (const std::string& name : kNames) {
+      if (name != TextureField("SLADSKUL")) {
+        substitutes.push_back(Substitute(name));
+        lookup.Give(name, substitutes.back().data());
+      }
+    }
   }
 
-  // The lump as the walk left it; checks that nothing around it changed,
-  // and that the walk handed on from a read-only WAD, as to a PWAD, gives
-  // the same bytes.
-  std::string Walk(const std::string& lump) {
-    const std::string before(100, '\xee');
-    const std::string after(100, '\xdd');
-    files.Add("W.WAD", before + lump + after);
-    WadFile wad =
-        WadFile::Open(files, "W.WAD", FileAccess::kReadWrite, "W.WAD");
-    InPlaceRoute inPlace(wad);
-    SidedefsLump sidedefs(wad, inPlace);
+  // The lump as the walk left it. Its stretches follow each other from the
+  // lump's first byte to its last; their bytes, and past what they hold
+  // the file's, make it, as they make a PWAD's lump; and the fields they
+  // say were written, each over its old bytes, give the same, as in place.
+  std::string Walk(const std::string& lump,
+                   const std::string& before = std::string(100, '\xee'),
+                   const std::string& after = std::string(100, '\xdd')) {
+    const std::string file = before + lump + after;
+    files.Add("W.WAD", file);
+    files.SetReadOnly("W.WAD");
+    WadFile wad = WadFile::Open(files, "W.WAD", FileAccess::kRead, "W.WAD");
+    SidedefsLump sidedefs(wad);
     sidedefs.Start(before.size(), lump.size());
-    const std::size_t stepsBefore = recorder.steps.size();
-    RewriteSidedefs(sidedefs, *lookup, recorder);
+    SidedefWalk walk(sidedefs, lookup, *listener);
+    std::string handedOn;
+    std::string inPlace = lump;
+    while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
+      EXPECT_EQ(stretch->offset, before.size() + handedOn.size());
+      const std::string walked = BytesOf(stretch->walked);
+      for (const WrittenField& field : stretch->written) {
+        const std::size_t at = handedOn.size() + field.at;
+        EXPECT_LE(at + 8, lump.size());
+        EXPECT_EQ(std::string(field.old.begin(), field.old.end()),
+                  lump.substr(at, 8));
+        inPlace.replace(at, 8, walked.substr(field.at, 8));
+      }
+      handedOn += walked;
+      handedOn += file.substr(stretch->offset + walked.size(),
+                              stretch->size - walked.size());
+    }
     wad.Close();
-    const std::string file = files.Contents("W.WAD");
-    EXPECT_EQ(file.size(), before.size() + lump.size() + after.size());
-    EXPECT_EQ(file.substr(0, before.size()), before);
-    EXPECT_EQ(file.substr(before.size() + lump.size()), after);
-    const std::string walked = file.substr(before.size(), lump.size());
-
-    const Steps inPlaceSteps(recorder.steps.begin() + stepsBefore,
-                             recorder.steps.end());
-    EXPECT_TRUE(WalkOut(before + lump + after, before.size(), lump.size(),
-                        inPlaceSteps) == walked)
-        << "handed on, the lump differs";
-    return walked;
-  }
-
-  // The same walk from a read-only WAD, every byte handed on: the lump as
-  // it was handed. Checks that the WAD is unchanged and that the walk took
-  // the same steps.
-  std::string WalkOut(const std::string& wadBytes, std::uint64_t offset,
-                      std::uint64_t size, const Steps& inPlaceSteps) {
-    MemoryFileSystem own;
-    own.Add("W.WAD", wadBytes);
-    own.SetReadOnly("W.WAD");
-    WadFile wad = WadFile::Open(own, "W.WAD", FileAccess::kRead, "W.WAD");
-    StepRecorder steps;
-    testing::CollectingRoute out;
-    SidedefsLump sidedefs(wad, out);
-    sidedefs.Start(offset, size);
-    RewriteSidedefs(sidedefs, *lookup, steps);
-    wad.Close();
-    EXPECT_TRUE(own.Contents("W.WAD") == wadBytes) << "the WAD changed";
-    EXPECT_EQ(steps.steps, inPlaceSteps);
-    return out.walked;
-  }
-
-  // The substitute of a slot; the cases need one that differs from the
-  // name, so that a write shows.
-  std::string Substitute(int slot) {
-    const std::string& substitute = table->substituteNames()[slot];
-    EXPECT_NE(substitute, table->sourceNames()[slot]) << "slot " << slot;
-    return substitute;
+    EXPECT_EQ(handedOn.size(), lump.size());
+    EXPECT_TRUE(handedOn == inPlace) << "the fields written are not all";
+    EXPECT_TRUE(files.Contents("W.WAD") == file) << "the WAD changed";
+    lookedUp = walk.lookedUp();
+    return handedOn;
   }
 
   static std::string Field(const std::string& lump, int record, int offset) {
@@ -141,9 +118,9 @@ class SidedefRewriterTest : public ::testing::Test {
   }
 
   // The lump as the walk should leave it: every field that a step looks up
-  // in a whole record holds the substitute of the first slot of its name,
-  // if it has one, and every other byte is as it was.
-  std::string WalkedByTheRules(const std::string& lump) const {
+  // in a whole record holds the substitute of its name, if it has one, and
+  // every other byte is as it was.
+  static std::string WalkedByTheRules(const std::string& lump) {
     std::string walked = lump;
     for (std::uint64_t step : StepsOf(lump)) {
       const bool upper = lump[step] != '-';
@@ -152,51 +129,53 @@ class SidedefRewriterTest : public ::testing::Test {
            {std::pair{step, upper}, std::pair{step + 8, lower},
             std::pair{step + 16, !upper && !lower}}) {
         if (!looked || field + 8 > lump.size() / 30 * 30) continue;
-        const std::optional<int> slot =
-            FirstSlotOf(*table, lump.substr(field, 8));
-        if (slot && !table->substituteNames()[*slot].empty()) {
-          walked.replace(field, 8, table->substituteNames()[*slot]);
+        const std::string name = lump.substr(field, 8);
+        if (name == TextureField("SLADSKUL")) continue;
+        if (std::find(kNames.begin(), kNames.end(), name) != kNames.end()) {
+          walked.replace(field, 8, Substitute(name));
         }
       }
     }
     return walked;
   }
 
-  FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-  RandomSource random;
-  std::unique_ptr<SubstitutionTable> table;
-  std::unique_ptr<NameLookup> lookup;
+  NameLookup lookup;
+  std::vector<std::string> substitutes;
   MemoryFileSystem files;
   StepRecorder recorder;
+  StepListener* listener = &recorder;
+  std::uint64_t lookedUp = 0;
 };
 
 constexpr int kUpper = 4;
 constexpr int kLower = 12;
 constexpr int kMiddle = 20;
 
-TEST_F(SidedefRewriterTest, UpperOnlyIsReplacedAndTheWalkEndsAfterOneStep) {
+TEST_F(SidedefWalkTest, UpperOnlyIsReplacedAndTheWalkEndsAfterOneStep) {
   const std::string lump =
       SidedefBytes({.upper = "STARTAN3", .lower = "-", .middle = "STARG3"});
   const std::string walked = Walk(lump);
-  EXPECT_EQ(Field(walked, 0, kUpper), Substitute(kStartan3));
+  EXPECT_EQ(Field(walked, 0, kUpper), Substitute("STARTAN3"));
   EXPECT_EQ(walked.substr(kLower), lump.substr(kLower));
   // One step, 4 bytes in; the next would begin 64 bytes in, past the end.
   EXPECT_EQ(recorder.steps, Steps{4});
+  EXPECT_EQ(lookedUp, 1u) << "the empty lower texture is not looked up";
 }
 
-TEST_F(SidedefRewriterTest, RecordAfterATexturedOneIsPassedOver) {
+TEST_F(SidedefWalkTest, RecordAfterATexturedOneIsPassedOver) {
   const Sidedef lowerOnly{.upper = "-", .lower = "SW1BRN1"};
   const std::string lump = SidedefBytes(lowerOnly) + SidedefBytes(lowerOnly) +
                            SidedefBytes(lowerOnly);
   const std::string walked = Walk(lump);
   // Records 1 and 3 get the same substitute; record 2 is never read.
-  EXPECT_EQ(Field(walked, 0, kLower), Substitute(kSw1brn1));
+  EXPECT_EQ(Field(walked, 0, kLower), Substitute("SW1BRN1"));
   EXPECT_EQ(walked.substr(30, 30), lump.substr(30, 30));
-  EXPECT_EQ(Field(walked, 2, kLower), Substitute(kSw1brn1));
+  EXPECT_EQ(Field(walked, 2, kLower), Substitute("SW1BRN1"));
   EXPECT_EQ(recorder.steps, (Steps{4, 64}));
+  EXPECT_EQ(lookedUp, 2u);
 }
 
-TEST_F(SidedefRewriterTest, MiddleCountsOnlyWhenUpperAndLowerAreEmpty) {
+TEST_F(SidedefWalkTest, MiddleCountsOnlyWhenUpperAndLowerAreEmpty) {
   const std::string lump =
       SidedefBytes({.upper = "STARTAN3", .lower = "-", .middle = "BROWN1"}) +
       SidedefBytes({.middle = "STARTAN3"}) +
@@ -208,12 +187,13 @@ TEST_F(SidedefRewriterTest, MiddleCountsOnlyWhenUpperAndLowerAreEmpty) {
   // The middle-only step reads the next record's offsets and lands on its
   // upper texture, so both of the last two records are walked; the last one
   // reads 4 bytes past the lump, and writes nothing there.
-  EXPECT_EQ(Field(walked, 2, kMiddle), Substitute(kBrown1));
+  EXPECT_EQ(Field(walked, 2, kMiddle), Substitute("BROWN1"));
   EXPECT_EQ(walked.substr(90), lump.substr(90));
   EXPECT_EQ(recorder.steps, (Steps{4, 64, 94}));
+  EXPECT_EQ(lookedUp, 3u) << "the empty middle texture is looked up";
 }
 
-TEST_F(SidedefRewriterTest, FieldsThatMatchNoSlotOrHaveNoSubstituteStay) {
+TEST_F(SidedefWalkTest, FieldsThatMatchNoNameOrHaveNoSubstituteStay) {
   std::string trailing = TextureField("SW1VINE");
   trailing[7] = 'X';  // a NUL after the name, then other bytes
   const std::vector<std::string> unchanged = {"SLADSKUL", "sw1vine", trailing,
@@ -228,28 +208,18 @@ TEST_F(SidedefRewriterTest, FieldsThatMatchNoSlotOrHaveNoSubstituteStay) {
     lump.replace(kUpper, 8, TextureField(field));
     const std::string walked = Walk(lump);
     EXPECT_EQ(walked.substr(0, 60), lump.substr(0, 60));
-    EXPECT_EQ(Field(walked, 2, kUpper), Substitute(kStartan3));
+    EXPECT_EQ(Field(walked, 2, kUpper), Substitute("STARTAN3"));
   }
 }
 
-TEST_F(SidedefRewriterTest, RepeatedNamesTakeTheSubstituteOfTheirFirstSlot) {
-  const std::string lump =
-      SidedefBytes({.upper = "SW1STONE", .lower = "SW1VINE"}) +
-      SidedefBytes({}) + SidedefBytes({.upper = "-", .lower = "MARBLE2"});
-  const std::string walked = Walk(lump);
-  EXPECT_EQ(Field(walked, 0, kUpper), table->substituteNames()[kSw1stone]);
-  EXPECT_EQ(Field(walked, 0, kLower), table->substituteNames()[kSw1vine]);
-  EXPECT_EQ(Field(walked, 2, kLower), table->substituteNames()[kMarble2]);
-}
-
-TEST_F(SidedefRewriterTest, LumpOfFourBytesOrFewerHasNoStep) {
+TEST_F(SidedefWalkTest, LumpOfFourBytesOrFewerHasNoStep) {
   for (const std::string lump : {"", "\x01", "\x01\x02\x03\x04"}) {
     EXPECT_EQ(Walk(lump), lump);
   }
   EXPECT_EQ(recorder.steps, Steps{});
 }
 
-TEST_F(SidedefRewriterTest, TrailingPartRecordIsNeverWritten) {
+TEST_F(SidedefWalkTest, TrailingPartRecordIsNeverWritten) {
   // 30 bytes of a record whose textures are all empty, then 20 bytes of a
   // record cut short: the second step reads its upper and lower fields,
   // which lie inside the lump but belong to no whole record.
@@ -259,27 +229,18 @@ TEST_F(SidedefRewriterTest, TrailingPartRecordIsNeverWritten) {
   EXPECT_EQ(Walk(lump), lump);
 }
 
-TEST_F(SidedefRewriterTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
+TEST_F(SidedefWalkTest, LumpEndingAtTheEndOfTheFileIsWalkedToItsEnd) {
   const std::string lump =
       SidedefBytes({.upper = "STARTAN3", .lower = "-"}) + SidedefBytes({}) +
       SidedefBytes({.upper = "-", .lower = "-", .middle = "BROWN1"});
-  files.Add("END.WAD", lump);
-  WadFile wad =
-      WadFile::Open(files, "END.WAD", FileAccess::kReadWrite, "END.WAD");
-  InPlaceRoute inPlace(wad);
-  SidedefsLump sidedefs(wad, inPlace);
-  sidedefs.Start(0, lump.size());
-  RewriteSidedefs(sidedefs, *lookup, recorder);
-  wad.Close();
-  const std::string walked = files.Contents("END.WAD");
-  EXPECT_EQ(walked.size(), lump.size());
-  EXPECT_EQ(Field(walked, 0, kUpper), Substitute(kStartan3));
-  EXPECT_EQ(Field(walked, 2, kMiddle), Substitute(kBrown1));
+  const std::string walked = Walk(lump, "", "");
+  EXPECT_EQ(Field(walked, 0, kUpper), Substitute("STARTAN3"));
+  EXPECT_EQ(Field(walked, 2, kMiddle), Substitute("BROWN1"));
 }
 
 // The walk tells the listener of no step before the offset it asked for, and
 // of the first step at or after it.
-TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
+TEST_F(SidedefWalkTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
   class Sparse : public StepListener {
    public:
     std::uint64_t StepAt(std::uint64_t offset) override {
@@ -290,12 +251,8 @@ TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
   } sparse;
   std::string lump;
   for (int i = 0; i < 20; ++i) lump += SidedefBytes({});
-  files.Add("S.WAD", lump);
-  WadFile wad = WadFile::Open(files, "S.WAD", FileAccess::kReadWrite, "S");
-  InPlaceRoute inPlace(wad);
-  SidedefsLump sidedefs(wad, inPlace);
-  sidedefs.Start(0, lump.size());
-  RewriteSidedefs(sidedefs, *lookup, sparse);
+  listener = &sparse;
+  Walk(lump);
   // Steps 30 bytes apart from 4: 4, 124 (not 104), 244, ...
   EXPECT_EQ(sparse.steps, (Steps{4, 124, 244, 364, 484}));
 }
@@ -303,7 +260,7 @@ TEST_F(SidedefRewriterTest, ListenerHearsOnlyOfTheStepsItAsksFor) {
 // A lump of several windows is walked as one: the steps keep in step with
 // the records across every window's edge, and fields that run past a
 // window's steps are written.
-TEST_F(SidedefRewriterTest, LumpLargerThanAWindowIsWalkedAsOne) {
+TEST_F(SidedefWalkTest, LumpLargerThanAWindowIsWalkedAsOne) {
   std::mt19937 generator(11);
   const std::vector<std::string> choices = {"-", "STARTAN3", "BROWN1", "-",
                                             "SW1BRN1"};
@@ -320,15 +277,11 @@ TEST_F(SidedefRewriterTest, LumpLargerThanAWindowIsWalkedAsOne) {
 
 // Where every step writes as many fields as a step can, a window's list of
 // changed fields is at its longest: one field for each record's width.
-TEST_F(SidedefRewriterTest, WindowsWhereEveryStepWritesAreWalkedWhole) {
+TEST_F(SidedefWalkTest, WindowsWhereEveryStepWritesAreWalkedWhole) {
   const std::vector<Sidedef> densest = {
       {.upper = "STARTAN3", .lower = "SW1BRN1"},
       {.upper = "-", .lower = "-", .middle = "BROWN1"},
   };
-  // Each write shows.
-  Substitute(kStartan3);
-  Substitute(kSw1brn1);
-  Substitute(kBrown1);
   for (const Sidedef& record : densest) {
     std::string lump;
     while (lump.size() < 2 * SidedefsLump::kWindowSize + 100) {
@@ -339,8 +292,8 @@ TEST_F(SidedefRewriterTest, WindowsWhereEveryStepWritesAreWalkedWhole) {
 }
 
 // Every byte that the walk changes lies in a texture field of a whole record,
-// and the field held a table name and now holds a name of its group.
-TEST_F(SidedefRewriterTest, ChangesOnlyTextureFieldsOfWholeRecords) {
+// and the field held a name of the lookup and now holds its substitute.
+TEST_F(SidedefWalkTest, ChangesOnlyTextureFieldsOfWholeRecords) {
   std::mt19937 generator(7);
   const std::vector<std::string> choices = {"-",       "STARTAN3", "BROWN1",
                                             "SW1BRN1", "SLADSKUL", "SKY1",
@@ -364,10 +317,10 @@ TEST_F(SidedefRewriterTest, ChangesOnlyTextureFieldsOfWholeRecords) {
     ASSERT_TRUE(offset >= 4 && offset < 28) << "byte " << at;
     ASSERT_LT(at, lump.size() / 30 * 30) << "byte " << at;
     const std::size_t fieldStart = at - (offset - 4) % 8;
-    const std::optional<int> slot =
-        FirstSlotOf(*table, lump.substr(fieldStart, 8));
-    ASSERT_TRUE(slot) << "byte " << at;
-    EXPECT_EQ(walked.substr(fieldStart, 8), table->substituteNames()[*slot]);
+    const std::string name = lump.substr(fieldStart, 8);
+    ASSERT_NE(std::find(kNames.begin(), kNames.end(), name), kNames.end())
+        << "byte " << at;
+    EXPECT_EQ(walked.substr(fieldStart, 8), Substitute(name));
     at = fieldStart + 7;
     ++changedFields;
   }

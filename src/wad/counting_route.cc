@@ -8,8 +8,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "wad/sidedefs_lump.h"
-
 namespace kv {
 
 // The count of each pair of the bytes a written field held and those it
@@ -78,35 +76,34 @@ void CountingRoute::BeginMap(const LevelLump& level) {
 // Counted once the route has taken them: a stretch it could not take ends
 // the run, and its fields never reached a file, but for those it says
 // stand written.
-void CountingRoute::TakeWalked(const SidedefsLump& lump, std::uint64_t from,
-                               std::uint64_t end) {
+void CountingRoute::TakeWalked(const WalkedStretch& stretch) {
   try {
-    next_.TakeWalked(lump, from, end);
+    next_.TakeWalked(stretch);
   } catch (const PartlyTakenFault& fault) {
-    Count(lump, fault.fieldsTaken());
+    Count(stretch, fault.fieldsTaken());
     throw;
   }
-  Count(lump, lump.changedFields().size());
+  Count(stretch, stretch.written.size());
 }
 
-void CountingRoute::Count(const SidedefsLump& lump, std::size_t fields) {
-  const std::span<const SidedefsLump::ChangedField> taken =
-      lump.changedFields().first(fields);
-  // Chosen once, and asked once a window, not once a field.
+void CountingRoute::Count(const WalkedStretch& stretch, std::size_t fields) {
+  const std::span<const WrittenField> taken = stretch.written.first(fields);
+  const std::uint8_t* const walked = stretch.walked.data();
+  // Chosen once, and asked once a stretch, not once a field.
   std::uint64_t changed = 0;
   if (counts_) {
     ChangeCounts& counts = *counts_;
-    for (const SidedefsLump::ChangedField& field : taken) {
+    for (const WrittenField& field : taken) {
       std::uint64_t found;
       std::uint64_t substitute;
       std::memcpy(&found, field.old.data(), kTextureNameWidth);
-      std::memcpy(&substitute, lump.bytes() + field.at, kTextureNameWidth);
+      std::memcpy(&substitute, walked + field.at, kTextureNameWidth);
       counts.Add(found, substitute);
       changed += found != substitute;
     }
   } else {
-    for (const SidedefsLump::ChangedField& field : taken) {
-      changed += std::memcmp(field.old.data(), lump.bytes() + field.at,
+    for (const WrittenField& field : taken) {
+      changed += std::memcmp(field.old.data(), walked + field.at,
                              kTextureNameWidth) != 0;
     }
   }

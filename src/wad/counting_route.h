@@ -14,6 +14,7 @@
 #include "wad/level_route.h"
 #include "wad/sidedef_record.h"
 #include "wad/wad_directory.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 
@@ -56,10 +57,10 @@ enum class ChangeDetail { kFieldsOnly, kNamePairs };
 
 // Stands in front of the chosen route and passes every call on to it. As
 // the route takes each stretch of walked bytes, it counts the fields of it
-// that the walk changed, comparing each field's old bytes with its new: a
-// field given the name it held, as a name drawn for itself is, is written
-// but not changed. A level joins the tally once the route has finished its
-// map, so that neither the walk nor the routes know of the counting; until
+// that the walk changed, comparing each written field's old bytes with its
+// new: a field given the name it held, as a name drawn for itself is, is
+// written but not changed. A level joins the tally once the route has finished
+// its map, so that neither the walk nor the routes know of the counting; until
 // then it is the tally's unfinished one, with the fields taken so far,
 // those of a stretch the route took only in part (PartlyTakenFault)
 // included.
@@ -71,17 +72,16 @@ class CountingRoute final : public LevelRoute {
   ~CountingRoute() override;
 
   void BeginMap(const LevelLump& level) override;
-  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
-                  std::uint64_t end) override;
+  void TakeWalked(const WalkedStretch& stretch) override;
   void FinishMap(const LevelLump& level) override;
   void Finish() override;
 
  private:
   class ChangeCounts;
 
-  // Counts the first fields of those the walk changed in the window, which
+  // Counts the first fields of those the walk wrote in the stretch, which
   // the route took.
-  void Count(const SidedefsLump& lump, std::size_t fields);
+  void Count(const WalkedStretch& stretch, std::size_t fields);
 
   LevelRoute& next_;
   const WadDirectory& directory_;

@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "support/collecting_route.h"
-#include "support/memory_file_system.h"
-#include "support/test_wad.h"
-#include "wad/sidedefs_lump.h"
+#include "support/walked_bytes.h"
 
 namespace kv {
 namespace {
-
-constexpr char kPath[] = "W.WAD";
 
 // A name's 8 bytes, NUL-filled.
 std::string Name(const std::string& name) {
@@ -40,6 +36,11 @@ std::vector<std::string> Rows(const LevelChanges& level) {
   return rows;
 }
 
+using testing::WalkedBytes;
+
+// As long as a stretch of the walk's may be, one window's.
+constexpr std::size_t kWindow = 1 << 18;
+
 class CountingRouteTest : public ::testing::Test {
  protected:
   // A file of size bytes holding, from 0, the given names one after
@@ -49,7 +50,6 @@ class CountingRouteTest : public ::testing::Test {
     for (std::size_t i = 0; i < names.size(); ++i) {
       file.replace(8 * i, 8, Name(names[i]));
     }
-    files.Add(kPath, file);
     directory.entries = {{0, 0, Name("E1M1"), 0}, {0, 0, Name("MAP07"), 1}};
   }
 
@@ -59,7 +59,6 @@ class CountingRouteTest : public ::testing::Test {
 
   void CountFieldsOfTwoLevels(ChangeDetail detail);
 
-  MemoryFileSystem files;
   std::string file;
   WadDirectory directory;
 };
@@ -77,37 +76,33 @@ TEST_F(CountingRouteTest, CountsTheFieldsWhoseBytesChanged) {
 void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
   const bool byName = detail == ChangeDetail::kNamePairs;
   SCOPED_TRACE(byName ? "by name" : "fields only");
-  MakeFile(SidedefsLump::kWindowSize + 1024,
+  MakeFile(kWindow + 1024,
            {"STARTAN3", "BROWN1", "STARTAN3", "SW1VINE", "BROWN1"});
-  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
   testing::CollectingRoute collected;
   ChangeTally tally;
   CountingRoute route(collected, directory, tally, detail);
-  SidedefsLump lump(wad, route);
 
-  const LevelLump first = Level(0, SidedefsLump::kWindowSize + 1024);
+  const LevelLump first = Level(0, kWindow + 1024);
   route.BeginMap(first);
-  lump.Start(0, first.lumpSize);
-  testing::WriteField(lump, 0, Name("TEKWALL1").data());
-  testing::WriteField(lump, 8, Name("BROWN1").data());  // drawn for itself
-  testing::WriteField(lump, 16, Name("TEKWALL1").data());
-  testing::WriteField(lump, 24, Name("SW1BRN1").data());
-  testing::WriteField(lump, 32, Name("STONE2").data());
+  WalkedBytes firstWindow(file, 0, kWindow);
+  firstWindow.Write(0, Name("TEKWALL1"))
+      .Write(8, Name("BROWN1"))  // drawn for itself
+      .Write(16, Name("TEKWALL1"))
+      .Write(24, Name("SW1BRN1"))
+      .Write(32, Name("STONE2"));
+  route.TakeWalked(firstWindow.Stretch());
   // Dots in the next window are no table name, but what counts is only
   // whether the bytes changed.
-  lump.Load(SidedefsLump::kWindowSize);
-  testing::WriteField(lump, SidedefsLump::kWindowSize + 8,
-                      Name("STONE2").data());
-  testing::WriteField(lump, SidedefsLump::kWindowSize + 16, "........");
-  lump.Finish();
+  WalkedBytes secondWindow(file, kWindow, 1024);
+  secondWindow.Write(8, Name("STONE2")).Write(16, "........");
+  route.TakeWalked(secondWindow.Stretch());
   route.FinishMap(first);
 
   const LevelLump second = Level(1, 40);
   route.BeginMap(second);
-  lump.Start(0, second.lumpSize);
-  testing::WriteField(lump, 0, Name("STARTAN3").data());
-  testing::WriteField(lump, 8, Name("STARG3").data());
-  lump.Finish();
+  WalkedBytes secondLevel(file, 0, 40);
+  secondLevel.Write(0, Name("STARTAN3")).Write(8, Name("STARG3"));
+  route.TakeWalked(secondLevel.Stretch());
   route.FinishMap(second);
   route.Finish();
 
@@ -127,23 +122,15 @@ void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
             byName ? secondRows : std::vector<std::string>{});
 
   // The chosen route got every call and byte as it would alone.
-  const std::string window = std::to_string(SidedefsLump::kWindowSize);
-  const std::string lumpEnd = std::to_string(SidedefsLump::kWindowSize + 1024);
+  const std::string window = std::to_string(kWindow);
+  const std::string lumpEnd = std::to_string(kWindow + 1024);
   EXPECT_EQ(collected.calls,
             (std::vector<std::string>{
                 "begin 1", std::string("take 0 ").append(window),
                 std::string("take ").append(window).append(" ").append(lumpEnd),
                 "finish 1", "begin 2", "take 0 40", "finish 2", "finish"}));
-  std::string expected = file;
-  expected.replace(0, 8, Name("TEKWALL1"));
-  expected.replace(16, 8, Name("TEKWALL1"));
-  expected.replace(24, 8, Name("SW1BRN1"));
-  expected.replace(32, 8, Name("STONE2"));
-  expected.replace(SidedefsLump::kWindowSize + 8, 8, Name("STONE2"));
-  std::string secondLump = file.substr(0, 40);
-  secondLump.replace(8, 8, Name("STARG3"));
   EXPECT_TRUE(collected.walked ==
-              expected.substr(0, first.lumpSize) + secondLump);
+              firstWindow.bytes() + secondWindow.bytes() + secondLevel.bytes());
 }
 
 // However many pairs a level holds, each is counted once with all its
@@ -151,21 +138,19 @@ void CountingRouteTest::CountFieldsOfTwoLevels(ChangeDetail detail) {
 TEST_F(CountingRouteTest, CountsManyPairsOfOneLevel) {
   constexpr int kPairs = 1500;
   MakeFile(8 * 2 * kPairs, {});
-  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
   testing::CollectingRoute collected;
   ChangeTally tally;
   CountingRoute route(collected, directory, tally, ChangeDetail::kNamePairs);
-  SidedefsLump lump(wad, route);
   const LevelLump level = Level(0, 8 * 2 * kPairs);
   route.BeginMap(level);
-  lump.Start(0, level.lumpSize);
+  WalkedBytes walked(file, 0, 8 * 2 * kPairs);
   char name[16];
   for (int field = 0; field < 2 * kPairs; ++field) {
     // Pair p in fields p and p + kPairs.
     std::snprintf(name, sizeof name, "N%07d", field % kPairs);
-    testing::WriteField(lump, 8 * field, name);
+    walked.Write(8 * field, name);
   }
-  lump.Finish();
+  route.TakeWalked(walked.Stretch());
   route.FinishMap(level);
   ASSERT_EQ(tally.levels.size(), 1u);
   const std::vector<NameChange>& changes = tally.levels[0].changes;
@@ -184,21 +169,18 @@ TEST_F(CountingRouteTest, CountsManyPairsOfOneLevel) {
 TEST_F(CountingRouteTest, CountsOnlyWhatTheRouteTook) {
   class RefusingRoute : public testing::CollectingRoute {
    public:
-    void TakeWalked(const SidedefsLump&, std::uint64_t,
-                    std::uint64_t) override {
+    void TakeWalked(const WalkedStretch&) override {
       throw std::runtime_error("the disk is full");
     }
   } refusing;
   MakeFile(64, {"STARTAN3"});
-  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
   ChangeTally tally;
   CountingRoute route(refusing, directory, tally, ChangeDetail::kNamePairs);
-  SidedefsLump lump(wad, route);
   const LevelLump level = Level(0, 60);
   route.BeginMap(level);
-  lump.Start(0, level.lumpSize);
-  testing::WriteField(lump, 0, Name("TEKWALL1").data());
-  EXPECT_THROW(lump.Finish(), std::runtime_error);
+  WalkedBytes walked(file, 0, 60);
+  walked.Write(0, Name("TEKWALL1"));
+  EXPECT_THROW(route.TakeWalked(walked.Stretch()), std::runtime_error);
   EXPECT_TRUE(tally.levels.empty());
   EXPECT_EQ(tally.fieldsChanged, 0u);
   ASSERT_TRUE(tally.unfinished);
@@ -212,30 +194,25 @@ TEST_F(CountingRouteTest, CountsOnlyWhatTheRouteTook) {
 TEST_F(CountingRouteTest, ALevelStoppedPartWayCountsWhatTheRouteTookOfIt) {
   class CuttingRoute : public testing::CollectingRoute {
    public:
-    void TakeWalked(const SidedefsLump&, std::uint64_t from,
-                    std::uint64_t) override {
-      if (from == 0) return;  // the first window, taken whole
+    void TakeWalked(const WalkedStretch& stretch) override {
+      if (stretch.offset == 0) return;  // the first window, taken whole
       throw PartlyTakenFault(UserFault("WRITE ERROR ON WAD FILE"), 3);
     }
   } cutting;
-  MakeFile(SidedefsLump::kWindowSize + 1024,
-           {"STARTAN3", "BROWN1", "STARTAN3"});
-  WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
+  MakeFile(kWindow + 1024, {"STARTAN3", "BROWN1", "STARTAN3"});
   ChangeTally tally;
   CountingRoute route(cutting, directory, tally, ChangeDetail::kFieldsOnly);
-  SidedefsLump lump(wad, route);
-  const LevelLump level = Level(1, SidedefsLump::kWindowSize + 1024);
+  const LevelLump level = Level(1, kWindow + 1024);
   route.BeginMap(level);
-  lump.Start(0, level.lumpSize);
-  testing::WriteField(lump, 0, Name("TEKWALL1").data());
-  testing::WriteField(lump, 8, Name("BROWN1").data());  // drawn for itself
-  lump.Load(SidedefsLump::kWindowSize);
-  const std::uint64_t next = SidedefsLump::kWindowSize;
-  testing::WriteField(lump, next, Name("STONE2").data());
-  testing::WriteField(lump, next + 8, "........");  // drawn for itself
-  testing::WriteField(lump, next + 16, Name("STONE3").data());
-  testing::WriteField(lump, next + 24, Name("STONE4").data());  // not taken
-  EXPECT_THROW(lump.Finish(), PartlyTakenFault);
+  WalkedBytes firstWindow(file, 0, kWindow);
+  firstWindow.Write(0, Name("TEKWALL1")).Write(8, Name("BROWN1"));  // itself
+  route.TakeWalked(firstWindow.Stretch());
+  WalkedBytes secondWindow(file, kWindow, 1024);
+  secondWindow.Write(0, Name("STONE2"))
+      .Write(8, "........")  // drawn for itself
+      .Write(16, Name("STONE3"))
+      .Write(24, Name("STONE4"));  // not taken
+  EXPECT_THROW(route.TakeWalked(secondWindow.Stretch()), PartlyTakenFault);
   EXPECT_TRUE(tally.levels.empty());
   ASSERT_TRUE(tally.unfinished);
   EXPECT_EQ(tally.unfinished->level, "MAP07");

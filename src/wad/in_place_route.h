@@ -3,16 +3,15 @@
 #define KVELLAN6_WAD_IN_PLACE_ROUTE_H_
 
 #include <cstddef>
-#include <cstdint>
 
 #include "wad/level_route.h"
-#include "wad/sidedefs_lump.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 
-// Rewrites the chosen levels in the WAD itself. The fields changed in a
-// window reach the file before the next window is read, so that a level that
+// Rewrites the chosen levels in the WAD itself. The fields written in a
+// stretch reach the file before the walk reads on, so that a level that
 // shares side definitions with an earlier one reads what it wrote: in one
 // write, the file's bytes between them with them, but where a hole of a
 // sparse file lies among them, which is written over by no byte. Only those
@@ -26,19 +25,19 @@ class InPlaceRoute final : public LevelRoute {
   // in, so that every field holds a whole name, and throws
   // PartlyTakenFault("WRITE ERROR ON WAD FILE") saying how many fields
   // stand written.
-  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
-                  std::uint64_t end) override;
+  void TakeWalked(const WalkedStretch& stretch) override;
   void FinishMap(const LevelLump&) override {}
   void Finish() override {}
 
  private:
-  void WriteAroundHoles(const SidedefsLump& lump);
-  bool IsStored(const SidedefsLump& lump, std::size_t first, std::size_t last);
-  // Writes the changed fields from first to before end, and the bytes
+  void WriteAroundHoles(const WalkedStretch& stretch);
+  bool IsStored(const WalkedStretch& stretch, std::size_t first,
+                std::size_t last);
+  // Writes the written fields from first to before end, and the bytes
   // between them.
-  void WriteFields(const SidedefsLump& lump, std::size_t first,
+  void WriteFields(const WalkedStretch& stretch, std::size_t first,
                    std::size_t end);
-  std::size_t PutBackCutField(const SidedefsLump& lump, std::size_t cut);
+  std::size_t PutBackCutField(const WalkedStretch& stretch, std::size_t cut);
 
   WadFile& wad_;
 };

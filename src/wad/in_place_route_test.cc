@@ -7,31 +7,31 @@
 #include <vector>
 
 #include "support/memory_file_system.h"
-#include "support/test_wad.h"
+#include "support/walked_bytes.h"
 
 namespace kv {
 namespace {
 
 constexpr char kPath[] = "W.WAD";
 
-TEST(InPlaceRouteTest, ChangedFieldsReachTheFileInOneWrite) {
+using testing::WalkedBytes;
+
+TEST(InPlaceRouteTest, WrittenFieldsReachTheFileInOneWrite) {
   MemoryFileSystem files;
   const std::string file(100, '.');
   files.Add(kPath, file);
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
   InPlaceRoute route(wad);
-  SidedefsLump lump(wad, route);
-  lump.Start(10, 60);
-  testing::WriteField(lump, 4, "AAAAAAAA");
-  testing::WriteField(lump, 42, "BBBBBBBB");
-  EXPECT_EQ(files.Contents(kPath), file);  // held until the window is taken
-  lump.Finish();
+  WalkedBytes walked(file, 10, 60);
+  walked.Write(4, "AAAAAAAA").Write(42, "BBBBBBBB");
+  route.TakeWalked(walked.Stretch());
   std::string expected = file;
   expected.replace(14, 8, "AAAAAAAA");
   expected.replace(52, 8, "BBBBBBBB");
   EXPECT_EQ(files.Contents(kPath), expected);
   EXPECT_EQ(files.writeCalls(), 1);
-  lump.Finish();  // nothing more to write
+  // A stretch without a written field writes nothing.
+  route.TakeWalked(WalkedBytes(file, 70, 30).Stretch());
   EXPECT_EQ(files.writeCalls(), 1);
 }
 
@@ -47,23 +47,21 @@ TEST(InPlaceRouteTest, WriteCutShortLeavesEveryFieldWhole) {
     files.Add(kPath, file);
     WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
     InPlaceRoute route(wad);
-    SidedefsLump lump(wad, route);
-    lump.Start(0, 60);
-    for (std::uint64_t field : fields)
-      testing::WriteField(lump, field, "NEWNAME1");
+    WalkedBytes walked(file, 0, 60);
+    for (std::uint64_t field : fields) walked.Write(field, "NEWNAME1");
     files.CutWritesAfterBytes(static_cast<long long>(cut));
     // The fields wholly before the cut: the route says they stand.
     const std::size_t whole = (cut >= 8) + (cut >= 16) + (cut >= 38);
     if (cut < 38) {
       try {
-        lump.Finish();
+        route.TakeWalked(walked.Stretch());
         ADD_FAILURE() << "the cut write was taken for a whole one";
       } catch (const PartlyTakenFault& fault) {
         EXPECT_STREQ(fault.what(), "WRITE ERROR ON WAD FILE");
         EXPECT_EQ(fault.fieldsTaken(), whole);
       }
     } else {
-      lump.Finish();
+      route.TakeWalked(walked.Stretch());
     }
     files.CutWritesAfterBytes(-1);
     const std::string after = files.Contents(kPath);
@@ -88,11 +86,9 @@ TEST(InPlaceRouteTest, NoByteIsWrittenOverAHole) {
   const std::string before = files.Contents(kPath);
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
   InPlaceRoute route(wad);
-  SidedefsLump lump(wad, route);
-  lump.Start(0, 90);
-  for (std::uint64_t field : {4, 12, 34, 64})
-    testing::WriteField(lump, field, "NEWNAME1");
-  lump.Finish();
+  WalkedBytes walked(before, 0, 90);
+  for (std::uint64_t field : {4, 12, 34, 64}) walked.Write(field, "NEWNAME1");
+  route.TakeWalked(walked.Stretch());
   std::string expected = before;
   for (std::size_t field : {4, 12, 34, 64})
     expected.replace(field, 8, "NEWNAME1");
@@ -109,12 +105,10 @@ TEST(InPlaceRouteTest, AFieldReachingIntoAHoleOnAFullDiskKeepsItsName) {
   const std::string before = files.Contents(kPath);
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
   InPlaceRoute route(wad);
-  SidedefsLump lump(wad, route);
-  lump.Start(0, 90);
-  for (std::uint64_t field : {4, 12, 34, 64})
-    testing::WriteField(lump, field, "NEWNAME1");
+  WalkedBytes walked(before, 0, 90);
+  for (std::uint64_t field : {4, 12, 34, 64}) walked.Write(field, "NEWNAME1");
   try {
-    lump.Finish();
+    route.TakeWalked(walked.Stretch());
     ADD_FAILURE() << "a write into the hole was taken";
   } catch (const PartlyTakenFault& fault) {
     EXPECT_EQ(fault.fieldsTaken(), 2u);
@@ -134,12 +128,11 @@ TEST(InPlaceRouteTest, ANameDrawnForItselfOverAHoleIsNotWritten) {
   files.PunchHole(kPath, 39, 21);
   WadFile wad = WadFile::Open(files, kPath, FileAccess::kReadWrite, kPath);
   InPlaceRoute route(wad);
-  SidedefsLump lump(wad, route);
-  lump.Start(0, 90);
-  testing::WriteField(lump, 4, "NEWNAME1");
-  testing::WriteField(lump, 34, std::string("DOOR1\0\0\0", 8).c_str());
-  testing::WriteField(lump, 64, "NEWNAME1");
-  lump.Finish();
+  WalkedBytes walked(files.Contents(kPath), 0, 90);
+  walked.Write(4, "NEWNAME1")
+      .Write(34, std::string("DOOR1\0\0\0", 8))
+      .Write(64, "NEWNAME1");
+  route.TakeWalked(walked.Stretch());
   std::string expected = file;
   expected.replace(39, 21, 21, '\0');
   expected.replace(4, 8, "NEWNAME1");
