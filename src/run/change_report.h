@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "wad/counting_route.h"
+#include "routes/counting_route.h"
 
 namespace kv {
 

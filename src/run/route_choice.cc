@@ -2,10 +2,10 @@
 #include "run/route_choice.h"
 
 #include "cli/command_line.h"
-#include "pwad/output_route.h"
+#include "routes/dry_run_route.h"
+#include "routes/in_place_route.h"
+#include "routes/output_route.h"
 #include "screen/main_screen.h"
-#include "wad/dry_run_route.h"
-#include "wad/in_place_route.h"
 
 namespace kv {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "cli/options.h"
-#include "pwad/output_route.h"
+#include "routes/level_route.h"
+#include "routes/output_route.h"
 #include "run/run_summary.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"
-#include "wad/level_route.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

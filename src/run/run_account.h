@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "routes/counting_route.h"
 #include "run/run_summary.h"
 #include "run/texture_choice.h"
-#include "base/clock.h"
-#include "wad/counting_route.h"
 
 namespace kv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wad/level_route.h"
+#include "routes/level_route.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_DRY_RUN_ROUTE_H_
-#define KVELLAN6_WAD_DRY_RUN_ROUTE_H_
+#ifndef KVELLAN6_ROUTES_DRY_RUN_ROUTE_H_
+#define KVELLAN6_ROUTES_DRY_RUN_ROUTE_H_
 
-#include "wad/level_route.h"
+#include "routes/level_route.h"
 
 namespace kv {
 
@@ -21,4 +21,4 @@ class DryRunRoute final : public LevelRoute {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_DRY_RUN_ROUTE_H_
+#endif  // KVELLAN6_ROUTES_DRY_RUN_ROUTE_H_

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_IN_PLACE_ROUTE_H_
-#define KVELLAN6_WAD_IN_PLACE_ROUTE_H_
+#ifndef KVELLAN6_ROUTES_IN_PLACE_ROUTE_H_
+#define KVELLAN6_ROUTES_IN_PLACE_ROUTE_H_
 
 #include <cstddef>
 
-#include "wad/level_route.h"
+#include "routes/level_route.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
 
@@ -44,4 +44,4 @@ class InPlaceRoute final : public LevelRoute {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_IN_PLACE_ROUTE_H_
+#endif  // KVELLAN6_ROUTES_IN_PLACE_ROUTE_H_

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_COUNTING_ROUTE_H_
-#define KVELLAN6_WAD_COUNTING_ROUTE_H_
+#ifndef KVELLAN6_ROUTES_COUNTING_ROUTE_H_
+#define KVELLAN6_ROUTES_COUNTING_ROUTE_H_
 
 #include <array>
 #include <cstddef>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "routes/level_route.h"
 #include "wad/level_lookup.h"
-#include "wad/level_route.h"
 #include "wad/sidedef_record.h"
 #include "wad/wad_directory.h"
 #include "wad/walked_stretch.h"
@@ -92,4 +92,4 @@ class CountingRoute final : public LevelRoute {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_COUNTING_ROUTE_H_
+#endif  // KVELLAN6_ROUTES_COUNTING_ROUTE_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pwad/output_route.h"
+#include "routes/output_route.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/in_place_route.h"
+#include "routes/in_place_route.h"
 
 #include <gtest/gtest.h>
 

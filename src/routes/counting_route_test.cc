@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/counting_route.h"
+#include "routes/counting_route.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_LEVEL_ROUTE_H_
-#define KVELLAN6_WAD_LEVEL_ROUTE_H_
+#ifndef KVELLAN6_ROUTES_LEVEL_ROUTE_H_
+#define KVELLAN6_ROUTES_LEVEL_ROUTE_H_
 
 #include <cstddef>
 
@@ -11,7 +11,7 @@
 namespace kv {
 
 // Where the bytes of the chosen levels go as they are walked: back into the
-// WAD (InPlaceRoute), or into a new PWAD (pwad/output_route.h). A run
+// WAD (InPlaceRoute), or into a new PWAD (OutputRoute), or nowhere. A run
 // chooses its route once, and the run's loop over the levels is its only
 // caller, in this order for each level: BeginMap, TakeWalked for each
 // stretch the walk hands back of its SIDEDEFS lump, FinishMap; then Finish
@@ -52,4 +52,4 @@ class PartlyTakenFault : public UserFault {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_LEVEL_ROUTE_H_
+#endif  // KVELLAN6_ROUTES_LEVEL_ROUTE_H_

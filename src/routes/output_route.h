@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_PWAD_OUTPUT_ROUTE_H_
-#define KVELLAN6_PWAD_OUTPUT_ROUTE_H_
+#ifndef KVELLAN6_ROUTES_OUTPUT_ROUTE_H_
+#define KVELLAN6_ROUTES_OUTPUT_ROUTE_H_
 
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "routes/level_route.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"
-#include "wad/level_route.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -57,4 +57,4 @@ void CheckOutputRoute(FileSystem& files, const WadDirectory& directory,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_PWAD_OUTPUT_ROUTE_H_
+#endif  // KVELLAN6_ROUTES_OUTPUT_ROUTE_H_
