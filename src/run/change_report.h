@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "routes/counting_route.h"
+#include "routes/change_tally.h"
 
 namespace kv {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "routes/counting_route.h"
+#include "routes/change_tally.h"
 #include "run/run_summary.h"
 #include "run/texture_choice.h"
 
