@@ -6,6 +6,10 @@
 
 namespace kv {
 
+SummaryWords InPlaceRoute::Words() {
+  return {"", " rewritten", "changed", "", true, "the levels were rewritten"};
+}
+
 // The file's own bytes between the written fields, as read, go back over
 // themselves with the fields in one write, as nearly always; but not over a
 // hole of a sparse file among them, whose NUL bytes would make the disk

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "routes/level_route.h"
+#include "routes/summary_words.h"
+#include "wad/file_system.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
 
@@ -18,6 +20,12 @@ namespace kv {
 // fields ever change: the file keeps its length and every other byte.
 class InPlaceRoute final : public LevelRoute {
  public:
+  // It writes the WAD: opened to be read and written, and held alone.
+  static constexpr FileAccess kWadAccess = FileAccess::kReadWrite;
+  // "32 levels rewritten, ... changed"; what it wrote stays where a fault
+  // stops it.
+  static SummaryWords Words();
+
   explicit InPlaceRoute(WadFile& wad) : wad_(wad) {}
 
   void BeginMap(const LevelLump&) override {}

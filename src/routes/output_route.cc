@@ -11,16 +11,11 @@
 #include "base/fault.h"
 #include "pwad/lump_copy.h"
 #include "pwad/output_path.h"
-#include "pwad/pwad_writer.h"
-#include "pwad/whole_map.h"
-#include "wad/walked_stretch.h"
 
 namespace kv {
 namespace {
 
-// Each level's map, by its marker's place in the directory, found once:
-// finding them is the check that they stand whole.
-using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
+using Maps = OutputRoute::Maps;
 
 Maps FindMaps(const WadDirectory& directory,
               std::span<const LevelLump> levels) {
@@ -67,81 +62,77 @@ PwadWriter BeginPwad(FileSystem& files, const OutputPaths& paths,
   return PwadWriter(files, paths.output);
 }
 
-class OutputRoute final : public LevelRoute {
- public:
-  OutputRoute(FileSystem& files, WadFile& wad, const WadDirectory& directory,
-              std::span<const LevelLump> levels, const OutputPaths& paths,
-              const OriginLump& origin)
-      : wad_(wad),
-        directory_(directory),
-        maps_(FindMaps(directory, levels)),
-        pwad_(BeginPwad(files, paths, maps_, origin)) {
-    pwad_.BeginLump(origin.name);
-    pwad_.AddToLump(origin.text);
-  }
-
-  void BeginMap(const LevelLump& level) override {
-    const WholeMap& map = MapOf(level);
-    CopyLumps(map.beforeSidedefs);
-    pwad_.BeginLump(map.sidedefs->name);
-  }
-
-  // Every byte of the lump, changed or not, goes in order into the
-  // SIDEDEFS lump that BeginMap began: those the walk left, then any that
-  // it went on past without reading, from the WAD.
-  void TakeWalked(const WalkedStretch& stretch) override {
-    const std::span<const std::uint8_t> walked = stretch.walked;
-    pwad_.AddToLump(
-        {reinterpret_cast<const char*>(walked.data()), walked.size()});
-    if (stretch.size > walked.size()) {
-      pwad_.AddToLump(
-          wad_.ReadAt(stretch.offset + walked.size(),
-                      static_cast<std::size_t>(stretch.size - walked.size())));
-    }
-  }
-
-  void FinishMap(const LevelLump& level) override {
-    CopyLumps(MapOf(level).afterSidedefs);
-  }
-
-  void Finish() override { pwad_.Commit(); }
-
- private:
-  const WholeMap& MapOf(const LevelLump& level) const {
-    for (const auto& [marker, map] : maps_) {
-      if (marker == level.marker) return map;
-    }
-    throw Fault("a level the output route was not opened for");
-  }
-
-  void CopyLumps(std::span<const DirectoryEntry> lumps) {
-    for (const DirectoryEntry& entry : lumps) {
-      CopyLump(wad_, directory_, entry, pwad_);
-    }
-  }
-
-  WadFile& wad_;
-  const WadDirectory& directory_;
-  const Maps maps_;
-  PwadWriter pwad_;
-};
-
 }  // namespace
 
-void CheckOutputRoute(FileSystem& files, const WadDirectory& directory,
-                      std::span<const LevelLump> levels,
-                      const OutputPaths& paths, const OriginLump& origin) {
+// Mended (output-pwad): written out, the WAD is only read: a read-only one
+// works, and no run can change it. The original could only rewrite it in
+// place.
+SummaryWords OutputRoute::Words(const std::string& outputPath) {
+  std::string destination = ", written to ";
+  destination.append(outputPath);
+  std::string written = outputPath;
+  written.append(" was written");
+  return {"", " rewritten", "changed", destination, false, written};
+}
+
+OutputRoute::OutputRoute(FileSystem& files, WadFile& wad,
+                         const WadDirectory& directory,
+                         std::span<const LevelLump> levels,
+                         const OutputPaths& paths, const OriginLump& origin)
+    : wad_(wad),
+      directory_(directory),
+      maps_(FindMaps(directory, levels)),
+      pwad_(BeginPwad(files, paths, maps_, origin)) {
+  pwad_.BeginLump(origin.name);
+  pwad_.AddToLump(origin.text);
+}
+
+void OutputRoute::RequireWouldOpen(FileSystem& files,
+                                   const WadDirectory& directory,
+                                   std::span<const LevelLump> levels,
+                                   const OutputPaths& paths,
+                                   const OriginLump& origin) {
   RequireOutputMayBeWritten(files, paths, FindMaps(directory, levels), origin);
   PwadWriter::RequireCanBegin(files, paths.output);
 }
 
-std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
-                                            const WadDirectory& directory,
-                                            std::span<const LevelLump> levels,
-                                            const OutputPaths& paths,
-                                            const OriginLump& origin) {
-  return std::make_unique<OutputRoute>(files, wad, directory, levels, paths,
-                                       origin);
+void OutputRoute::BeginMap(const LevelLump& level) {
+  const WholeMap& map = MapOf(level);
+  CopyLumps(map.beforeSidedefs);
+  pwad_.BeginLump(map.sidedefs->name);
+}
+
+// Every byte of the lump, changed or not, goes in order into the SIDEDEFS
+// lump that BeginMap began: those the walk left, then any that it went on
+// past without reading, from the WAD.
+void OutputRoute::TakeWalked(const WalkedStretch& stretch) {
+  const std::span<const std::uint8_t> walked = stretch.walked;
+  pwad_.AddToLump(
+      {reinterpret_cast<const char*>(walked.data()), walked.size()});
+  if (stretch.size > walked.size()) {
+    pwad_.AddToLump(
+        wad_.ReadAt(stretch.offset + walked.size(),
+                    static_cast<std::size_t>(stretch.size - walked.size())));
+  }
+}
+
+void OutputRoute::FinishMap(const LevelLump& level) {
+  CopyLumps(MapOf(level).afterSidedefs);
+}
+
+void OutputRoute::Finish() { pwad_.Commit(); }
+
+const WholeMap& OutputRoute::MapOf(const LevelLump& level) const {
+  for (const auto& [marker, map] : maps_) {
+    if (marker == level.marker) return map;
+  }
+  throw Fault("a level the output route was not opened for");
+}
+
+void OutputRoute::CopyLumps(std::span<const DirectoryEntry> lumps) {
+  for (const DirectoryEntry& entry : lumps) {
+    CopyLump(wad_, directory_, entry, pwad_);
+  }
 }
 
 }  // namespace kv

@@ -2,16 +2,22 @@
 #ifndef KVELLAN6_ROUTES_OUTPUT_ROUTE_H_
 #define KVELLAN6_ROUTES_OUTPUT_ROUTE_H_
 
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "pwad/pwad_writer.h"
+#include "pwad/whole_map.h"
 #include "routes/level_route.h"
+#include "routes/summary_words.h"
 #include "wad/file_system.h"
 #include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 
@@ -31,29 +37,56 @@ struct OriginLump {
 };
 
 // Writes the chosen levels' maps into a new PWAD at paths.output, after the
-// origin lump, in the order they are walked: each map's lumps as the WAD holds
-// them (MapLumps), its SIDEDEFS lump as the walk leaves it, and nothing else.
-// The WAD is only read, so a level that shares side definitions with another is
-// walked from the WAD's own bytes.
-//
-// Every check comes before the PWAD is begun, so that a run refused leaves
-// no output behind: each map must stand whole (FindWholeMap), the output
-// may be neither the WAD (RequireOutputIsNotWad) nor the game, nor name an
-// IWAD that stands there (RequireOutputIsNoIwad), and the PWAD that the
-// directory says the maps make must fit (RequirePwadFits). The PWAD
-// takes the output's place at Finish; a route destroyed before it leaves
-// the path as it was. Throws as those checks and PwadWriter do.
-std::unique_ptr<LevelRoute> OpenOutputRoute(FileSystem& files, WadFile& wad,
-                                            const WadDirectory& directory,
-                                            std::span<const LevelLump> levels,
-                                            const OutputPaths& paths,
-                                            const OriginLump& origin);
+// origin lump, in the order they are walked: each map's lumps as the WAD
+// holds them (MapLumps), its SIDEDEFS lump as the walk leaves it, and
+// nothing else. The WAD is only read, so a level that shares side
+// definitions with another is walked from the WAD's own bytes.
+class OutputRoute final : public LevelRoute {
+ public:
+  // It only reads the WAD, held shared.
+  static constexpr FileAccess kWadAccess = FileAccess::kRead;
+  // "32 levels rewritten, ... changed, written to random.wad"; nothing
+  // stands written at OUT before the last level is done.
+  static SummaryWords Words(const std::string& outputPath);
 
-// Makes every check that OpenOutputRoute makes, in the same order, and
-// throws as it does, but begins no PWAD: for a run that writes nothing.
-void CheckOutputRoute(FileSystem& files, const WadDirectory& directory,
-                      std::span<const LevelLump> levels,
-                      const OutputPaths& paths, const OriginLump& origin);
+  // Every check comes before the PWAD is begun, so that a run refused
+  // leaves no output behind: each map must stand whole (FindWholeMap),
+  // the output may be neither the WAD (RequireOutputIsNotWad) nor the
+  // game, nor name an IWAD that stands there (RequireOutputIsNoIwad),
+  // and the PWAD that the directory says the maps make must fit
+  // (RequirePwadFits). The PWAD takes the output's place at Finish; a route
+  // destroyed before it leaves the path as it was. Throws as those checks
+  // and PwadWriter do.
+  OutputRoute(FileSystem& files, WadFile& wad, const WadDirectory& directory,
+              std::span<const LevelLump> levels, const OutputPaths& paths,
+              const OriginLump& origin);
+
+  // Makes every check that the route makes when it opens, in the same
+  // order, and throws as it does, but begins no PWAD: for a run that writes
+  // nothing.
+  static void RequireWouldOpen(FileSystem& files, const WadDirectory& directory,
+                               std::span<const LevelLump> levels,
+                               const OutputPaths& paths,
+                               const OriginLump& origin);
+
+  void BeginMap(const LevelLump& level) override;
+  void TakeWalked(const WalkedStretch& stretch) override;
+  void FinishMap(const LevelLump& level) override;
+  void Finish() override;
+
+  // Each level's map, by its marker's place in the directory, found once:
+  // finding them is the check that they stand whole.
+  using Maps = std::vector<std::pair<std::size_t, WholeMap>>;
+
+ private:
+  const WholeMap& MapOf(const LevelLump& level) const;
+  void CopyLumps(std::span<const DirectoryEntry> lumps);
+
+  WadFile& wad_;
+  const WadDirectory& directory_;
+  const Maps maps_;
+  PwadWriter pwad_;
+};
 
 }  // namespace kv
 

@@ -45,7 +45,7 @@ std::string GameWad() {
 
 const OriginLump kOrigin{"ORIGIN", "made by a test\n"};
 
-class OpenOutputRouteTest : public ::testing::Test {
+class OutputRouteTest : public ::testing::Test {
  protected:
   void SetUp() override { Use(GameWad()); }
 
@@ -61,7 +61,8 @@ class OpenOutputRouteTest : public ::testing::Test {
 
   std::unique_ptr<LevelRoute> Open(const OutputPaths& paths = {
                                        kWad, kOutput, {}}) {
-    return OpenOutputRoute(files, *wad, directory, levels, paths, kOrigin);
+    return std::make_unique<OutputRoute>(files, *wad, directory, levels, paths,
+                                         kOrigin);
   }
 
   // Each level walked as the run walks it, a name written into the first
@@ -90,7 +91,7 @@ class OpenOutputRouteTest : public ::testing::Test {
   std::vector<LevelLump> levels;
 };
 
-TEST_F(OpenOutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSidedefs) {
+TEST_F(OutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSidedefs) {
   const std::unique_ptr<LevelRoute> route = Open();
   WalkEveryLevel(*route);
   EXPECT_EQ(files.Contents(kOutput), kEarlierOutput) << "put in place early";
@@ -123,7 +124,7 @@ TEST_F(OpenOutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSidedefs) {
 
 // Each check comes before the PWAD is begun: a refused run starts no
 // output file at all.
-TEST_F(OpenOutputRouteTest, ARefusedOutputIsNeverBegun) {
+TEST_F(OutputRouteTest, ARefusedOutputIsNeverBegun) {
   const std::string foreign = WadBuilder()
                                   .AddLump("E1M1", "")
                                   .AddLump("THINGS", "")
@@ -159,7 +160,7 @@ TEST_F(OpenOutputRouteTest, ARefusedOutputIsNeverBegun) {
 // 2 GiB the engines read is refused before its file is begun, not once 2
 // GiB of it are written. E1M1's THINGS claims bytes of a WAD far larger
 // than the one in memory, as a sparse file's can, and none is read.
-TEST_F(OpenOutputRouteTest, APwadPastTwoGibibytesIsRefusedBeforeItIsBegun) {
+TEST_F(OutputRouteTest, APwadPastTwoGibibytesIsRefusedBeforeItIsBegun) {
   const std::unique_ptr<LevelRoute> route = Open();
   WalkEveryLevel(*route);
   route->Finish();
@@ -194,7 +195,7 @@ TEST_F(OpenOutputRouteTest, APwadPastTwoGibibytesIsRefusedBeforeItIsBegun) {
   }
 }
 
-TEST_F(OpenOutputRouteTest, DestroyedBeforeFinishItLeavesTheOutputAsItWas) {
+TEST_F(OutputRouteTest, DestroyedBeforeFinishItLeavesTheOutputAsItWas) {
   WalkEveryLevel(*Open());
   EXPECT_EQ(files.Contents(kOutput), kEarlierOutput);
   EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kOutput}));

@@ -43,13 +43,12 @@ void RunAccount::BeginRewriting(std::size_t levelsChosen,
   rewriting_ = true;
 }
 
-void RunAccount::FinishRewriting(std::string written) {
-  levelsDone_ = true;
-  written_ = std::move(written);
-}
+void RunAccount::FinishRewriting() { levelsDone_ = true; }
 
 void RunAccount::TellWhatWasWritten(std::ostream& errors) const {
-  if (!written_.empty()) Complain(errors, written_);
+  if (levelsDone_ && !summaryWords_.written.empty()) {
+    Complain(errors, summaryWords_.written);
+  }
 }
 
 void RunAccount::Tell(std::ostream& errors) const {

@@ -38,8 +38,8 @@ class RunAccount {
   ChangeTally& tally() { return tally_; }
   void LookedAt(std::uint64_t fields) { fieldsLookedAt_ += fields; }
   // Every level is rewritten and the route has finished, having written
-  // what the line says ("the levels were rewritten", "OUT was written").
-  void FinishRewriting(std::string written);
+  // what its words say ("the levels were rewritten", "OUT was written").
+  void FinishRewriting();
 
   // Where the screen failed after the job was done: that it was done.
   void TellWhatWasWritten(std::ostream& errors) const;
@@ -64,7 +64,6 @@ class RunAccount {
   std::uint64_t fieldsLookedAt_ = 0;
   // Set once every level is rewritten and the route has finished.
   bool levelsDone_ = false;
-  std::string written_;
 };
 
 }  // namespace kv

@@ -15,9 +15,9 @@
 #include "cli/level_listing.h"
 #include "routes/counting_route.h"
 #include "routes/level_route.h"
+#include "routes/route_plan.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
-#include "run/route_choice.h"
 #include "run/run_account.h"
 #include "run/standard_error.h"
 #include "run/texture_choice.h"
@@ -54,6 +54,23 @@ class ProgressListener : public StepListener {
  private:
   ProgressDisplay& display_;
 };
+
+// Where the screen's row of the output says the changes go: OUT, or what
+// a dry run writes; none in place, as the original showed nothing.
+std::optional<std::string> OutputRowText(RouteKind route,
+                                         const Options& options) {
+  switch (route) {
+    case RouteKind::kInPlace:
+      return std::nullopt;
+    case RouteKind::kIntoPwad:
+      return ShownPath(*options.output);
+    case RouteKind::kDryRun:
+      // The report is written all the same: the screen may not say nothing
+      // is.
+      return std::string(options.report ? kDryRunWithReportText : kDryRunText);
+  }
+  return std::nullopt;
+}
 
 // What the error line shows for a fault: a UserFault names itself; any other
 // fault leaves the line blank, as every late fault did originally.
@@ -129,16 +146,17 @@ class RunDriver {
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const RunRequest request = ReadRunRequest(commandTail_, options_);
-    const RouteChoice routeChoice =
-        ChooseRoute(options_, platform_.files, request.openPath);
+    const RoutePlan route(options_.dryRun,
+                          {request.openPath, options_.output, options_.iwad});
     DrawMainScreen(console_, request.shownPath, request.start, request.end);
-    DrawRunRows(console_, {request.namedLevels, routeChoice.shownOutput});
+    DrawRunRows(console_,
+                {request.namedLevels, OutputRowText(route.kind(), options_)});
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     request.levels->Validate();
-    account_.WordFieldsAs(routeChoice.summaryWords);
+    account_.WordFieldsAs(route.words());
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
-                               routeChoice.wadAccess, request.shownPath));
+                               route.wadAccess(), request.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -159,10 +177,10 @@ class RunDriver {
     account_.NoteTextures(textures);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
-    const std::unique_ptr<LevelRoute> route = routeChoice.open(
-        *wad_, directory, levels,
-        {kProvenanceLumpName,
-         ProvenanceText(seed_, options_, request, wad_->size())});
+    const std::unique_ptr<LevelRoute> chosenRoute =
+        route.Open(platform_.files, *wad_, directory, levels,
+                   {kProvenanceLumpName,
+                    ProvenanceText(seed_, options_, request, wad_->size())});
     // The report's checks come last, and it is begun, like the route's
     // output, before anything is written.
     if (options_.report) {
@@ -172,10 +190,10 @@ class RunDriver {
     }
     // Which name changed into which is counted only for a report.
     CountingRoute countingRoute(
-        *route, directory, account_.tally(),
+        *chosenRoute, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
     RewriteLevels(levels, textures.rule, countingRoute);
-    account_.FinishRewriting(routeChoice.writtenReport);
+    account_.FinishRewriting();
   }
 
   // From the earliest chosen level in play order to the latest, each with a

@@ -16,18 +16,6 @@ std::string Counted(std::uint64_t count, std::string_view thing) {
 
 }  // namespace
 
-SummaryWords InPlaceWords() { return {"", " rewritten", "changed", "", true}; }
-
-SummaryWords OutputWords(const std::string& outputPath) {
-  std::string destination = ", written to ";
-  destination.append(outputPath);
-  return {"", " rewritten", "changed", destination, false};
-}
-
-SummaryWords DryRunWords() {
-  return {"dry run: ", "", "would change", "", false};
-}
-
 std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
                         const TimeOfDay& seed) {
   std::string line(words.lead);
