@@ -36,13 +36,13 @@
 #include "textures/draw_rule.h"
 #include "textures/name_lookup.h"
 #include "textures/random_source.h"
-#include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
+#include "walk/sidedef_walk.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include "textscreen/text_console.h"
 #include "textures/name_lookup.h"
 #include "textures/random_source.h"
-#include "textures/sidedef_rewriter.h"
 #include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
@@ -36,6 +35,7 @@
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
+#include "walk/sidedef_walk.h"
 
 namespace kv {
 namespace {

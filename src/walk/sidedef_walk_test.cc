@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "textures/sidedef_rewriter.h"
+#include "walk/sidedef_walk.h"
 
 #include <gtest/gtest.h>
 

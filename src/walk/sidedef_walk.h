@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_TEXTURES_SIDEDEF_REWRITER_H_
-#define KVELLAN6_TEXTURES_SIDEDEF_REWRITER_H_
+#ifndef KVELLAN6_WALK_SIDEDEF_WALK_H_
+#define KVELLAN6_WALK_SIDEDEF_WALK_H_
 
 #include <cstdint>
 #include <optional>
@@ -55,4 +55,4 @@ class SidedefWalk {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_TEXTURES_SIDEDEF_REWRITER_H_
+#endif  // KVELLAN6_WALK_SIDEDEF_WALK_H_
