@@ -95,7 +95,7 @@ bool IsValidRange(const CommandLine& commandLine) {
   // Mended (start-after-end): the original took a world digit of 0 or 4 to
   // 9 for world 3 and compared only the level digits, so a start in a later
   // world passed and its level loop never met the end; such a range is
-  // refused. A world digit of 0 names no world (see FindLevel).
+  // refused. A world digit of 0 names no world (see RequireLevel).
   // Mended (blank-before-path): the original never looked at column 12, so
   // "-LE11Xok.wad" opened ok.wad, a file not typed; columns 1, 6 and 7 stay
   // unchecked, and "/LS11 /LE11" keeps working.

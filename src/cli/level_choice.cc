@@ -29,9 +29,9 @@ class SwitchRange : public LevelChoice {
     }
   }
 
-  ChosenLevels FindIn(const WadDirectory& directory) const override {
-    return {FindChosenLevels(directory, PlayOrder(commandLine_.start),
-                             PlayOrder(commandLine_.end)),
+  ChosenLevels RequireIn(const WadDirectory& directory) const override {
+    return {RequireLevelRange(directory, PlayOrder(commandLine_.start),
+                              PlayOrder(commandLine_.end)),
             {}};
   }
 
@@ -57,8 +57,8 @@ class NamedLevels : public LevelChoice {
 
   void Validate() const override {}
 
-  ChosenLevels FindIn(const WadDirectory& directory) const override {
-    if (!list_.all) return {FindNamedLevels(directory, list_.named), {}};
+  ChosenLevels RequireIn(const WadDirectory& directory) const override {
+    if (!list_.all) return {RequireNamedLevels(directory, list_.named), {}};
     const LevelsInWad inWad = ListLevels(directory);
     std::set<NamedLevel> wanted(list_.named.begin(), list_.named.end());
     wanted.insert(inWad.levels.begin(), inWad.levels.end());
@@ -74,7 +74,7 @@ class NamedLevels : public LevelChoice {
     }
     if (wanted.empty()) throw UserFault("NO LEVELS IN WAD");
     const std::vector<NamedLevel> levels(wanted.begin(), wanted.end());
-    ChosenLevels chosen{FindNamedLevels(directory, levels), {}};
+    ChosenLevels chosen{RequireNamedLevels(directory, levels), {}};
     if (!passedOver.empty()) chosen.notes.push_back(UdmfNote(passedOver));
     return chosen;
   }

@@ -32,7 +32,7 @@ class LevelChoice {
   virtual void Validate() const = 0;
   // Throws the WAD's fault for a chosen level that it lacks or cannot give,
   // and UserFault("NO LEVELS IN WAD") where --levels all finds none.
-  virtual ChosenLevels FindIn(const WadDirectory& directory) const = 0;
+  virtual ChosenLevels RequireIn(const WadDirectory& directory) const = 0;
 };
 
 // What the words after the options ask of the run.

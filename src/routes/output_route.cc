@@ -17,11 +17,11 @@ namespace {
 
 using Maps = OutputRoute::Maps;
 
-Maps FindMaps(const WadDirectory& directory,
-              std::span<const LevelLump> levels) {
+Maps RequireWholeMaps(const WadDirectory& directory,
+                      std::span<const LevelLump> levels) {
   Maps maps;
   for (const LevelLump& level : levels) {
-    maps.emplace_back(level.marker, FindWholeMap(directory, level));
+    maps.emplace_back(level.marker, RequireWholeMap(directory, level));
   }
   return maps;
 }
@@ -49,9 +49,9 @@ PwadContents ContentsOf(const Maps& maps, const OriginLump& origin) {
 // not once 2 GiB of it are written.
 void RequireOutputMayBeWritten(FileSystem& files, const OutputPaths& paths,
                                const Maps& maps, const OriginLump& origin) {
-  RequireOutputIsNotWad(files, paths.wad, paths.output);
-  if (paths.iwad) RequireOutputIsNotIwad(files, *paths.iwad, paths.output);
-  RequireOutputIsNoIwad(files, paths.output);
+  RequireOutputIsNotTheWad(files, paths.wad, paths.output);
+  if (paths.iwad) RequireOutputIsNotTheIwad(files, *paths.iwad, paths.output);
+  RequireOutputIsNotAnIwad(files, paths.output);
   RequirePwadFits(ContentsOf(maps, origin));
 }
 
@@ -81,7 +81,7 @@ OutputRoute::OutputRoute(FileSystem& files, WadFile& wad,
                          const OutputPaths& paths, const OriginLump& origin)
     : wad_(wad),
       directory_(directory),
-      maps_(FindMaps(directory, levels)),
+      maps_(RequireWholeMaps(directory, levels)),
       pwad_(BeginPwad(files, paths, maps_, origin)) {
   pwad_.BeginLump(origin.name);
   pwad_.AddToLump(origin.text);
@@ -92,7 +92,8 @@ void OutputRoute::RequireWouldOpen(FileSystem& files,
                                    std::span<const LevelLump> levels,
                                    const OutputPaths& paths,
                                    const OriginLump& origin) {
-  RequireOutputMayBeWritten(files, paths, FindMaps(directory, levels), origin);
+  RequireOutputMayBeWritten(files, paths, RequireWholeMaps(directory, levels),
+                            origin);
   PwadWriter::RequireCanBegin(files, paths.output);
 }
 

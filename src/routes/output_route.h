@@ -50,9 +50,9 @@ class OutputRoute final : public LevelRoute {
   static SummaryWords Words(const std::string& outputPath);
 
   // Every check comes before the PWAD is begun, so that a run refused
-  // leaves no output behind: each map must stand whole (FindWholeMap),
-  // the output may be neither the WAD (RequireOutputIsNotWad) nor the
-  // game, nor name an IWAD that stands there (RequireOutputIsNoIwad),
+  // leaves no output behind: each map must stand whole (RequireWholeMap),
+  // the output may be neither the WAD (RequireOutputIsNotTheWad) nor the
+  // game, nor name an IWAD that stands there (RequireOutputIsNotAnIwad),
   // and the PWAD that the directory says the maps make must fit
   // (RequirePwadFits). The PWAD takes the output's place at Finish; a route
   // destroyed before it leaves the path as it was. Throws as those checks

@@ -56,7 +56,7 @@ class OutputRouteTest : public ::testing::Test {
     files.Add(kOutput, kEarlierOutput);
     wad.emplace(WadFile::Open(files, kWad, FileAccess::kRead, kWad));
     directory = ScanDirectory(*wad);
-    levels = FindChosenLevels(directory, 1, 2);
+    levels = RequireLevelRange(directory, 1, 2);
   }
 
   std::unique_ptr<LevelRoute> Open(const OutputPaths& paths = {

@@ -165,7 +165,7 @@ class RunDriver {
     // the first is rewritten, so that a WAD without them is left as it was;
     // the original stopped at the first it could not decode, after
     // rewriting the ones before it.
-    ChosenLevels chosen = request.levels->FindIn(directory);
+    ChosenLevels chosen = request.levels->RequireIn(directory);
     account_.NoteLevels(std::move(chosen.notes));
     const std::vector<LevelLump>& levels = chosen.levels;
     // Now known, as with --levels all they were not: the first and the last.
