@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/clock.h"
-#include "cli/level_choice.h"
 #include "cli/options.h"
+#include "cli/run_request.h"
 
 namespace kv {
 

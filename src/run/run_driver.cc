@@ -11,8 +11,8 @@
 
 #include "base/fault.h"
 #include "cli/command_line.h"
-#include "cli/level_choice.h"
 #include "cli/level_listing.h"
+#include "cli/run_request.h"
 #include "routes/counting_route.h"
 #include "routes/level_route.h"
 #include "routes/route_plan.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_CLI_LEVEL_CHOICE_H_
-#define KVELLAN6_CLI_LEVEL_CHOICE_H_
+#ifndef KVELLAN6_CLI_RUN_REQUEST_H_
+#define KVELLAN6_CLI_RUN_REQUEST_H_
 
 #include <memory>
 #include <optional>
@@ -24,9 +24,9 @@ struct ChosenLevels {
 
 // The levels a run is asked to rewrite: a range of the fixed switches, or
 // the names of --levels.
-class LevelChoice {
+class LevelSelection {
  public:
-  virtual ~LevelChoice() = default;
+  virtual ~LevelSelection() = default;
   // Throws UserFault("INVALID LEVEL SPECIFIED") for switches that choose no
   // range; a --levels LIST was checked when the options were read.
   virtual void Validate() const = 0;
@@ -37,7 +37,7 @@ class LevelChoice {
 
 // What the words after the options ask of the run.
 struct RunRequest {
-  std::unique_ptr<const LevelChoice> levels;
+  std::unique_ptr<const LevelSelection> levels;
   // START and END as the screen shows them before the WAD is read: the
   // switches' digits as they were read, or the first and the last level
   // named; blanks (kNotYetKnown) for --levels all, whose levels only the
@@ -59,4 +59,4 @@ RunRequest ReadRunRequest(const std::string& commandTail,
 
 }  // namespace kv
 
-#endif  // KVELLAN6_CLI_LEVEL_CHOICE_H_
+#endif  // KVELLAN6_CLI_RUN_REQUEST_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "cli/level_choice.h"
+#include "cli/run_request.h"
 
 #include <optional>
 #include <set>
@@ -15,7 +15,7 @@ namespace {
 // World x level y to world x' level y' in play order, each level ExMy, or
 // MAPnn where the WAD has no ExMy of that number. The command tail it was
 // read from, and the output, tell a slip in the switches.
-class SwitchRange : public LevelChoice {
+class SwitchRange : public LevelSelection {
  public:
   SwitchRange(CommandLine commandLine, std::string commandTail,
               std::optional<std::string> output)
@@ -51,7 +51,7 @@ std::string UdmfNote(const std::vector<NamedLevel>& levels) {
 
 // The levels named by --levels, each by its own name, and with "all" every
 // level the WAD holds.
-class NamedLevels : public LevelChoice {
+class NamedLevels : public LevelSelection {
  public:
   explicit NamedLevels(LevelList list) : list_(std::move(list)) {}
 
