@@ -31,9 +31,9 @@ void RunAccount::WordFieldsAs(SummaryWords words) {
   summaryWords_ = std::move(words);
 }
 
-void RunAccount::NoteTextures(const TextureChoice& textures) {
-  mayDrawMissingNames_ = textures.mayDrawMissingNames;
-  texturesWithoutLook_ = textures.rule.withoutLook();
+void RunAccount::NoteDraw(const DrawRule& rule, bool mayDrawMissingNames) {
+  mayDrawMissingNames_ = mayDrawMissingNames;
+  texturesWithoutLook_ = rule.withoutLook();
 }
 
 void RunAccount::BeginRewriting(std::size_t levelsChosen,

@@ -11,7 +11,7 @@
 #include "base/clock.h"
 #include "routes/change_tally.h"
 #include "run/run_summary.h"
-#include "run/texture_choice.h"
+#include "textures/draw_rule.h"
 
 namespace kv {
 
@@ -28,9 +28,9 @@ class RunAccount {
   void NoteLevels(std::vector<std::string> notes);
   // How the summary words what became of the fields: the chosen route's.
   void WordFieldsAs(SummaryWords words);
-  // What the choice of textures has to say: names the game may lack,
-  // textures left for want of a look.
-  void NoteTextures(const TextureChoice& textures);
+  // What the draw has to say: names the game may lack, textures left for
+  // want of a look.
+  void NoteDraw(const DrawRule& rule, bool mayDrawMissingNames);
 
   // The first level is about to be rewritten, with draws from seed.
   void BeginRewriting(std::size_t levelsChosen, const TimeOfDay& seed);

@@ -16,11 +16,11 @@
 #include "routes/counting_route.h"
 #include "routes/level_route.h"
 #include "routes/route_plan.h"
+#include "run/game_draw_rule.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
 #include "run/run_account.h"
 #include "run/standard_error.h"
-#include "run/texture_choice.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
@@ -172,9 +172,9 @@ class RunDriver {
     DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
                    SwitchAt(levels.back().levelNumber));
     // What may be drawn, read like every check before anything is written.
-    const TextureChoice textures =
-        ReadTextureChoice(*wad_, directory, platform_.files, options_);
-    account_.NoteTextures(textures);
+    const DrawRule rule =
+        ReadGameDrawRule(*wad_, directory, platform_.files, options_);
+    account_.NoteDraw(rule, MayDrawMissingNames(rule, directory));
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
     const std::unique_ptr<LevelRoute> chosenRoute =
@@ -192,7 +192,7 @@ class RunDriver {
     CountingRoute countingRoute(
         *chosenRoute, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
-    RewriteLevels(levels, textures.rule, countingRoute);
+    RewriteLevels(levels, rule, countingRoute);
     account_.FinishRewriting();
   }
 
