@@ -23,7 +23,7 @@ namespace kv {
 // on the chosen levels to tell.
 class RunAccount {
  public:
-  // The notes of the level choice (a level left as it is, a name given
+  // The notes on the chosen levels (a level left as it is, a name given
   // twice).
   void NoteLevels(std::vector<std::string> notes);
   // How the summary words what became of the fields: the chosen route's.
@@ -56,14 +56,14 @@ class RunAccount {
   // How many textures the draw left as they are for want of a look.
   std::size_t texturesWithoutLook_ = 0;
   SummaryWords summaryWords_;
-  // Set once the first level is about to be rewritten.
-  bool rewriting_ = false;
+  // How far the run has come: its checks, the levels being rewritten, every
+  // level rewritten and the route finished.
+  enum class Phase { kChecking, kRewriting, kDone };
+  Phase phase_ = Phase::kChecking;
   std::size_t levelsChosen_ = 0;
   TimeOfDay seed_;
   ChangeTally tally_;
   std::uint64_t fieldsLookedAt_ = 0;
-  // Set once every level is rewritten and the route has finished.
-  bool levelsDone_ = false;
 };
 
 }  // namespace kv

@@ -114,11 +114,12 @@ class RunDriver {
     }
     console_.SetObserver(terminal_.get());
     try {
-      RunScreen();
+      RunJob();
       // Releases the WAD, with any error the system deferred, before the
       // prompt waits for the user.
       CloseWad();
-      // Once what it tells of stands.
+      // The report is put in place only now, once the WAD it tells of is
+      // closed without a fault.
       if (report_) report_->Write(account_.tally());
     } catch (const std::exception& fault) {
       return ErrorTrap(fault);
@@ -140,8 +141,9 @@ class RunDriver {
   }
 
  private:
-  // The run in the order of the screen.
-  void RunScreen() {
+  // The job, from the screen's first draw to the last level rewritten, in
+  // the order of the screen.
+  void RunJob() {
     // The real clock is read once, where the run starts.
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
