@@ -31,8 +31,7 @@ std::optional<NamedLevel> ParseLevelName(std::string_view text) {
   return std::nullopt;
 }
 
-// "option '--levels': 'MAP00' is no level ...", built by appending: GCC 12
-// at -O3 takes operator+ on a temporary for an overlapping copy and warns.
+// "option '--levels': 'MAP00' is no level ...".
 std::string ItemRefusal(std::string_view item, std::string_view what) {
   std::string message = "option '--levels': '";
   message.append(item).append("' ").append(what);

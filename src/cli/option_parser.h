@@ -23,9 +23,7 @@ class UsageFault : public Fault {
   using Fault::Fault;
 };
 
-// Throws UsageFault("unknown option '--frob'") from its three parts. The
-// message is appended piece by piece: GCC 12 at -O3 takes operator+ on a
-// temporary for an overlapping copy and warns.
+// Throws UsageFault("unknown option '--frob'") from its three parts.
 [[noreturn]] inline void ThrowUsageFault(std::string_view before,
                                          std::string_view option,
                                          std::string_view after) {

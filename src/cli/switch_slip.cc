@@ -15,12 +15,8 @@ constexpr char kExpected[] =
     "expected -LSxy -LExy FILE in fixed columns, x the world 1-9 and y the "
     "level 1-9, or --levels LIST FILE";
 
-// The texts are appended piece by piece: GCC 12 at -O3 takes operator+ on a
-// temporary for an overlapping copy and warns.
 std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted.append(text).append("'");
-  return quoted;
+  return "'" + std::string(text) + "'";
 }
 
 std::string Joined(std::string_view a, std::string_view b,

@@ -114,11 +114,7 @@ TEST_F(TextureSizesTest, KeepsOnlyTheWantedNames) {
 // names, is read in a few windows, wherever its names lie.
 TEST_F(TextureSizesTest, LongListIsReadInWindows) {
   std::vector<std::string> list;
-  // Appended, not "T" + ...: GCC 12 at -O3 takes that for an overlapping
-  // copy and warns.
-  for (int i = 0; i < 20000; ++i) {
-    list.push_back(std::string("T").append(std::to_string(i)));
-  }
+  for (int i = 0; i < 20000; ++i) list.push_back("T" + std::to_string(i));
   list.push_back("lite3");
   list.insert(list.begin() + 7, "BROWN1");
   const std::string wad = WadBuilder().AddTextureLump("TEXTURE1", list).Build();

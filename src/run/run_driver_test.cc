@@ -306,13 +306,8 @@ std::vector<std::string> ChangedLevels(const std::string& before,
   return changed;
 }
 
-// The names are filled in place: GCC 12 at -O3 takes "E" + std::string for
-// an overlapping copy and warns.
 std::string EpisodeName(int world, int level) {
-  std::string name = "E?M?";
-  name[1] = static_cast<char>('0' + world);
-  name[3] = static_cast<char>('0' + level);
-  return name;
+  return "E" + std::to_string(world) + "M" + std::to_string(level);
 }
 
 std::string MapName(int n) {

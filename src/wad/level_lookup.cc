@@ -20,8 +20,6 @@ bool IsMarker(const DirectoryEntry& entry) {
   return IsLevelMarker(entry.lumpName());
 }
 
-// The names are filled in place rather than joined with operator+, which
-// GCC 12 at -O3 takes for an overlapping copy (-Wrestrict) and warns about.
 std::string EpisodeName(int levelNumber) {
   std::string name = "E?M?";
   name[1] = static_cast<char>('1' + (levelNumber - 1) / kLevelsPerWorld);

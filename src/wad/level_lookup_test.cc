@@ -26,13 +26,8 @@ std::vector<Sidedef> Sidedefs(int count) {
                               Sidedef{0, 0, "STARTAN3", "-", "-", 0});
 }
 
-// Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
-// overlapping copy and warns.
 std::string EpisodeMarker(int world, int level) {
-  std::string marker = "E?M?";
-  marker[1] = static_cast<char>('0' + world);
-  marker[3] = static_cast<char>('0' + level);
-  return marker;
+  return "E" + std::to_string(world) + "M" + std::to_string(level);
 }
 
 std::string MapMarker(int n) {
