@@ -148,17 +148,17 @@ class RunDriver {
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const RunRequest request = ReadRunRequest(commandTail_, options_);
-    const RoutePlan route(options_.dryRun,
-                          {request.openPath, options_.output, options_.iwad});
+    const RoutePlan routePlan(
+        options_.dryRun, {request.openPath, options_.output, options_.iwad});
     DrawMainScreen(console_, request.shownPath, request.start, request.end);
-    DrawRunRows(console_,
-                {request.namedLevels, OutputRowText(route.kind(), options_)});
+    DrawRunRows(console_, {request.namedLevels,
+                           OutputRowText(routePlan.kind(), options_)});
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     request.levels->Validate();
-    account_.WordFieldsAs(route.words());
+    account_.WordFieldsAs(routePlan.words());
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
-                               route.wadAccess(), request.shownPath));
+                               routePlan.wadAccess(), request.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -179,10 +179,10 @@ class RunDriver {
     account_.NoteDraw(rule, MayDrawMissingNames(rule, directory));
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
-    const std::unique_ptr<LevelRoute> chosenRoute =
-        route.Open(platform_.files, *wad_, directory, levels,
-                   {kProvenanceLumpName,
-                    ProvenanceText(seed_, options_, request, wad_->size())});
+    const std::unique_ptr<LevelRoute> route = routePlan.Open(
+        platform_.files, *wad_, directory, levels,
+        {kProvenanceLumpName,
+         ProvenanceText(seed_, options_, request, wad_->size())});
     // The report's checks come last, and it is begun, like the route's
     // output, before anything is written.
     if (options_.report) {
@@ -192,7 +192,7 @@ class RunDriver {
     }
     // Which name changed into which is counted only for a report.
     CountingRoute countingRoute(
-        *chosenRoute, directory, account_.tally(),
+        *route, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
     RewriteLevels(levels, rule, countingRoute);
     account_.FinishRewriting();
