@@ -89,9 +89,9 @@ class WindowWalk {
 }  // namespace
 
 // Each window is walked by a walk of its own, whose writer the compilers
-// keep in registers, and so are the step and the walk's lookup and
-// listener: held as locals, not as members, which a write into the window's
-// bytes might change for all the compilers know.
+// keep in registers; so they keep the step, the lookup and the listener,
+// held here as locals rather than read through the members, which a write
+// into the window's bytes might change for all they know.
 std::optional<WalkedStretch> SidedefWalk::WalkOn() {
   if (step_ < lump_.size()) {
     if (step_ >= lump_.stepsEnd()) lump_.Load(step_);
