@@ -14,7 +14,7 @@
 #include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "support/memory_file_system.h"
-#include "support/test_wad.h"
+#include "support/test_game.h"
 #include "support/wad_builder.h"
 #include "textures/every_texture_groups.h"
 

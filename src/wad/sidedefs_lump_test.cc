@@ -9,12 +9,19 @@
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
-#include "support/test_wad.h"
 
 namespace kv {
 namespace {
 
 constexpr char kPath[] = "W.WAD";
+
+// Puts name, 8 bytes, over the texture field at offset of the lump's
+// window, as the walk writes one.
+void WriteField(SidedefsLump& lump, std::uint64_t offset, const char* name) {
+  lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+    writer.WriteFieldIf(true, offset, name);
+  });
+}
 
 // Bytes that differ from their neighbours, so that a byte out of place
 // shows.
@@ -106,7 +113,7 @@ TEST_F(SidedefsLumpTest, EveryByteOfTheLumpIsHandedBackInOrder) {
   lump.Start(16, size);
   std::string expected = file.substr(16, size);
   auto write = [&](std::uint64_t at, const char* name) {
-    testing::WriteField(lump, at, name);
+    WriteField(lump, at, name);
     expected.replace(at, 8, name);
   };
   std::string handedBack;

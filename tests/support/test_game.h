@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
-#define KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
+#ifndef KVELLAN6_TESTS_SUPPORT_TEST_GAME_H_
+#define KVELLAN6_TESTS_SUPPORT_TEST_GAME_H_
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,18 +13,17 @@
 #include "game/game_lumps.h"
 #include "game/texture_layouts.h"
 #include "support/memory_file_system.h"
-#include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
 namespace kv::testing {
 
-// What the tests of the WAD code share.
+// What the tests of the code that reads the game's lumps share.
 
 // A WAD's bytes added to files at path, opened for reading and its
 // directory scanned, as the game loads it; for the tests of what reads the
-// game's lumps. Header-only, so that only tests that link the WAD code use
-// it.
+// game's lumps. Header-only, so that only tests that link the game's code
+// use it.
 class TestWad {
  public:
   TestWad(MemoryFileSystem& files, const std::string& path, std::string bytes,
@@ -52,15 +50,6 @@ inline std::optional<GameLump> FindLump(const GameLumps& lumps,
                                         std::string_view name) {
   const std::string names[] = {std::string(name)};
   return lumps.FindEach(names)[0];
-}
-
-// Puts name, 8 bytes, over the texture field at offset of the lump's
-// window, as the walk writes one.
-inline void WriteField(SidedefsLump& lump, std::uint64_t offset,
-                       const char* name) {
-  lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
-    writer.WriteFieldIf(true, offset, name);
-  });
 }
 
 // What a run of the table's names keeps of the texture list that counts:
@@ -93,4 +82,4 @@ inline std::optional<TextureSizes> ReadTextureSizes(
 
 }  // namespace kv::testing
 
-#endif  // KVELLAN6_TESTS_SUPPORT_TEST_WAD_H_
+#endif  // KVELLAN6_TESTS_SUPPORT_TEST_GAME_H_
