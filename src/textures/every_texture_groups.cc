@@ -200,7 +200,10 @@ EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
   const GroupLooks groupLooks = WallGroupLooks(numbers, looks);
 
   EveryTextureGroups groups;
-  groups.switchPairOf = SwitchPairs(names, numbers, animations.switches);
+  groups.switchPairOf = SwitchPairs(
+      names, numbers,
+      animations.switches ? std::span<const SwitchPair>(*animations.switches)
+                          : std::span<const SwitchPair>());
   groups.places.resize(names.size());
   groups.drawable.resize(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
