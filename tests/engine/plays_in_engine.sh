@@ -113,6 +113,13 @@ check_every_level_changed() {  # ORIGINAL COPY NAME LEVEL...
   done
 }
 
+# Whether a --report table holds a row of the level. Read whole, as grep -q
+# stopping at the first row would end a pipe into it early.
+reports_level() {  # REPORT LEVEL
+  awk -F '\t' -v level="$2" '$1 == level { found = 1 } END { exit !found }' \
+    "$1"
+}
+
 # Fails unless the SIDEDEFS of each level holds other bytes in the copy
 # exactly where the run's report names a change in it, and some level
 # changed. A level whose every name was drawn for itself stays as it was,
@@ -128,11 +135,11 @@ check_levels_changed_as_reported() {  # ORIGINAL COPY NAME REPORT LEVEL...
     [ "$copy_size" -eq "$size" ] ||
       fail "kvellan6 changed the size of $name $level"
     if cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy"; then
-      ! cut -f1 "$report" | grep -qx "$level" ||
+      ! reports_level "$report" "$level" ||
         fail "kvellan6 left $name $level unchanged, though its report" \
           "names changes"
     else
-      cut -f1 "$report" | grep -qx "$level" ||
+      reports_level "$report" "$level" ||
         fail "kvellan6 changed $name $level, though its report names none"
       changed=$((changed + 1))
     fi
