@@ -22,6 +22,7 @@
 #include "textures/every_texture_groups.h"
 #include "wad/animation_lumps.h"
 #include "wad/game_lumps.h"
+#include "wad/game_mode.h"
 #include "wad/texture_layouts.h"
 
 namespace {
@@ -40,7 +41,8 @@ Reading ReadLooks(const std::vector<kv::LoadedWad>& files) {
   std::vector<std::string> names;
   for (const kv::TextureLayout& texture : *list) names.push_back(texture.name);
   const kv::EveryTextureGroups groups =
-      kv::GroupEveryTexture(names, looks, kv::ReadGameAnimations(lumps));
+      kv::GroupEveryTexture(names, looks, kv::ReadGameAnimations(lumps),
+                            kv::GameModeOf(*files.front().directory));
   Reading reading{groups.places.size(), 0};
   for (const kv::TextureLook& look : looks)
     reading.withLook += look.look.has_value();

@@ -36,6 +36,7 @@
 #include "textures/texture_list.h"
 #include "wad/animation_lumps.h"
 #include "wad/game_lumps.h"
+#include "wad/game_mode.h"
 #include "wad/in_place_route.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/texture_layouts.h"
@@ -93,7 +94,8 @@ std::vector<kv::JoiningName> EveryTextureOf(const std::string& bytes) {
   if (!list) return {};
   return kv::DrawRule::OfWholeList({.names = kv::DrawnNames::kEveryTexture},
                                    *list, kv::ReadTextureLooks(lumps, *list),
-                                   kv::ReadGameAnimations(lumps))
+                                   kv::ReadGameAnimations(lumps),
+                                   kv::GameModeOf(directory))
       .joining();
 }
 

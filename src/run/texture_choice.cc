@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "run/command_line.h"
+#include "wad/game_mode.h"
 #include "wad/iwad_file.h"
 #include "wad/level_lookup.h"
 
@@ -17,9 +18,12 @@ TextureChoice ReadTextureChoice(WadFile& wad, const WadDirectory& directory,
                  ShownPath(*options.iwad));
     iwad->RequireTexture1();
   }
+  // The switches that turn are those of the game the WAD is played in: the
+  // one --iwad names, or the WAD itself, as its levels tell.
   TextureChoice choice{
       DrawRule::Read(DrawOptionsOf(options),
-                     LumpsOverIwad(wad, directory, iwad ? &*iwad : nullptr)),
+                     LumpsOverIwad(wad, directory, iwad ? &*iwad : nullptr),
+                     GameModeOf(iwad ? iwad->directory() : directory)),
       false};
   // A WAD of MAPxx levels without textures of its own is played over a
   // DOOM II game, which lacks some of the table's names.
