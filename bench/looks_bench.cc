@@ -23,6 +23,7 @@
 #include "looks/texture_looks.h"
 #include "platform/posix_file_system.h"
 #include "textures/every_texture_groups.h"
+#include "wad/game_mode.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ Reading ReadLooks(const std::vector<kv::LoadedWad>& files) {
   std::vector<std::string> names;
   for (const kv::TextureLayout& texture : *list) names.push_back(texture.name);
   const kv::EveryTextureGroups groups =
-      kv::GroupEveryTexture(names, looks, kv::ReadGameAnimations(lumps));
+      kv::GroupEveryTexture(names, looks, kv::ReadGameAnimations(lumps),
+                            kv::GameModeOf(*files.front().directory));
   Reading reading{groups.places.size(), 0};
   for (const kv::TextureLook& look : looks)
     reading.withLook += look.look.has_value();

@@ -38,6 +38,7 @@
 #include "textures/random_source.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
+#include "wad/game_mode.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
@@ -98,7 +99,8 @@ std::vector<kv::JoiningName> EveryTextureOf(const std::string& bytes) {
   if (!list) return {};
   return kv::DrawRule::OfWholeList({.names = kv::DrawnNames::kEveryTexture},
                                    *list, kv::ReadTextureLooks(lumps, *list),
-                                   kv::ReadGameAnimations(lumps))
+                                   kv::ReadGameAnimations(lumps),
+                                   kv::GameModeOf(directory))
       .joining();
 }
 

@@ -29,6 +29,7 @@
 #include "looks/texture_looks.h"
 #include "support/memory_file_system.h"
 #include "textures/every_texture_groups.h"
+#include "wad/game_mode.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 
@@ -113,6 +114,7 @@ void CheckNearest(const std::vector<kv::TextureLook>& looks) {
 }
 
 void ReadEverything(std::vector<kv::LoadedWad> files) {
+  const kv::GameMode mode = kv::GameModeOf(*files.front().directory);
   const kv::GameLumps lumps(std::move(files));
   const std::optional<std::vector<kv::TextureLayout>> list =
       kv::ReadTextureLayouts(lumps);
@@ -124,7 +126,7 @@ void ReadEverything(std::vector<kv::LoadedWad> files) {
   std::vector<std::string> names;
   for (const kv::TextureLayout& texture : *list) names.push_back(texture.name);
   CheckGroups(
-      kv::GroupEveryTexture(names, looks, kv::ReadGameAnimations(lumps)),
+      kv::GroupEveryTexture(names, looks, kv::ReadGameAnimations(lumps), mode),
       list->size());
   CheckNearest(looks);
 }

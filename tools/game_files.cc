@@ -6,6 +6,7 @@
 #include "base/fault.h"
 #include "wad/level_lookup.h"
 #include "wad/lump_name.h"
+#include "wad/map_names.h"
 
 namespace kv::tools {
 
@@ -52,10 +53,21 @@ std::vector<LevelSidedefs> ReadEveryLevel(OpenWad& wad) {
     } catch (const UserFault&) {
       continue;  // the WAD lacks it
     }
-    levels.push_back(
-        {LevelName(wad.directory, number),
-         wad.file.ReadAt(static_cast<std::uint64_t>(level.offset),
-                         static_cast<std::size_t>(level.lumpSize))});
+    std::string linedefs;
+    for (std::size_t i = level.marker + 1;
+         i < wad.directory.entries.size() &&
+         !IsLevelMarker(wad.directory.entries[i].lumpName());
+         ++i) {
+      const DirectoryEntry& entry = wad.directory.entries[i];
+      if (entry.lumpName() != "LINEDEFS") continue;
+      linedefs = wad.file.ReadAt(static_cast<std::uint64_t>(entry.filepos),
+                                 static_cast<std::size_t>(entry.size));
+      break;
+    }
+    levels.push_back({LevelName(wad.directory, number),
+                      wad.file.ReadAt(static_cast<std::uint64_t>(level.offset),
+                                      static_cast<std::size_t>(level.lumpSize)),
+                      std::move(linedefs)});
   }
   return levels;
 }

@@ -31,6 +31,11 @@ class GameTextures {
                const std::optional<std::string>& iwadPath);
 
   OpenWad& wad() { return *wad_; }
+  // The directory of the game the WAD is played in: the IWAD's where one is
+  // given, else the WAD's own.
+  const WadDirectory& gameDirectory() const {
+    return iwad_ ? iwad_->directory : wad_->directory;
+  }
   const GameLumps& lumps() const { return *lumps_; }
   const std::vector<TextureLayout>& list() const { return list_; }
   const std::vector<TextureLook>& looks() const { return looks_; }
@@ -48,10 +53,12 @@ class GameTextures {
   std::unordered_map<std::string, int> numbers_;
 };
 
-// The SIDEDEFS lump of a level, whole.
+// The SIDEDEFS lump of a level, whole, and its LINEDEFS, which tell which
+// side definitions face a solid wall.
 struct LevelSidedefs {
   std::string level;
   std::string bytes;
+  std::string linedefs;
 };
 
 // Every level of the WAD that the tool can choose, in play order.

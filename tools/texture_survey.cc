@@ -21,6 +21,7 @@
 #include "looks/nearest_looks.h"
 #include "textures/every_texture_groups.h"
 #include "textures/texture_list.h"
+#include "wad/game_mode.h"
 #include "wad/lump_name.h"
 #include "wad/sidedef_record.h"
 
@@ -30,8 +31,8 @@ using kv::TextureRole;
 using kv::tools::GameTextures;
 
 constexpr const char* kRoleNames[] = {
-    "table name",      "grouped",     "texture 0",    "animated", "sky",
-    "unpaired switch", "see-through", "without look", "repeated"};
+    "table name", "grouped",         "texture 0",    "animated",
+    "sky",        "unpaired switch", "without look", "repeated"};
 
 // The texture numbers each group draws among, a repeated table name as
 // often as the table holds it; and the group each texture's fields draw in.
@@ -142,7 +143,8 @@ int main(int argc, char* argv[]) {
     kv::PosixFileSystem files;
     GameTextures game(files, paths[0], iwad);
     const kv::EveryTextureGroups groups = kv::GroupEveryTexture(
-        game.names(), game.looks(), kv::ReadGameAnimations(game.lumps()));
+        game.names(), game.looks(), kv::ReadGameAnimations(game.lumps()),
+        kv::GameModeOf(game.gameDirectory()));
 
     std::map<int, int> roles, grouped;
     for (const kv::TexturePlace& place : groups.places) {

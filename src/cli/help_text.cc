@@ -32,6 +32,8 @@ constexpr std::string_view kUsageText =
 Replace the wall textures of the chosen levels of the DOOM WAD FILE, each
 known name by a random one of its group, on an 80x25 text screen: in place,
 or, with -o, into a new PWAD of the changed levels that leaves FILE as it is.
+A wall keeps what it tells a player: a grate stays a grate and a solid wall
+solid, a key's door keeps its colour, and the exit's switch and door stay.
 A run locks FILE, alone in place and shared with -o: a FILE that another run
 holds (or a script, with flock(1)) is refused at once, "WAD FILE IS IN USE".
 
@@ -65,7 +67,7 @@ Options, in front of FILE or the switches:
                     or with --iwad the game's) change, each in the group of
                     what it does, as the built-in names are DOOM's own and
                     few in DOOM II levels; textures that flow or burn stay,
-                    and a switch becomes a switch that turns
+                    and a switch drawn is one that turns in the game
       --same-look   replace each name only by one of the 4 of its group
                     that look most like it, in colour and in how much that
                     varies, so that a room keeps its look
@@ -77,8 +79,7 @@ Options, in front of FILE or the switches:
       --keep GROUPS leave the fields of these groups as they are, names or
                     numbers 1-10 joined by commas: switches, big-doors,
                     doors, key-doors, door-tracks, tech-walls, lights, steps,
-                    plain-walls, detail-walls; --keep key-doors keeps each
-                    door's colour telling which key opens it
+                    plain-walls, detail-walls
   -n, --dry-run     do all but write: FILE is only read and no OUT is made,
                     so that a run in place, which nothing undoes, is tried;
                     a --report is written all the same
@@ -97,12 +98,12 @@ Environment: NO_COLOR (not empty) draws the screen in the terminal's own
 colours; COLORTERM=truecolor draws the PC's colours exactly.
 
 Example: all 32 levels of Freedoom: Phase 2 into random.wad, each room
-keeping its look and each key door its colour, then play it:
-  kvellan6 --blend --keep key-doors -o random.wad --levels all \
+keeping its look, then play it:
+  kvellan6 --blend -o random.wad --levels all \
       /usr/share/games/doom/freedoom2.wad
   chocolate-doom -iwad freedoom2.wad -file random.wad
 A run that rewrote levels says on standard error at the end what it did:
-  kvellan6: 32 levels rewritten, 67,418 of 86,592 texture fields changed,
+  kvellan6: 32 levels rewritten, 67,063 of 86,592 texture fields changed,
   written to random.wad; seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
 
 Exit status:

@@ -57,11 +57,12 @@ std::vector<SwitchPair> ReadSwitchesLump(const GameLump& lump) {
   constexpr std::size_t kRecordSize = 2 * kNameField + 2;
   std::vector<SwitchPair> pairs;
   ForEachRecord(lump, kRecordSize, [&pairs](std::string_view record) {
-    if (DecodeLittleEndian16(record.substr(2 * kNameField, 2)) == 0) {
-      return false;
-    }
+    const std::int16_t episode =
+        DecodeLittleEndian16(record.substr(2 * kNameField, 2));
+    if (episode == 0) return false;
     pairs.push_back({TextureNameOf(record.substr(0, kNameField)),
-                     TextureNameOf(record.substr(kNameField, kNameField))});
+                     TextureNameOf(record.substr(kNameField, kNameField)),
+                     episode});
     return true;
   });
   return pairs;

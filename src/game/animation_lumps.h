@@ -3,6 +3,8 @@
 #define KVELLAN6_GAME_ANIMATION_LUMPS_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,14 @@ namespace kv {
 // game. Names are kept as the game compares them: upper case, NUL-filled
 // to 8.
 
-// A switch: the texture a wall shows before it is used, and after.
+// A switch: the texture a wall shows before it is used, and after, and the
+// first kind of game that turns it (1 shareware, 2 registered, 3 DOOM II,
+// as GameMode numbers them): the engines turn it in a game of that number
+// or higher, and one below 1 in every game, as they compare it signed.
 struct SwitchPair {
   std::string off;
   std::string on;
+  std::int16_t episode = 1;
   bool operator==(const SwitchPair&) const = default;
 };
 
@@ -52,10 +58,12 @@ std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump);
 std::vector<AnimatedRange> BuiltInAnimatedRanges();
 
 // What the game's lumps say of its switches and animations: the pairs of
-// the last SWITCHES lump and the texture ranges of the last ANIMATED lump
-// that the game finds, each empty where there is none.
+// the last SWITCHES lump that the game finds, nothing where there is none
+// (an engine that reads the lump takes an empty one for no switches at
+// all), and the texture ranges of the last ANIMATED lump, empty where there
+// is none.
 struct GameAnimations {
-  std::vector<SwitchPair> switches;
+  std::optional<std::vector<SwitchPair>> switches;
   std::vector<AnimatedRange> ranges;
 };
 

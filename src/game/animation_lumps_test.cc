@@ -48,18 +48,22 @@ class AnimationLumpsTest : public ::testing::Test {
   MemoryFileSystem files;
 };
 
+// Each with the episode it is turned from; the engines read the field
+// signed, so 0xFFFF is -1, turned in every game.
 TEST_F(AnimationLumpsTest, SwitchPairsUpToEpisodeZero) {
   const GameAnimations animations =
       Read(WadBuilder("PWAD")
                .AddLump("SWITCHES", SwitchRecord("sw1brick", "SW2BRICK", 1) +
                                         SwitchRecord("PANELOFF", "PANELON", 3) +
+                                        SwitchRecord("ANY1", "ANY2", 0xFFFF) +
                                         SwitchRecord("", "", 0) +
                                         SwitchRecord("AFTER", "END", 1))
                .Build());
   EXPECT_EQ(animations.switches,
             (std::vector<SwitchPair>{
-                {TextureField("SW1BRICK"), TextureField("SW2BRICK")},
-                {TextureField("PANELOFF"), TextureField("PANELON")}}));
+                {TextureField("SW1BRICK"), TextureField("SW2BRICK"), 1},
+                {TextureField("PANELOFF"), TextureField("PANELON"), 3},
+                {TextureField("ANY1"), TextureField("ANY2"), -1}}));
   EXPECT_TRUE(animations.ranges.empty());
 }
 
@@ -79,14 +83,20 @@ TEST_F(AnimationLumpsTest, TextureRangesUpToTheEndMark) {
             (std::vector<AnimatedRange>{
                 {TextureField("WFALL1"), TextureField("WFALL4")},
                 {TextureField("LAVAWAL1"), TextureField("LAVAWAL2")}}));
-  EXPECT_EQ(animations.switches.size(), 1u);
+  ASSERT_TRUE(animations.switches);
+  EXPECT_EQ(animations.switches->size(), 1u);
 }
 
+// No SWITCHES lump is another thing than one of no switches, which an
+// engine that reads it takes for a game where no switch turns.
 TEST_F(AnimationLumpsTest, NoLumpsNoAnimations) {
-  const GameAnimations animations =
+  const GameAnimations none =
       Read(WadBuilder("PWAD").AddLump("PLAYPAL", "").Build());
-  EXPECT_TRUE(animations.switches.empty());
-  EXPECT_TRUE(animations.ranges.empty());
+  EXPECT_EQ(none.switches, std::nullopt);
+  EXPECT_TRUE(none.ranges.empty());
+  const GameAnimations empty = Read(
+      WadBuilder("PWAD").AddLump("SWITCHES", SwitchRecord("", "", 0)).Build());
+  EXPECT_EQ(empty.switches, std::vector<SwitchPair>{});
 }
 
 TEST_F(AnimationLumpsTest, LumpsPastTheFileOrOfTooManyRecordsAreDamage) {

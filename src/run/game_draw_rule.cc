@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "game/iwad_file.h"
+#include "wad/game_mode.h"
 #include "wad/level_lookup.h"
 
 namespace kv {
@@ -17,9 +18,12 @@ DrawRule ReadGameDrawRule(WadFile& wad, const WadDirectory& directory,
                  ShownPath(*options.iwad));
     iwad->RequireTexture1();
   }
+  // The switches that turn are those of the game the WAD is played in: the
+  // one --iwad names, or the WAD itself, as its levels tell.
   DrawRule rule =
       DrawRule::Read(DrawOptionsOf(options),
-                     LumpsOverIwad(wad, directory, iwad ? &*iwad : nullptr));
+                     LumpsOverIwad(wad, directory, iwad ? &*iwad : nullptr),
+                     GameModeOf(iwad ? iwad->directory() : directory));
   if (iwad) iwad->Close();
   return rule;
 }

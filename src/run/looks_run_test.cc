@@ -76,23 +76,24 @@ TextureDefinition Solid(const std::string& name, std::int16_t patch) {
 
 // The steps (slots 91 to 97) in greys but for STEPLAD1, red; STEP4 places
 // a patch that is missing. Beside them a step of no table, a grey one, a
-// wall of no table, a wall of no table without a look, and FIREBLU1 and
-// FIREBLU2, an animated range of the engines, of which only FIREBLU2 is a name
-// of the table.
+// wall of no table, a wall of no table without a look, FIREBLU1 and
+// FIREBLU2, an animated range of the engines, of which only FIREBLU2 is a
+// name of the table, and CRATE1, a wall of the table as green as the wall
+// of no table.
 std::vector<TextureDefinition> Textures() {
-  return {Solid("AASTINKY", kGrey102),     Solid("STEP1", kGrey100),
-          Solid("STEP2", kGrey104),        Solid("STEP3", kGrey108),
-          Solid("STEP4", kMissingPatch),   Solid("STEP5", kGrey112),
-          Solid("STEP6", kGrey116),        Solid("STEPLAD1", kRed),
-          Solid("STEPNEW", kGrey102),      Solid("MYWALL", kGreen),
-          Solid("FIREBLU1", kBlue),        Solid("FIREBLU2", kBlue),
-          Solid("WALLGONE", kMissingPatch)};
+  return {Solid("AASTINKY", kGrey102),      Solid("STEP1", kGrey100),
+          Solid("STEP2", kGrey104),         Solid("STEP3", kGrey108),
+          Solid("STEP4", kMissingPatch),    Solid("STEP5", kGrey112),
+          Solid("STEP6", kGrey116),         Solid("STEPLAD1", kRed),
+          Solid("STEPNEW", kGrey102),       Solid("MYWALL", kGreen),
+          Solid("FIREBLU1", kBlue),         Solid("FIREBLU2", kBlue),
+          Solid("WALLGONE", kMissingPatch), Solid("CRATE1", kGreen)};
 }
 
 // The middle textures whose fields the tests follow, each record followed
 // by an empty one, which the walk may pass over.
-const std::vector<std::string> kFollowed = {"STEP1",  "STEP4",    "STEPNEW",
-                                            "MYWALL", "FIREBLU1", "WALLGONE"};
+const std::vector<std::string> kFollowed = {
+    "STEP1", "STEP4", "STEPNEW", "MYWALL", "FIREBLU1", "FIREBLU2", "WALLGONE"};
 
 std::vector<Sidedef> Sides() {
   std::vector<Sidedef> sides;
@@ -103,10 +104,17 @@ std::vector<Sidedef> Sides() {
   return sides;
 }
 
-// Nine levels, and with lookLumps the palette, the patches and the list.
+// The 36 levels of four worlds, so that a draw among a few names shows
+// each; and with lookLumps the palette, the patches and the list.
 WadBuilder& AddLevels(WadBuilder& builder) {
-  for (int level = 1; level <= 9; ++level) {
-    builder.AddLevel(std::string("E1M").append(std::to_string(level)), Sides());
+  for (int world = 1; world <= 4; ++world) {
+    for (int level = 1; level <= 9; ++level) {
+      builder.AddLevel(std::string("E")
+                           .append(std::to_string(world))
+                           .append("M")
+                           .append(std::to_string(level)),
+                       Sides());
+    }
   }
   return builder;
 }
@@ -154,7 +162,7 @@ class LooksRunTest : public ::testing::Test {
       const std::string& wad, const Options& options) {
     files.Add(kWad, wad);
     errors.str("");
-    EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD", options), 0) << errors.str();
+    EXPECT_EQ(Run("-LS11 -LE49 GAME.WAD", options), 0) << errors.str();
     return FollowedFields(files.Contents(kWad));
   }
   // Cells 23 onwards of the error line, as the last run waited.
@@ -192,12 +200,17 @@ TEST_F(LooksRunTest, EveryTextureDrawsTheListsTexturesInTheirGroups) {
     }
   }
   // A wall changes into a wall, never into texture 0 nor a texture that
-  // burns; one inside an animated range stays as it is.
+  // burns; one inside an animated range stays as it is, the table's
+  // FIREBLU2 too, which a run of the table's names draws in its group.
   EXPECT_GT(every.at("MYWALL").size(), 1u);
   for (const std::string& drawn : every.at("MYWALL")) {
-    EXPECT_TRUE(drawn != "AASTINKY" && drawn != "FIREBLU1") << drawn;
+    EXPECT_TRUE(drawn != "AASTINKY" && drawn != "FIREBLU1" &&
+                drawn != "FIREBLU2")
+        << drawn;
   }
   EXPECT_EQ(every.at("FIREBLU1"), (std::set<std::string>{"FIREBLU1"}));
+  EXPECT_EQ(every.at("FIREBLU2"), (std::set<std::string>{"FIREBLU2"}));
+  EXPECT_GT(plain.at("FIREBLU2").size(), 1u);
   // A table name needs no look to keep its group; a wall of no table
   // without one has no group to join: its fields stay, and the run says so.
   EXPECT_GT(every.at("STEP4").size(), 1u);

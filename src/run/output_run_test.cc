@@ -147,7 +147,7 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
   }
   const std::vector<BuiltLump> outLumps = ReadDirectoryOf(out);
   ASSERT_EQ(outLumps.size(), expected.size());
-  int sidedefs = 0;
+  int sidedefs = 0, rewritten = 0;
   for (std::size_t i = 0; i < outLumps.size(); ++i) {
     SCOPED_TRACE("lump " + std::to_string(i) + " " + expected[i].name);
     EXPECT_EQ(outLumps[i].name, expected[i].name);
@@ -155,13 +155,15 @@ TEST_F(OutputRunTest, HoldsTheChosenMapsWithTheSidedefsOfAnInPlaceRun) {
     if (expected[i].name == "KVELLAN6") continue;  // read back below
     if (expected[i].name == "SIDEDEFS") {
       ++sidedefs;
-      EXPECT_NE(data, DataOf(wad, expected[i])) << "nothing was rewritten";
+      rewritten += data != DataOf(wad, expected[i]);
       EXPECT_EQ(data, DataOf(inPlace, expected[i]));
     } else {
       EXPECT_EQ(data, DataOf(wad, expected[i]));
     }
   }
   EXPECT_EQ(sidedefs, 3);
+  // E1M2's two names, of small groups, may both be drawn for themselves.
+  EXPECT_GE(rewritten, 2) << "the run rewrote too little to tell";
 }
 
 // The PWAD begins with a text lump that says where it came from, and so how

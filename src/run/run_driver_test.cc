@@ -181,11 +181,16 @@ TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
   EXPECT_EQ(terminal->clears, 1);
 }
 
-std::string OneEpisodeWad() {
+// A side of two names of two groups, so that a level of it stays as it was
+// only where both are drawn for themselves, about one level in 1,200.
+const Sidedef kTwoNames{0, 0, "STARTAN3", "BROWN1"};
+
+// Nine levels of three sides each.
+std::string OneEpisodeWad(const Sidedef& side = {0, 0, "STARTAN3"}) {
   WadBuilder builder;
   for (int level = 1; level <= 9; ++level) {
     builder.AddLevel("E1M" + std::to_string(level),
-                     std::vector<Sidedef>(3, Sidedef{0, 0, "STARTAN3"}));
+                     std::vector<Sidedef>(3, side));
   }
   return builder.Build();
 }
@@ -205,7 +210,7 @@ std::vector<int> LevelsShown(const std::vector<std::string>& statusTexts) {
 // play order to the last, and the run ends at the prompt with the WAD
 // released.
 TEST_F(RunDriverTest, RewritesTheChosenLevelsInPlayOrder) {
-  const std::string wad = OneEpisodeWad();
+  const std::string wad = OneEpisodeWad(kTwoNames);
   files.Add(kWadPath, wad);
   EXPECT_EQ(Run("-LS12 -LE18 GAME.WAD"), 0);
   ASSERT_GE(terminal->statusTexts.size(), 3u);
@@ -239,7 +244,7 @@ std::string MapWad(int maps) {
   WadBuilder builder;
   for (int n = 1; n <= maps; ++n) {
     builder.AddLevel((n < 10 ? "MAP0" : "MAP") + std::to_string(n),
-                     {Sidedef{0, 0, "STARTAN3"}});
+                     {kTwoNames});
   }
   return builder.Build();
 }
@@ -300,7 +305,7 @@ std::string TwoEpisodeWad() {
   WadBuilder builder;
   for (int world = 1; world <= 2; ++world) {
     for (int level = 1; level <= 9; ++level) {
-      builder.AddLevel(EpisodeName(world, level), {Sidedef{0, 0, "STARTAN3"}});
+      builder.AddLevel(EpisodeName(world, level), {kTwoNames});
     }
   }
   return builder.Build();
@@ -308,9 +313,9 @@ std::string TwoEpisodeWad() {
 
 std::string BothKindsWad() {
   return WadBuilder()
-      .AddLevel("MAP02", {Sidedef{0, 0, "STARTAN3"}})
-      .AddLevel("E1M1", {Sidedef{0, 0, "STARTAN3"}})
-      .AddLevel("MAP01", {Sidedef{0, 0, "STARTAN3"}})
+      .AddLevel("MAP02", {kTwoNames})
+      .AddLevel("E1M1", {kTwoNames})
+      .AddLevel("MAP01", {kTwoNames})
       .Build();
 }
 

@@ -55,7 +55,8 @@ std::optional<std::vector<TextureLayout>> ReadTableNames(
 
 }  // namespace
 
-DrawRule DrawRule::Read(const DrawOptions& options, const GameLumps& lumps) {
+DrawRule DrawRule::Read(const DrawOptions& options, const GameLumps& lumps,
+                        GameMode mode) {
   if (!ReadsLooks(options)) {
     const std::optional<std::vector<TextureLayout>> list =
         ReadTableNames(lumps);
@@ -83,7 +84,8 @@ DrawRule DrawRule::Read(const DrawOptions& options, const GameLumps& lumps) {
   return OfWholeList(options, *list, looks,
                      options.names == DrawnNames::kEveryTexture
                          ? ReadGameAnimations(lumps)
-                         : GameAnimations{});
+                         : GameAnimations{},
+                     mode);
 }
 
 // Mended (defined-names): the table holds DOOM's names, and a DOOM II game
@@ -104,7 +106,8 @@ DrawRule DrawRule::OfTableNames(const DrawOptions& options,
     rule.defined_.try_emplace(texture.name,
                               Defined{{texture.width, texture.height},
                                       std::nullopt,
-                                      texture.name != list.front().name});
+                                      texture.name != list.front().name,
+                                      KindOfName(texture.name)});
   }
   return rule;
 }
@@ -112,7 +115,8 @@ DrawRule DrawRule::OfTableNames(const DrawOptions& options,
 DrawRule DrawRule::OfWholeList(const DrawOptions& options,
                                std::span<const TextureLayout> list,
                                std::span<const TextureLook> looks,
-                               const GameAnimations& animations) {
+                               const GameAnimations& animations,
+                               GameMode mode) {
   const bool everyTexture = options.names == DrawnNames::kEveryTexture;
   std::vector<std::string> names;
   for (const TextureLayout& texture : list) names.push_back(texture.name);
@@ -121,7 +125,7 @@ DrawRule DrawRule::OfWholeList(const DrawOptions& options,
   DrawRule rule(options);
   std::optional<EveryTextureGroups> groups;
   if (everyTexture) {
-    groups = GroupEveryTexture(names, looks, animations);
+    groups = GroupEveryTexture(names, looks, animations, mode);
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (groups->places[i].role == TextureRole::kGrouped) {
         rule.joining_.push_back({names[i], groups->places[i].group});
@@ -134,12 +138,14 @@ DrawRule DrawRule::OfWholeList(const DrawOptions& options,
     // them but texture 0 may be drawn.
     bool takesPart = tableNames.contains(names[i]);
     bool drawable = takesPart && i != 0;
+    WallKind kind = KindOfName(names[i]);
     bool lacksItsLook = false;
     if (groups) {
       const TextureRole role = groups->places[i].role;
       takesPart =
           role == TextureRole::kTableName || role == TextureRole::kGrouped;
       drawable = groups->drawable[i];
+      kind = groups->kinds[i];
       lacksItsLook = role == TextureRole::kWithoutLook;
     }
     lacksItsLook = lacksItsLook || (options.look == LookRule::kSameLook &&
@@ -147,14 +153,16 @@ DrawRule DrawRule::OfWholeList(const DrawOptions& options,
     rule.withoutLook_ += lacksItsLook;
     rule.defined_.try_emplace(
         names[i],
-        Defined{{list[i].width, list[i].height}, looks[i].look, drawable});
+        Defined{
+            {list[i].width, list[i].height}, looks[i].look, drawable, kind});
   }
   return rule;
 }
 
-const DrawRule::Defined* DrawRule::Find(std::string_view name) const {
+DrawRule::Named DrawRule::Find(std::string_view name) const {
   const auto found = defined_.find(std::string(name));
-  return found == defined_.end() ? nullptr : &found->second;
+  if (found == defined_.end()) return {nullptr, KindOfName(name)};
+  return {&found->second, found->second.kind};
 }
 
 bool DrawRule::MayGive(std::string_view slot,
@@ -166,25 +174,35 @@ bool DrawRule::MayGive(std::string_view slot,
 // read a texture's columns as 128 pixels high and repeat it at a power of
 // two) and moves floors that rise to the shortest lower texture: with
 // --same-size each name keeps its width and height.
-bool DrawRule::MayGive(const Defined* slot, const Defined* candidate) const {
-  if (knowsList_ && (candidate == nullptr || !candidate->drawable)) {
+bool DrawRule::MayGive(const Named& slot, const Named& candidate) const {
+  if (knowsList_ &&
+      (candidate.defined == nullptr || !candidate.defined->drawable)) {
     return false;
   }
+  // Mended (wall-kinds): a wall keeps what it tells a player: a grate stays
+  // a grate and a solid wall solid, a key's door keeps its key's colour,
+  // the way out stays the way out, and where every texture is drawn, fire
+  // and water stay as they are. A draw of another kind is rejected as one
+  // of a name the list lacks is, so that the draw stays the original's
+  // wherever it lands on the slot's own kind; the original drew DOORRED
+  // for a blue key's door, and MIDGRATE on solid walls, where the engines
+  // show garbage through its holes.
+  if (slot.kind != candidate.kind) return false;
   // Without a list, --same-size is refused before anything is drawn.
   return options_.size == SizeRule::kAnySize ||
-         (slot != nullptr && candidate != nullptr &&
-          slot->size == candidate->size);
+         (slot.defined != nullptr && candidate.defined != nullptr &&
+          slot.defined->size == candidate.defined->size);
 }
 
 std::vector<std::vector<bool>> DrawRule::CandidatesIn(
     std::span<const std::string> members) const {
-  std::vector<const Defined*> defined;
+  std::vector<Named> named;
   // The place of the first member of each member's name, which stands for
   // the name.
   std::vector<std::size_t> nameOf;
   std::unordered_map<std::string_view, std::size_t> firstPlace;
   for (std::size_t place = 0; place < members.size(); ++place) {
-    defined.push_back(Find(members[place]));
+    named.push_back(Find(members[place]));
     nameOf.push_back(
         firstPlace.try_emplace(members[place], place).first->second);
   }
@@ -192,22 +210,26 @@ std::vector<std::vector<bool>> DrawRule::CandidatesIn(
   for (std::size_t place = 0; place < members.size(); ++place) {
     std::vector<bool> may(members.size());
     for (std::size_t other = 0; other < members.size(); ++other) {
-      may[other] = MayGive(defined[place], defined[other]);
+      may[other] = MayGive(named[place], named[other]);
     }
     candidates[place] = options_.look == LookRule::kSameLook
-                            ? NearestAmong(place, defined, nameOf, may)
+                            ? NearestAmong(place, named, nameOf, may)
                             : std::move(may);
   }
   return candidates;
 }
 
 // Each name counts once among the nearest, however often the group holds
-// it; a name that it holds twice is still drawn twice as often.
-std::vector<bool> DrawRule::NearestAmong(
-    std::size_t place, std::span<const Defined* const> defined,
-    std::span<const std::size_t> nameOf, const std::vector<bool>& may) const {
-  const std::size_t count = defined.size();
-  const Defined* own = defined[place];
+// it; a name that it holds twice is still drawn twice as often. A slot
+// whose kind no other name of its group shares in a look is drawn its own
+// name, so that with --same-size a key's door whose colour has no other
+// door of its size keeps it, as it would without --same-look.
+std::vector<bool> DrawRule::NearestAmong(std::size_t place,
+                                         std::span<const Named> named,
+                                         std::span<const std::size_t> nameOf,
+                                         const std::vector<bool>& may) const {
+  const std::size_t count = named.size();
+  const Defined* own = named[place].defined;
   std::vector<bool> nearest(count);
   if (own == nullptr || !own->look) return nearest;
   std::vector<std::size_t> names;
@@ -218,12 +240,13 @@ std::vector<bool> DrawRule::NearestAmong(
     if (!may[other] || name == nameOf[place] || taken[name]) continue;
     taken[name] = true;
     names.push_back(name);
-    looks.push_back(defined[other] ? defined[other]->look : std::nullopt);
+    looks.push_back(named[other].defined ? named[other].defined->look
+                                         : std::nullopt);
   }
   std::vector<bool> alike(count);
-  for (const std::size_t n : NearestLooks(*own->look, looks)) {
-    alike[names[n]] = true;
-  }
+  const std::vector<std::size_t> nearestNames = NearestLooks(*own->look, looks);
+  for (const std::size_t n : nearestNames) alike[names[n]] = true;
+  if (nearestNames.empty()) alike[nameOf[place]] = true;
   for (std::size_t other = 0; other < count; ++other) {
     nearest[other] = may[other] && alike[nameOf[other]];
   }

@@ -16,6 +16,8 @@
 #include "looks/look.h"
 #include "looks/texture_looks.h"
 #include "textures/texture_list.h"
+#include "textures/wall_kind.h"
+#include "wad/game_mode.h"
 
 namespace kv {
 
@@ -45,51 +47,57 @@ struct JoiningName {
 };
 
 // Everything that decides whether a slot may be given a name, built once a
-// run from the options and the game: the texture list that counts (which
-// names it defines, never its texture 0), --same-size, --same-look's
-// nearest and --every-texture's joined names. Names are 8 bytes, filled
-// with NULs, as the WAD stores them.
+// run from the options and the game: what a wall tells a player (its kind),
+// the texture list that counts (which names it defines, never its texture
+// 0), --same-size, --same-look's nearest and --every-texture's joined
+// names. Names are 8 bytes, filled with NULs, as the WAD stores them.
 class DrawRule {
  public:
   // Reads what the options need of the game whose lumps are given (the
   // texture list that counts, and for --every-texture or --same-look every
-  // texture's look, and the switches and animations), once. Throws the
-  // list's and the looks' damage ("WAD FILE IS DAMAGED", "IWAD FILE IS
-  // DAMAGED"), and where the options need what the game lacks, "SAME SIZE
-  // NEEDS A TEXTURE1 OR AN IWAD", "EVERY TEXTURE NEEDS A TEXTURE1 OR AN
-  // IWAD", "SAME LOOK NEEDS A TEXTURE1 OR AN IWAD" or "LOOKS NEED A PLAYPAL
-  // AND PNAMES OR AN IWAD".
-  static DrawRule Read(const DrawOptions& options, const GameLumps& lumps);
+  // texture's look, and the switches and animations), once; mode is the
+  // game's, which decides the switches that turn. Throws the list's and
+  // the looks' damage ("WAD FILE IS DAMAGED", "IWAD FILE IS DAMAGED"), and
+  // where the options need what the game lacks, "SAME SIZE NEEDS A
+  // TEXTURE1 OR AN IWAD", "EVERY TEXTURE NEEDS A TEXTURE1 OR AN IWAD",
+  // "SAME LOOK NEEDS A TEXTURE1 OR AN IWAD" or "LOOKS NEED A PLAYPAL AND
+  // PNAMES OR AN IWAD".
+  static DrawRule Read(const DrawOptions& options, const GameLumps& lumps,
+                       GameMode mode);
 
-  // No texture list is known: every name may be drawn anywhere.
+  // No texture list is known: every name may be drawn in place of any of
+  // its kind.
   DrawRule() = default;
 
   // The table's names as the list, by texture number, defines them: only
   // names it defines are drawn, never its texture 0, and with --same-size a
-  // name has the size of its first definition. The list need hold only
-  // texture 0 and the table's names.
+  // name has the size of its first definition; each is of the kind its
+  // name tells (KindOfName). The list need hold only texture 0 and the
+  // table's names.
   static DrawRule OfTableNames(const DrawOptions& options,
                                std::span<const TextureLayout> list);
 
   // The list whole, by texture number, with each texture's look: with
   // --every-texture every texture joins the group of what it does in the
-  // game (GroupEveryTexture), and with --same-look each draws among its
-  // look-alikes.
+  // game and is of the kind its composed texture, its animation and its
+  // name tell (GroupEveryTexture, for the game's mode), and with
+  // --same-look each draws among its look-alikes.
   static DrawRule OfWholeList(const DrawOptions& options,
                               std::span<const TextureLayout> list,
                               std::span<const TextureLook> looks,
-                              const GameAnimations& animations);
+                              const GameAnimations& animations, GameMode mode);
 
-  // Whether a slot whose name is slot may be given candidate: the list
-  // defines candidate and it is not texture 0, and with --same-size both
-  // have one size. It holds for every level of a run.
+  // Whether a slot whose name is slot may be given candidate: both are of
+  // one kind, the list defines candidate and it is not texture 0 (nor, with
+  // --every-texture, a texture that stays), and with --same-size both have
+  // one size. It holds for every level of a run.
   bool MayGive(std::string_view slot, std::string_view candidate) const;
 
   // For each member of a group, by place, which members it may be given:
   // those MayGive allows, and with --same-look only the kSameLookChoices
-  // names nearest its own in look among them, never its own, and none
-  // where its own has no look. A name the group holds twice counts once
-  // among the nearest.
+  // names nearest its own in look among them, not its own unless no other
+  // has a look, and none where its own has no look. A name the group holds
+  // twice counts once among the nearest.
   std::vector<std::vector<bool>> CandidatesIn(
       std::span<const std::string> members) const;
 
@@ -110,16 +118,23 @@ class DrawRule {
     TextureSize size;
     std::optional<Look> look;
     bool drawable = false;
+    WallKind kind;
+  };
+
+  // A name as the rule sees it: its definition, nothing for a name the list
+  // does not define, and its kind, which such a name has by its name.
+  struct Named {
+    const Defined* defined = nullptr;
+    WallKind kind;
   };
 
   explicit DrawRule(const DrawOptions& options)
       : options_(options), knowsList_(true) {}
 
-  // Nothing for a name the list does not define.
-  const Defined* Find(std::string_view name) const;
-  bool MayGive(const Defined* slot, const Defined* candidate) const;
+  Named Find(std::string_view name) const;
+  bool MayGive(const Named& slot, const Named& candidate) const;
   std::vector<bool> NearestAmong(std::size_t place,
-                                 std::span<const Defined* const> defined,
+                                 std::span<const Named> named,
                                  std::span<const std::size_t> nameOf,
                                  const std::vector<bool>& may) const;
 

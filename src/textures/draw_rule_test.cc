@@ -34,14 +34,15 @@ namespace {
 class ListBuilder {
  public:
   ListBuilder& Add(const std::string& name, std::optional<Look> look = Grey(50),
-                   TextureSize size = {64, 128}) {
+                   TextureSize size = {64, 128}, bool seeThrough = false) {
     list_.push_back({TextureField(name), size.width, size.height, {}});
-    looks_.push_back({look, false});
+    looks_.push_back({look, seeThrough});
     return *this;
   }
   DrawRule Choose(const DrawOptions& options,
                   const GameAnimations& animations = {}) const {
-    return DrawRule::OfWholeList(options, list_, looks_, animations);
+    return DrawRule::OfWholeList(options, list_, looks_, animations,
+                                 GameMode::kCommercial);
   }
 
  private:
@@ -143,24 +144,24 @@ TEST(DrawRuleTest, WithoutEveryTextureDrawsTheTableNamesOfTheList) {
 TEST(DrawRuleTest, EveryTextureJoinsWhatTheGroupingPlaces) {
   const DrawRule rule = MixedList().Choose(kEveryTexture, LavaFlows());
   // In texture number order; the lone switch, the animated textures, the
-  // wall without a look and the second definition join nothing. SW2CMT is
-  // no name of the table, though SW1CMT is.
+  // textures without a look and the second definition join nothing. SW2CMT
+  // is no name of the table, though SW1CMT is.
   const std::vector<JoiningName> expected = {
       {TextureField("SW2CMT"), kSwitches},
-      {TextureField("SW1PANEL"), kSwitches},
       {TextureField("SW2PANEL"), kSwitches},
       {TextureField("SPCDOOR1"), kDoors},
       {TextureField("NEWGREY"), kWalls6},
       {TextureField("NEWBROWN"), kWalls9},
   };
   EXPECT_EQ(rule.joining(), expected);
-  for (const char* name : {"STARTAN3", "SW1CMT", "SW2CMT", "SW1PANEL",
-                           "SPCDOOR1", "NEWGREY", "NEWBROWN"}) {
+  for (const char* name : {"STARTAN3", "STARG3", "SW1CMT", "SW2CMT", "SPCDOOR1",
+                           "NEWGREY", "NEWBROWN"}) {
     EXPECT_TRUE(Drawable(rule, name)) << name;
   }
-  // A table switch without its other half would stop turning.
-  for (const char* name :
-       {"AASTINKY", "SW1COMM", "SW1LONE", "LAVA1", "LAVA2", "UNSEEN"}) {
+  // A table switch without its other half would stop turning, and SW2PANEL
+  // would turn into a texture that cannot be composed.
+  for (const char* name : {"AASTINKY", "SW1COMM", "SW1PANEL", "SW2PANEL",
+                           "SW1LONE", "LAVA1", "LAVA2", "UNSEEN"}) {
     EXPECT_FALSE(Drawable(rule, name)) << name;
   }
 }
@@ -186,8 +187,10 @@ TEST(DrawRuleTest, SizesAndLooksAreThoseOfEachNamesFirstDefinition) {
   EXPECT_EQ(candidates[1],
             (std::vector<bool>{true, false, false, false, false}))
       << "NEWGREY";
-  EXPECT_EQ(candidates[2], (std::vector<bool>(5)))
-      << "BROWN1 shares its size only with STARG3, which has no look";
+  EXPECT_EQ(candidates[2],
+            (std::vector<bool>{false, false, true, false, false}))
+      << "BROWN1 shares its size only with STARG3, which has no look, and "
+         "so keeps its own";
   EXPECT_EQ(candidates[3], (std::vector<bool>(5))) << "STARG3 has no look";
   EXPECT_EQ(candidates[4], (std::vector<bool>(5))) << "DOOR1 is not defined";
 }
@@ -207,6 +210,108 @@ TEST(DrawRuleTest, ChoosesTheNearestLooksAmongWhatMayBeGiven) {
             (std::vector<bool>{false, true, true, true, true, true, false}));
 }
 
+// A slot takes a name only of its own kind, in every run: read from the
+// names where only the table's names are drawn, and with every texture
+// from the composed textures (holes), the animated ranges and the names.
+TEST(DrawRuleTest, GivesASlotOnlyNamesOfItsOwnKind) {
+  ListBuilder tableList;
+  tableList.Add("AASTINKY");
+  for (const char* name :
+       {"MIDGRATE", "MIDVINE2", "GSTONE1", "DOORRED", "DOORRED2", "DOORYEL",
+        "DOORBLU", "DOORBLU2", "SW1EXIT", "SW1BRCOM", "EXITDOOR", "DOOR1",
+        "GRAYVINE", "FIRELAVA", "STARTAN3", "TEKWALL1"}) {
+    tableList.Add(name);
+  }
+  const DrawRule ofTheTable = tableList.Choose({});
+  const DrawRule noList;
+  struct Case {
+    const char* slot;
+    const char* candidate;
+    bool may;
+  };
+  const Case tableCases[] = {
+      {"MIDGRATE", "MIDVINE2", true},
+      {"MIDGRATE", "GSTONE1", false},
+      {"GSTONE1", "MIDGRATE", false},
+      {"DOORRED", "DOORRED2", true},
+      {"DOORRED", "DOORYEL", false},
+      {"DOORBLU2", "DOORBLU", true},
+      {"DOORYEL", "DOORBLU", false},
+      {"DOORBLU", "STARTAN3", false},
+      {"SW1EXIT", "SW1EXIT", true},
+      {"SW1EXIT", "SW1BRCOM", false},
+      {"SW1BRCOM", "SW1EXIT", false},
+      {"EXITDOOR", "DOOR1", false},
+      {"DOOR1", "EXITDOOR", false},
+      {"STARTAN3", "TEKWALL1", true},
+      // The table's fire keeps the original's groups.
+      {"GRAYVINE", "FIRELAVA", true},
+      {"FIRELAVA", "GRAYVINE", true},
+  };
+  for (const Case& c : tableCases) {
+    for (const DrawRule* rule : {&ofTheTable, &noList}) {
+      EXPECT_EQ(rule->MayGive(TextureField(c.slot), TextureField(c.candidate)),
+                c.may)
+          << c.slot << " given " << c.candidate
+          << (rule == &noList ? " without a list" : "");
+    }
+  }
+
+  ListBuilder everyList;
+  everyList.Add("AASTINKY")
+      .Add("MIDGRATE", Grey(30), {128, 128}, true)
+      .Add("MIDBARS1", Grey(31), {128, 128}, true)
+      .Add("GSTONE1", Grey(32), {128, 128})
+      .Add("FIRELAV3")
+      .Add("FIRELAVA")
+      .Add("GRAYVINE")
+      .Add("DOORRED")
+      .Add("M_RDOOR")
+      .Add("EXITSIGN")
+      .Add("EXITSTON")
+      .Add("STARTAN3");
+  const DrawRule ofEvery = everyList.Choose(kEveryTexture);
+  const Case everyCases[] = {
+      {"MIDGRATE", "MIDBARS1", true},  {"MIDBARS1", "GSTONE1", false},
+      {"GSTONE1", "MIDBARS1", false},  {"GRAYVINE", "FIRELAVA", false},
+      {"FIRELAVA", "GRAYVINE", false}, {"FIRELAVA", "FIRELAV3", false},
+      {"DOORRED", "M_RDOOR", true},    {"EXITSIGN", "EXITSTON", true},
+      {"EXITSIGN", "STARTAN3", false}, {"STARTAN3", "EXITSTON", false},
+  };
+  for (const Case& c : everyCases) {
+    EXPECT_EQ(ofEvery.MayGive(TextureField(c.slot), TextureField(c.candidate)),
+              c.may)
+        << c.slot << " given " << c.candidate << " with every texture";
+  }
+}
+
+// With --same-look a slot draws its own name where no other of its kind
+// and size has a look to choose by, so that a key's door keeps its colour
+// with --same-size, where the doors of one colour differ in width.
+TEST(DrawRuleTest, SameLookKeepsTheSlotsOwnNameWhereNoOtherQualifies) {
+  ListBuilder list;
+  list.Add("AASTINKY")
+      .Add("DOORRED", Grey(40), {8, 128})
+      .Add("DOORRED2", Grey(41), {16, 128})
+      .Add("DOORYEL", Grey(42), {8, 128})
+      .Add("DOORYEL2", Grey(43), {16, 128})
+      .Add("DOORBLU", Grey(44), {8, 128})
+      .Add("DOORBLU2", Grey(45), {16, 128});
+  const std::vector<std::string> members = Fields(
+      {"DOORRED", "DOORRED2", "DOORYEL", "DOORYEL2", "DOORBLU", "DOORBLU2"});
+  const std::vector<std::vector<bool>> anySize =
+      list.Choose({.look = LookRule::kSameLook}).CandidatesIn(members);
+  const std::vector<std::vector<bool>> sameSize =
+      list.Choose({.size = SizeRule::kSameSize, .look = LookRule::kSameLook})
+          .CandidatesIn(members);
+  EXPECT_EQ(anySize[4],
+            (std::vector<bool>{false, false, false, false, false, true}));
+  EXPECT_EQ(sameSize[4],
+            (std::vector<bool>{false, false, false, false, true, false}));
+  EXPECT_EQ(sameSize[1],
+            (std::vector<bool>{false, true, false, false, false, false}));
+}
+
 // What the note after the run counts: the textures that would have taken
 // part but stay for want of a look, each name once.
 TEST(DrawRuleTest, CountsTheTexturesLeftForWantOfALook) {
@@ -218,9 +323,9 @@ TEST(DrawRuleTest, CountsTheTexturesLeftForWantOfALook) {
   const Case cases[] = {
       {"the table's names alone, by any look", {}, 0},
       {"the table's names, by their looks", {.look = LookRule::kSameLook}, 1},
-      // UNSEEN, a wall with no group to join.
-      {"every texture", kEveryTexture, 1},
-      // And STARG3 and SW1PANEL, which have groups, but no look-alikes.
+      // UNSEEN and SW1PANEL, which cannot be composed and so stay.
+      {"every texture", kEveryTexture, 2},
+      // And STARG3, a table name, with no look to choose look-alikes by.
       {"every texture, by their looks",
        {.names = DrawnNames::kEveryTexture, .look = LookRule::kSameLook},
        3},

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "textures/texture_list.h"
+#include "textures/turning_switches.h"
 #include "wad/lump_name.h"
 
 namespace kv {
@@ -157,19 +158,27 @@ std::optional<TextureGroupId> NearestWallGroup(const Look& look,
   return nearest;
 }
 
-bool IsTableSwitch(const std::string& name) {
-  const TextureGroup& switches = GroupOf(TextureGroupId::kSwitches);
-  for (int slot = switches.first; slot <= switches.last; ++slot) {
-    if (TextureNameOf(textureList[slot]) == name) return true;
+// What a texture tells a player: whether it shows through, read from its
+// composed texture and from its name where it has none, whether it burns or
+// flows, and its name's cue.
+WallKind KindOf(const std::string& name, const TextureLook& look,
+                bool animated) {
+  WallKind kind = KindOfName(name);
+  if (animated) {
+    kind.surface = WallSurface::kAnimated;
+  } else if (look.look) {
+    kind.surface =
+        look.seeThrough ? WallSurface::kSeeThrough : WallSurface::kSolid;
   }
-  return false;
+  return kind;
 }
 
 }  // namespace
 
 EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
                                      std::span<const TextureLook> looks,
-                                     const GameAnimations& animations) {
+                                     const GameAnimations& animations,
+                                     GameMode mode) {
   const NumberOfName numbers(names);
   std::unordered_set<std::string> tableNames;
   for (std::string_view name : textureList) {
@@ -178,20 +187,39 @@ EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
   const std::vector<bool> animated =
       AnimatedTextures(names.size(), numbers, animations.ranges);
   const GroupLooks groupLooks = WallGroupLooks(numbers, looks);
+  const TurningSwitches listed(mode, animations.switches);
 
   EveryTextureGroups groups;
-  groups.switchPairOf = SwitchPairs(names, numbers, animations.switches);
+  groups.switchPairOf = SwitchPairs(
+      names, numbers,
+      animations.switches ? std::span<const SwitchPair>(*animations.switches)
+                          : std::span<const SwitchPair>());
+  // A switch drawn must turn, and show both its halves whole.
+  const auto turns = [&](std::size_t i) {
+    const int other = groups.switchPairOf[i];
+    if (other < 0) return false;
+    for (const std::size_t half : {i, static_cast<std::size_t>(other)}) {
+      if (!looks[half].look || looks[half].seeThrough ||
+          !listed.Listed(names[half])) {
+        return false;
+      }
+    }
+    return true;
+  };
   groups.places.resize(names.size());
+  groups.kinds.resize(names.size());
   groups.drawable.resize(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string_view name = Stored(names[i]);
     const bool isSwitch = groups.switchPairOf[i] >= 0;
+    groups.kinds[i] = KindOf(names[i], looks[i], animated[i]);
     TexturePlace& place = groups.places[i];
     if (numbers.Find(names[i]) != static_cast<int>(i)) {
       place.role = TextureRole::kRepeated;
     } else if (tableNames.contains(names[i])) {
       place.role = TextureRole::kTableName;
-      groups.drawable[i] = i != 0 && (isSwitch || !IsTableSwitch(names[i]));
+      groups.drawable[i] =
+          i != 0 && !animated[i] && (!IsSwitchName(name) || turns(i));
       continue;
     } else if (i == 0) {
       place.role = TextureRole::kFirstTexture;
@@ -199,23 +227,24 @@ EveryTextureGroups GroupEveryTexture(std::span<const std::string> names,
       place.role = TextureRole::kAnimated;
     } else if (name.find("SKY") != std::string_view::npos) {
       place.role = TextureRole::kSky;
+    } else if (!looks[i].look) {
+      place.role = TextureRole::kWithoutLook;
     } else if (isSwitch) {
       place = {TextureRole::kGrouped, TextureGroupId::kSwitches};
     } else if (IsSwitchName(name)) {
       place.role = TextureRole::kUnpairedSwitch;
     } else if (const std::optional<TextureGroupId> group = StemGroup(name)) {
       place = {TextureRole::kGrouped, *group};
-    } else if (!looks[i].look) {
-      place.role = TextureRole::kWithoutLook;
     } else if (looks[i].seeThrough) {
-      place.role = TextureRole::kSeeThrough;
+      place = {TextureRole::kGrouped, TextureGroupId::kDetailWalls};
     } else if (const std::optional<TextureGroupId> wall =
                    NearestWallGroup(*looks[i].look, groupLooks)) {
       place = {TextureRole::kGrouped, *wall};
     } else {
       place.role = TextureRole::kWithoutLook;  // no wall group has a look
     }
-    groups.drawable[i] = place.role == TextureRole::kGrouped;
+    groups.drawable[i] = place.role == TextureRole::kGrouped &&
+                         (place.group != TextureGroupId::kSwitches || turns(i));
   }
   return groups;
 }

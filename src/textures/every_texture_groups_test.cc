@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ class ListBuilder {
         .Add("CRATE2", Colour(31, 52, 30))
         .Add("COMPBLUE", Colour(29, 49, 31));
   }
-  EveryTextureGroups Group(const GameAnimations& animations = {}) const {
-    return GroupEveryTexture(names_, looks_, animations);
+  EveryTextureGroups Group(const GameAnimations& animations = {},
+                           GameMode mode = GameMode::kCommercial) const {
+    return GroupEveryTexture(names_, looks_, animations, mode);
   }
   int NumberOf(const std::string& name) const {
     for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -108,10 +110,11 @@ TEST(GroupEveryTextureTest, PlacesEachTextureByWhatItDoesInTheGame) {
       .Add("P-SKY2")
       .Add("MIDBARS1", Colour(20, 0, 0), true)
       .Add("UNSEEN", std::nullopt)
+      .Add("DOORUNSN", std::nullopt)
       .Add("STARTAN3")  // a second definition, which the game never finds
       .AddWallGroups();
   const EveryTextureGroups groups = list.Group();
-  ASSERT_EQ(groups.places.size(), 28u);
+  ASSERT_EQ(groups.places.size(), 29u);
   ExpectPlaces(list, groups,
                {{"AASHITTY", TextureRole::kFirstTexture},
                 {"STARTAN3", TextureRole::kTableName},
@@ -129,10 +132,14 @@ TEST(GroupEveryTextureTest, PlacesEachTextureByWhatItDoesInTheGame) {
                 {"STEPTOP", TextureRole::kGrouped, kSteps},
                 {"SKY1", TextureRole::kSky},
                 {"P-SKY2", TextureRole::kSky},
-                {"MIDBARS1", TextureRole::kSeeThrough},
+                // Holes join the detail walls, where the grates stand,
+                // whatever they look like.
+                {"MIDBARS1", TextureRole::kGrouped, kWalls10},
+                // Not composed, so whether it has holes is not known.
                 {"UNSEEN", TextureRole::kWithoutLook},
+                {"DOORUNSN", TextureRole::kWithoutLook},
                 {"TEKWALL2", TextureRole::kTableName}});
-  EXPECT_EQ(groups.places[18].role, TextureRole::kRepeated);
+  EXPECT_EQ(groups.places[19].role, TextureRole::kRepeated);
   const int on = list.NumberOf("SW2PANEL");
   EXPECT_EQ(groups.switchPairOf[list.NumberOf("SW1PANEL")], on);
   EXPECT_EQ(groups.switchPairOf[on], list.NumberOf("SW1PANEL"));
@@ -146,7 +153,7 @@ TEST(GroupEveryTextureTest, TexturesOfAnAnimatedRangeStay) {
   list.Add("AASHITTY")
       .Add("FIREWALA")
       .Add("FIREWALB")
-      .Add("FIREWALL")  // a table name, which keeps its group
+      .Add("FIREWALL")  // a table name, which keeps its group but burns
       .Add("LAVA1")
       .Add("ODDONE")
       .Add("LAVA3")
@@ -167,14 +174,18 @@ TEST(GroupEveryTextureTest, TexturesOfAnAnimatedRangeStay) {
         << animated;
     EXPECT_FALSE(groups.drawable[list.NumberOf(animated)]) << animated;
   }
-  EXPECT_EQ(groups.places[list.NumberOf("FIREWALL")].role,
-            TextureRole::kTableName);
+  const int fire = list.NumberOf("FIREWALL");
+  EXPECT_EQ(groups.places[fire].role, TextureRole::kTableName);
+  EXPECT_EQ(groups.kinds[fire].surface, WallSurface::kAnimated);
+  EXPECT_FALSE(groups.drawable[fire]);
   for (const char* wall : {"BFALL2", "BFALL4", "BACKWARD"}) {
     EXPECT_EQ(groups.places[list.NumberOf(wall)].role, TextureRole::kGrouped)
         << wall;
   }
 }
 
+// Every pair of the SWITCHES lump joins the switches, as every pair of
+// SW1 and SW2 halves does; texture 0 is no switch's other half.
 TEST(GroupEveryTextureTest, SwitchesLumpPairsJoinTheSwitches) {
   ListBuilder list;
   list.Add("PANELON")
@@ -182,14 +193,13 @@ TEST(GroupEveryTextureTest, SwitchesLumpPairsJoinTheSwitches) {
       .Add("LEVEROFF")
       .Add("LEVERON")
       .Add("HALFOFF")
-      .Add("SW1CMT")  // table names: drawable only with their other half
+      .Add("SW1CMT")
       .Add("SW2CMT")
       .Add("SW1COMM")
       .AddWallGroups();
   GameAnimations animations;
   animations.switches = {{TextureField("LEVEROFF"), TextureField("LEVERON")},
                          {TextureField("HALFOFF"), TextureField("GONE")},
-                         // texture 0 is no switch's other half
                          {TextureField("PANELOFF"), TextureField("PANELON")}};
   const EveryTextureGroups groups = list.Group(animations);
   ExpectPlaces(list, groups,
@@ -201,11 +211,136 @@ TEST(GroupEveryTextureTest, SwitchesLumpPairsJoinTheSwitches) {
                 {"SW1COMM", TextureRole::kTableName}});
   EXPECT_EQ(groups.switchPairOf[list.NumberOf("LEVEROFF")],
             list.NumberOf("LEVERON"));
-  EXPECT_TRUE(groups.drawable[list.NumberOf("SW1CMT")]);
-  EXPECT_TRUE(groups.drawable[list.NumberOf("SW2CMT")]);
-  EXPECT_FALSE(groups.drawable[list.NumberOf("SW1COMM")]);
+  EXPECT_EQ(groups.switchPairOf[list.NumberOf("SW1CMT")],
+            list.NumberOf("SW2CMT"));
   EXPECT_TRUE(groups.drawable[list.NumberOf("TEKWALL1")]);
   EXPECT_FALSE(groups.drawable[0]);  // texture 0, though a wall
+}
+
+std::vector<std::string> Fields(std::initializer_list<const char*> names) {
+  std::vector<std::string> fields;
+  for (const char* name : names) fields.push_back(TextureField(name));
+  return fields;
+}
+
+// A switch is drawn only where it turns in the game being played: both its
+// halves in the list and whole, in the engines' own list for the game's
+// mode, and where the game has a SWITCHES lump, in the lump for that mode
+// too. The others keep their places, and their fields may still be given
+// a switch that turns.
+TEST(GroupEveryTextureTest, DrawsOnlySwitchesThatTurnInTheGame) {
+  ListBuilder list;
+  list.Add("AASHITTY")
+      .Add("SW1BRCOM")  // shareware
+      .Add("SW2BRCOM")
+      .Add("SW1CMT")  // registered, and a table name
+      .Add("SW2CMT")
+      .Add("SW1ZIM")  // DOOM II
+      .Add("SW2ZIM")
+      .Add("SW1TSKUL", Colour(40, 0, 0), true)  // holes
+      .Add("SW2TSKUL")
+      .Add("SW1UNSN")
+      .Add("SW2UNSN", std::nullopt)  // one half not composed
+      .Add("LEVEROFF")               // a pair only of the lump
+      .Add("LEVERON")
+      .AddWallGroups();
+  const auto lump = [](std::vector<SwitchPair> pairs) {
+    for (SwitchPair& pair : pairs) {
+      pair.off = TextureField(pair.off);
+      pair.on = TextureField(pair.on);
+    }
+    return std::optional(pairs);
+  };
+  struct Case {
+    const char* what;
+    GameMode mode;
+    std::optional<std::vector<SwitchPair>> switches;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"shareware", GameMode::kShareware, std::nullopt,
+       Fields({"SW1BRCOM", "SW2BRCOM"})},
+      {"registered", GameMode::kRegistered, std::nullopt,
+       Fields({"SW1BRCOM", "SW2BRCOM", "SW1CMT", "SW2CMT"})},
+      {"DOOM II", GameMode::kCommercial, std::nullopt,
+       Fields(
+           {"SW1BRCOM", "SW2BRCOM", "SW1CMT", "SW2CMT", "SW1ZIM", "SW2ZIM"})},
+      {"DOOM II with a lump", GameMode::kCommercial,
+       lump({{"SW1BRCOM", "SW2BRCOM", 1},
+             {"SW1ZIM", "SW2ZIM", 3},
+             {"LEVEROFF", "LEVERON", 1}}),
+       Fields({"SW1BRCOM", "SW2BRCOM", "SW1ZIM", "SW2ZIM"})},
+      {"a lump of a later game's switches", GameMode::kRegistered,
+       lump({{"SW1BRCOM", "SW2BRCOM", 3}, {"SW1CMT", "SW2CMT", -1}}),
+       Fields({"SW1CMT", "SW2CMT"})},
+      {"an empty lump", GameMode::kCommercial, lump({}), {}},
+  };
+  for (const Case& c : cases) {
+    GameAnimations animations;
+    animations.switches = c.switches;
+    const EveryTextureGroups groups = list.Group(animations, c.mode);
+    std::vector<std::string> drawn;
+    for (const std::string& name :
+         Fields({"SW1BRCOM", "SW2BRCOM", "SW1CMT", "SW2CMT", "SW1ZIM", "SW2ZIM",
+                 "SW1TSKUL", "SW2TSKUL", "SW1UNSN", "SW2UNSN", "LEVEROFF",
+                 "LEVERON"})) {
+      // Without the lump the levers are walls, drawn as walls are.
+      const int number = list.NumberOf(name);
+      if (groups.switchPairOf[number] >= 0 && groups.drawable[number]) {
+        drawn.push_back(name);
+      }
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+    for (const char* name : {"SW1ZIM", "SW2TSKUL", "LEVERON"}) {
+      EXPECT_EQ(groups.places[list.NumberOf(name)].role, TextureRole::kGrouped)
+          << c.what << ": " << name;
+    }
+  }
+}
+
+// What a texture tells a player: holes from its composed texture, or from
+// its name where it has none; fire from the animated ranges, the table's
+// names too; a key's colour or the way out from its name.
+TEST(GroupEveryTextureTest, ReadsWhatEachTextureTellsAPlayer) {
+  ListBuilder list;
+  list.Add("AASHITTY")
+      .Add("MIDGRATE", Colour(30, 0, 0), true)
+      .Add("MIDVINE2", std::nullopt)
+      .Add("GSTONE1", Colour(40, 0, 0), true)  // a WAD's own, with holes
+      .Add("FIREWALA")
+      .Add("FIREWALL")
+      .Add("DOORBLU2")
+      .Add("M_YDOOR")
+      .Add("DOORRED")
+      .Add("EXITSIGN")
+      .Add("SW2EXIT")
+      .Add("STARTAN3")
+      .AddWallGroups();
+  const EveryTextureGroups groups = list.Group();
+  struct Case {
+    const char* name;
+    WallKind kind;
+  };
+  const Case cases[] = {
+      {"MIDGRATE", {WallSurface::kSeeThrough, WallCue::kNone}},
+      {"MIDVINE2", {WallSurface::kSeeThrough, WallCue::kNone}},
+      {"GSTONE1", {WallSurface::kSeeThrough, WallCue::kNone}},
+      {"FIREWALA", {WallSurface::kAnimated, WallCue::kNone}},
+      {"FIREWALL", {WallSurface::kAnimated, WallCue::kNone}},
+      {"DOORBLU2", {WallSurface::kSolid, WallCue::kBlueKey}},
+      {"M_YDOOR", {WallSurface::kSolid, WallCue::kYellowKey}},
+      {"DOORRED", {WallSurface::kSolid, WallCue::kRedKey}},
+      {"EXITSIGN", {WallSurface::kSolid, WallCue::kExit}},
+      {"SW2EXIT", {WallSurface::kSolid, WallCue::kExit}},
+      {"STARTAN3", {WallSurface::kSolid, WallCue::kNone}},
+  };
+  for (const Case& c : cases) {
+    const WallKind kind = groups.kinds[list.NumberOf(c.name)];
+    EXPECT_EQ(static_cast<int>(kind.surface), static_cast<int>(c.kind.surface))
+        << c.name;
+    EXPECT_EQ(static_cast<int>(kind.cue), static_cast<int>(c.kind.cue))
+        << c.name;
+  }
 }
 
 // A wall joins the group whose three nearest looks lie nearest on the mean,

@@ -17,6 +17,8 @@
 #include "support/test_game.h"
 #include "support/wad_builder.h"
 #include "textures/every_texture_groups.h"
+#include "textures/wall_kind.h"
+#include "wad/game_mode.h"
 
 namespace kv {
 namespace {
@@ -38,7 +40,8 @@ class FreedoomGroupsTest : public ::testing::TestWithParam<const char*> {
     list_ = *ReadTextureLayouts(lumps);
     for (const TextureLayout& texture : list_) names_.push_back(texture.name);
     looks_ = ReadTextureLooks(lumps, list_);
-    groups_ = GroupEveryTexture(names_, looks_, ReadGameAnimations(lumps));
+    groups_ = GroupEveryTexture(names_, looks_, ReadGameAnimations(lumps),
+                                GameModeOf(*wad_->loaded().directory));
   }
 
   int NumberOf(const std::string& name) const {
@@ -77,13 +80,27 @@ TEST_P(FreedoomGroupsTest, EveryTextureHasTheLookOfItsColours) {
   EXPECT_FALSE(looks_[NumberOf("STARTAN3")].seeThrough);
 }
 
+// A run of the table's names alone composes nothing, and takes MIDGRATE and
+// MIDVINE2 for the table's only names with holes: in each Freedoom game
+// they are.
+TEST_P(FreedoomGroupsTest, TheTablesOnlyNamesWithHolesAreItsGrates) {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (groups_.places[i].role != TextureRole::kTableName) continue;
+    EXPECT_EQ(looks_[i].seeThrough,
+              KindOfName(names_[i]).surface == WallSurface::kSeeThrough)
+        << names_[i].c_str();
+  }
+}
+
 TEST_P(FreedoomGroupsTest, TheGroupsKeepTheGamesWorking) {
   for (const char* moving :
        {"FIREWALA", "BFALL1", "SFALL4", "DBRAIN2", "BLODGR3"}) {
     EXPECT_EQ(RoleOf(moving), TextureRole::kAnimated) << moving;
   }
   EXPECT_EQ(RoleOf("SKY1"), TextureRole::kSky);
-  EXPECT_EQ(RoleOf("MIDBARS1"), TextureRole::kSeeThrough);
+  EXPECT_EQ(RoleOf("MIDBARS1"), TextureRole::kGrouped);
+  EXPECT_EQ(groups_.kinds[NumberOf("MIDBARS1")].surface,
+            WallSurface::kSeeThrough);
   int grouped = 0;
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const TexturePlace& place = groups_.places[i];

@@ -85,9 +85,8 @@ bool SubstitutionTable::InAnyGroupOf(std::size_t slot,
 // speaks for the name.
 // Mended (keep-groups): a kept slot's name is withheld from the walk, as
 // that of a slot without a substitute is, so that its fields stay as they
-// are while every draw is made as before; the original drew the
-// key-coloured doors for each other, and a blue-key door could come out
-// red.
+// are while every draw is made as before; the original changed every
+// group.
 void SubstitutionTable::ShowTo(NameLookup& lookup,
                                const TextureGroupSet& kept) const {
   for (std::size_t slot = 0; slot < sourceNames_.size(); ++slot) {

@@ -659,7 +659,7 @@ DrawRule GreysRule(
     list.push_back({Filled(name), size.width, size.height, {}});
     looks.push_back({Look{{lightness, 0, 0}, 5}, false});
   }
-  return DrawRule::OfWholeList(options, list, looks, {});
+  return DrawRule::OfWholeList(options, list, looks, {}, GameMode::kCommercial);
 }
 
 // The steps of group 8 ("STEP1" to "STEPLAD1", slots 91 to 97) and two

@@ -12,7 +12,8 @@
 #   [KV_ENGINE=dsda-doom] plays_in_engine.sh TOOL WAD...
 #
 # The engine is chocolate-doom, or the one KV_ENGINE names: chocolate-doom
-# or dsda-doom. Exit status 77 (skipped) when the engine or a WAD is not
+# or dsda-doom. A WAD that is not installed is skipped with a line that
+# says so; exit status 77 (skipped) when none is, or when the engine is not
 # installed. Everything is written below one temporary directory, removed
 # at the end.
 set -euo pipefail
@@ -45,9 +46,24 @@ case $engine_name in
 esac
 engine=$(PATH=$PATH:/usr/games command -v "$engine_name") ||
   skip "$engine_name is not installed (Debian package $engine_name)"
+# The WADs that are installed, and those that are not.
+present=() missing=()
 for wad; do
-  [ -f "$wad" ] || skip "$wad is missing (Debian package freedoom)"
+  if [ -f "$wad" ]; then present+=("$wad"); else missing+=("$wad"); fi
 done
+
+# Skips the run when no WAD is installed, and names each one that is not.
+skip_missing() {
+  local wad package
+  [ ${#present[@]} -gt 0 ] ||
+    skip "none of ${missing[*]} is installed (Debian packages freedoom, freedm)"
+  for wad in "${missing[@]}"; do
+    package=freedoom
+    [ "$(basename "$wad")" != freedm.wad ] || package=freedm
+    echo "SKIPPED: $wad is not installed (Debian package $package)," \
+      "the other WADs are played" >&2
+  done
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kv-engine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -95,6 +111,40 @@ check_every_level_changed() {  # ORIGINAL COPY NAME LEVEL...
     ! cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy" ||
       fail "kvellan6 left $name $level unchanged"
   done
+}
+
+# Whether a --report table holds a row of the level. Read whole, as grep -q
+# stopping at the first row would end a pipe into it early.
+reports_level() {  # REPORT LEVEL
+  awk -F '\t' -v level="$2" '$1 == level { found = 1 } END { exit !found }' \
+    "$1"
+}
+
+# Fails unless the SIDEDEFS of each level holds other bytes in the copy
+# exactly where the run's report names a change in it, and some level
+# changed. A level whose every name was drawn for itself stays as it was,
+# as befalls one of few names now and then (FreeDM's MAP31, four names of
+# the table besides its exits, which stay, about one run in two hundred).
+check_levels_changed_as_reported() {  # ORIGINAL COPY NAME REPORT LEVEL...
+  local original=$1 copy=$2 name=$3 report=$4 level pos size copy_pos
+  local copy_size changed=0
+  shift 4
+  for level; do
+    read -r pos size < <(sidedefs_of "$original" "$level")
+    read -r copy_pos copy_size < <(sidedefs_of "$copy" "$level")
+    [ "$copy_size" -eq "$size" ] ||
+      fail "kvellan6 changed the size of $name $level"
+    if cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy"; then
+      ! reports_level "$report" "$level" ||
+        fail "kvellan6 left $name $level unchanged, though its report" \
+          "names changes"
+    else
+      reports_level "$report" "$level" ||
+        fail "kvellan6 changed $name $level, though its report names none"
+      changed=$((changed + 1))
+    fi
+  done
+  [ "$changed" -gt 0 ] || fail "kvellan6 left every level of $name unchanged"
 }
 
 bytes() {
@@ -206,8 +256,9 @@ expect_broken() {  # WAD TAG LEVEL
 # Sourced by another engine check for the helpers above.
 [ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
+skip_missing
 failed=0
-for wad; do
+for wad in "${present[@]}"; do
   name=$(basename "$wad" .wad)
   copy=$work/$name.wad
   cp "$wad" "$copy"
@@ -229,13 +280,13 @@ for wad; do
   expect_broken "$broken" "$name-broken" "$last"
 
   status=0
-  timeout -k 5 120 "$tool" --levels all "$copy" </dev/null \
-    >"$work/$name.screen" || status=$?
+  timeout -k 5 120 "$tool" --report "$work/$name.tsv" --levels all "$copy" \
+    </dev/null >"$work/$name.screen" || status=$?
   [ "$status" -eq 0 ] || fail "kvellan6 ended with status $status on $name"
   [ "$(stat -c %s "$copy")" -eq "$(stat -c %s "$wad")" ] ||
     fail "kvellan6 changed the length of $name"
-  check_every_level_changed "$wad" "$copy" "$name (--levels all)" \
-    "${levels[@]}"
+  check_levels_changed_as_reported "$wad" "$copy" "$name (--levels all)" \
+    "$work/$name.tsv" "${levels[@]}"
 
   check "$copy" "$name-randomized" "${levels[@]}" || failed=1
 
@@ -245,11 +296,12 @@ for wad; do
   before=$(sha256sum <"$wad")
   status=0
   # shellcheck disable=SC2086  # the range is two words
-  timeout -k 5 120 "$tool" -o "$pwad" $range "$wad" </dev/null \
-    >"$work/$name-pwad.screen" || status=$?
+  timeout -k 5 120 "$tool" --report "$work/$name-pwad.tsv" -o "$pwad" $range \
+    "$wad" </dev/null >"$work/$name-pwad.screen" || status=$?
   [ "$status" -eq 0 ] || fail "kvellan6 -o ended with status $status on $name"
   [ "$(sha256sum <"$wad")" = "$before" ] || fail "kvellan6 -o changed $wad"
-  check_every_level_changed "$wad" "$pwad" "$name ($range, -o)" "${levels[@]}"
+  check_levels_changed_as_reported "$wad" "$pwad" "$name ($range, -o)" \
+    "$work/$name-pwad.tsv" "${levels[@]}"
   [ "$(lumps "$pwad" | head -1 | cut -d' ' -f3)" = KVELLAN6 ] ||
     fail "the PWAD of $name does not begin with the lump KVELLAN6"
 

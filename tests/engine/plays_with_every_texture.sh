@@ -3,11 +3,9 @@
 # Plays in the engine every level of each WAD randomized with
 # --every-texture, where textures beyond the built-in table are drawn too,
 # so that a texture the game lacks or a name mangled on the way would stop
-# the level:
-#
-# - in place, on a copy of the WAD, with --every-texture;
-# - with -o, into a PWAD played over the untouched WAD, with --every-texture
-#   and, in a second run, with --every-texture --same-look.
+# the level: with --every-texture and with --every-texture --same-look,
+# each in place, on a copy of the WAD, and with -o, into a PWAD played over
+# the untouched WAD.
 #
 # Each run draws its own seed, which a failure names so that it can be
 # repeated. The last level of the first PWAD, broken on purpose, must stop
@@ -19,25 +17,12 @@
 # status 77 (skipped) when none is, or when the engine is not installed.
 set -euo pipefail
 
-tool=$1
-shift
-present=() missing=()
-for wad; do
-  if [ -f "$wad" ]; then present+=("$wad"); else missing+=("$wad"); fi
-done
-# The helpers of the other engine check: play, check, levels_of, ... It
-# skips when the engine is missing, and sets up the temporary directory
-# $work, removed at the end.
+# The helpers of the other engine check: play, check, levels_of, the WADs
+# present ... It skips when the engine is missing, and sets up the
+# temporary directory $work, removed at the end.
 # shellcheck source-path=SCRIPTDIR source=plays_in_engine.sh
-source "$(dirname "$0")/plays_in_engine.sh" "$tool" "${present[@]}"
-[ ${#present[@]} -gt 0 ] ||
-  skip "none of $* is installed (Debian packages freedoom, freedm)"
-for wad in "${missing[@]}"; do
-  package=freedoom
-  [ "$(basename "$wad")" != freedm.wad ] || package=freedm
-  echo "SKIPPED: $wad is not installed (Debian package $package)," \
-    "the other WADs are played" >&2
-done
+source "$(dirname "$0")/plays_in_engine.sh" "$@"
+skip_missing
 
 # The seed a run names at its end, from what it wrote to standard error.
 seed_of() {  # LOG
@@ -55,8 +40,9 @@ randomize() {  # LOG WAD [OPTION...]
     "status $status: $(cat "$log")"
 }
 
-# The runs into a PWAD: a name for the files, then the options.
-pwad_runs=("every --every-texture" "same-look --every-texture --same-look")
+# The runs, each in place and into a PWAD: a name for the files, then the
+# options.
+runs=("every --every-texture" "same-look --every-texture --same-look")
 broken_once=0
 failed=0
 for wad in "${present[@]}"; do
@@ -65,19 +51,24 @@ for wad in "${present[@]}"; do
   [ ${#levels[@]} -ge 27 ] ||
     fail "$name holds ${#levels[@]} levels, fewer than 27"
 
-  copy=$work/$name-every.wad
-  cp "$wad" "$copy"
-  randomize "$work/$name-every.log" "$copy" --every-texture
-  check_every_level_changed "$wad" "$copy" "$name (--every-texture)" \
-    "${levels[@]}"
-  engine_args=()
-  check "$copy" "$name-every" "${levels[@]}" || {
-    echo "$name randomized in place with --every-texture," \
-      "seed $(seed_of "$work/$name-every.log"), does not play" >&2
-    failed=1
-  }
+  for run in "${runs[@]}"; do
+    read -r kind options <<<"$run"
+    tag=$name-$kind
+    copy=$work/$tag.wad
+    cp "$wad" "$copy"
+    # shellcheck disable=SC2086  # the options are words
+    randomize "$work/$tag.log" "$copy" $options
+    check_every_level_changed "$wad" "$copy" "$name ($options)" \
+      "${levels[@]}"
+    engine_args=()
+    check "$copy" "$tag" "${levels[@]}" || {
+      echo "$name randomized in place with $options," \
+        "seed $(seed_of "$work/$tag.log"), does not play" >&2
+      failed=1
+    }
+  done
 
-  for run in "${pwad_runs[@]}"; do
+  for run in "${runs[@]}"; do
     read -r kind options <<<"$run"
     tag=$name-pwad-$kind
     pwad=$work/$tag.wad

@@ -19,10 +19,13 @@ maker=$2
 freedoom1=$3
 freedoom2=$4
 # The helpers of the other engine check: play, check, levels_of, ... It
-# takes the tool and the WADs, skips when they are missing, and sets up the
-# temporary directory $work, removed at the end.
+# takes the tool and the WADs, skips when the engine is missing, names the
+# WADs that are missing, and sets up the temporary directory $work,
+# removed at the end.
 # shellcheck source-path=SCRIPTDIR source=plays_in_engine.sh
 source "$(dirname "$0")/plays_in_engine.sh" "$1" "$freedoom1" "$freedoom2"
+[ ${#missing[@]} -eq 0 ] ||
+  skip "${missing[*]} is missing (Debian package freedoom)"
 
 randomize() {  # WAD [OPTION...]: every level, in place
   local wad=$1 status=0 levels range
