@@ -26,6 +26,7 @@
 
 #include "game/animation_lumps.h"
 #include "game/game_lumps.h"
+#include "game/game_mode.h"
 #include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "routes/in_place_route.h"
@@ -38,7 +39,6 @@
 #include "textures/random_source.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
-#include "wad/game_mode.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/animation_lumps.h"
-#include "wad/game_mode.h"
+#include "game/game_mode.h"
 #include "wad/little_endian.h"
 #include "wad/lump_name.h"
 #include "wad/sidedef_record.h"

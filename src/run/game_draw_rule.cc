@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "game/game_mode.h"
 #include "game/iwad_file.h"
-#include "wad/game_mode.h"
 #include "wad/level_lookup.h"
 
 namespace kv {

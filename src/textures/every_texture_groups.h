@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/animation_lumps.h"
+#include "game/game_mode.h"
 #include "looks/look.h"
 #include "looks/texture_looks.h"
 #include "textures/texture_list.h"
 #include "textures/wall_kind.h"
-#include "wad/game_mode.h"
 
 namespace kv {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/animation_lumps.h"
+#include "game/game_mode.h"
 #include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "support/memory_file_system.h"
@@ -18,7 +19,6 @@
 #include "support/wad_builder.h"
 #include "textures/every_texture_groups.h"
 #include "textures/wall_kind.h"
-#include "wad/game_mode.h"
 
 namespace kv {
 namespace {

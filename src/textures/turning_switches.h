@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/animation_lumps.h"
-#include "wad/game_mode.h"
+#include "game/game_mode.h"
 
 namespace kv {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/game_mode.h"
+#include "game/game_mode.h"
 
 #include <gtest/gtest.h>
 

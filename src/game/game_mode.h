@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_GAME_MODE_H_
-#define KVELLAN6_WAD_GAME_MODE_H_
+#ifndef KVELLAN6_GAME_GAME_MODE_H_
+#define KVELLAN6_GAME_GAME_MODE_H_
 
 #include "wad/wad_directory.h"
 
@@ -26,4 +26,4 @@ GameMode GameModeOf(const WadDirectory& directory);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_GAME_MODE_H_
+#endif  // KVELLAN6_GAME_GAME_MODE_H_
