@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "game/turning_switches.h"
 #include "textures/texture_list.h"
-#include "textures/turning_switches.h"
 #include "wad/lump_name.h"
 
 namespace kv {

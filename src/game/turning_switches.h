@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_TEXTURES_TURNING_SWITCHES_H_
-#define KVELLAN6_TEXTURES_TURNING_SWITCHES_H_
+#ifndef KVELLAN6_GAME_TURNING_SWITCHES_H_
+#define KVELLAN6_GAME_TURNING_SWITCHES_H_
 
 #include <optional>
 #include <string>
@@ -35,4 +35,4 @@ class TurningSwitches {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_TEXTURES_TURNING_SWITCHES_H_
+#endif  // KVELLAN6_GAME_TURNING_SWITCHES_H_

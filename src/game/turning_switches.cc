@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "textures/turning_switches.h"
+#include "game/turning_switches.h"
 
 #include <array>
 #include <utility>
