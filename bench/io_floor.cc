@@ -100,13 +100,9 @@ bool IsMarker(std::string_view name) {
   return episode || map;
 }
 
-// Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
-// overlapping copy and warns.
 std::string EpisodeMarker(int level) {
-  std::string marker = "E?M?";
-  marker[1] = static_cast<char>('1' + (level - 1) / 9);
-  marker[3] = static_cast<char>('1' + (level - 1) % 9);
-  return marker;
+  return "E" + std::to_string((level - 1) / 9 + 1) + "M" +
+         std::to_string((level - 1) % 9 + 1);
 }
 
 std::string MapMarker(int level) {

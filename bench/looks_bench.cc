@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/animation_lumps.h"
+#include "game/game_lumps.h"
+#include "game/game_mode.h"
+#include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "platform/posix_file_system.h"
 #include "textures/every_texture_groups.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_lumps.h"
-#include "wad/game_mode.h"
-#include "wad/texture_layouts.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "looks/texture_composer.h"
+#include "game/patch_names.h"
+#include "game/texture_composer.h"
+#include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "support/wad_builder.h"
-#include "wad/patch_names.h"
-#include "wad/texture_layouts.h"
 
 namespace {
 

@@ -178,13 +178,9 @@ class WadWriter {
   std::uint32_t lumpCount_ = 0;
 };
 
-// Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
-// overlapping copy and warns.
 std::string Marker(int levelNumber) {
-  std::string marker = "E?M?";
-  marker[1] = static_cast<char>('1' + (levelNumber - 1) / 9);
-  marker[3] = static_cast<char>('1' + (levelNumber - 1) % 9);
-  return marker;
+  return "E" + std::to_string((levelNumber - 1) / 9 + 1) + "M" +
+         std::to_string((levelNumber - 1) % 9 + 1);
 }
 
 void CheckShape(const ScaleWadShape& shape) {

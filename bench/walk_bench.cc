@@ -18,12 +18,18 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/animation_lumps.h"
+#include "game/game_lumps.h"
+#include "game/game_mode.h"
+#include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
+#include "routes/in_place_route.h"
 #include "scale_wad.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
@@ -31,17 +37,13 @@
 #include "textures/draw_rule.h"
 #include "textures/name_lookup.h"
 #include "textures/random_source.h"
-#include "textures/sidedef_rewriter.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_lumps.h"
-#include "wad/game_mode.h"
-#include "wad/in_place_route.h"
 #include "wad/sidedefs_lump.h"
-#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
+#include "walk/sidedef_walk.h"
 
 namespace {
 
@@ -66,14 +68,17 @@ std::vector<kv::testing::BuiltLump> SidedefsOf(const std::string& wad) {
 // Seconds to walk every SIDEDEFS lump of the WAD once; its bytes are then
 // put back as they were, so that every round walks the same bytes.
 double WalkOnce(kv::WadFile& wad, kv::SidedefsLump& sidedefs,
-                const std::string& original,
+                kv::InPlaceRoute& inPlace, const std::string& original,
                 const std::vector<kv::testing::BuiltLump>& lumps,
                 const kv::NameLookup& lookup) {
   NoProgress listener;
   const auto start = std::chrono::steady_clock::now();
   for (const kv::testing::BuiltLump& lump : lumps) {
     sidedefs.Start(lump.offset, lump.size);
-    kv::RewriteSidedefs(sidedefs, lookup, listener);
+    kv::SidedefWalk walk(sidedefs, lookup, listener);
+    while (const std::optional<kv::WalkedStretch> stretch = walk.WalkOn()) {
+      inPlace.TakeWalked(*stretch);
+    }
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   wad.WriteAt(0, {reinterpret_cast<const std::uint8_t*>(original.data()),
@@ -126,10 +131,11 @@ void Measure(const Input& input, const std::string& label,
   kv::WadFile wad =
       kv::WadFile::Open(files, "W.WAD", kv::FileAccess::kReadWrite, "W.WAD");
   kv::InPlaceRoute inPlace(wad);
-  kv::SidedefsLump sidedefs(wad, inPlace);
+  kv::SidedefsLump sidedefs(wad);
   std::vector<double> seconds;
   for (int round = 0; round < rounds; ++round) {
-    seconds.push_back(WalkOnce(wad, sidedefs, input.wad, lumps, lookup));
+    seconds.push_back(
+        WalkOnce(wad, sidedefs, inPlace, input.wad, lumps, lookup));
   }
   wad.Close();
   std::sort(seconds.begin(), seconds.end());

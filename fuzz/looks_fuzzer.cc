@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "game/animation_lumps.h"
+#include "game/game_lumps.h"
+#include "game/game_mode.h"
+#include "game/texture_layouts.h"
 #include "looks/nearest_looks.h"
 #include "looks/texture_looks.h"
 #include "support/memory_file_system.h"
 #include "textures/every_texture_groups.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_lumps.h"
-#include "wad/game_mode.h"
-#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

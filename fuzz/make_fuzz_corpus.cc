@@ -28,17 +28,10 @@ std::string GameWad(int worlds, bool mapNames) {
   WadBuilder builder("IWAD");
   builder.AddLump("PLAYPAL", std::string(64, '\0'));
   for (int n = 1; n <= 9 * worlds; ++n) {
-    // Built by appending: GCC 12 at -O3 takes "lit" + std::string for an
-    // overlapping copy (-Wrestrict) and warns.
-    std::string marker;
-    if (mapNames) {
-      marker.append(n < 10 ? "MAP0" : "MAP").append(std::to_string(n));
-    } else {
-      marker.append("E")
-          .append(std::to_string((n - 1) / 9 + 1))
-          .append("M")
-          .append(std::to_string((n - 1) % 9 + 1));
-    }
+    const std::string marker =
+        mapNames ? (n < 10 ? "MAP0" : "MAP") + std::to_string(n)
+                 : "E" + std::to_string((n - 1) / 9 + 1) + "M" +
+                       std::to_string((n - 1) % 9 + 1);
     builder.AddLevel(marker, MixedSidedefs());
   }
   builder.AddTextureLump("TEXTURE1",

@@ -33,14 +33,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/walk_oracle.h"
 
 namespace {
@@ -120,12 +118,8 @@ void RunJob(Job& job, const std::string& commandTail, const std::string& wad) {
     job.files.SetReadOnly(kPath);
     job.files.Add(kOutput, kEarlierOutput);
   }
-  kv::FixedClock clock(kv::TimeOfDay{12, 0, 0, 50});
-  kv::testing::ScriptedTerminal terminal;
-  std::ostringstream help, errors;
-  kv::Platform platform{help, errors, job.files, clock,
-                        [&terminal] { return terminal.Lend(); }};
-  job.status = kv::RunProgram(commandTail, platform, job.options);
+  kv::testing::ProgramRunner runner(job.files);
+  job.status = runner.Run(commandTail, job.options).status;
   if (job.status != 0 && job.status != 1) {
     Fail("exit status " + std::to_string(job.status));
   }

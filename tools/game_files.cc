@@ -49,7 +49,7 @@ std::vector<LevelSidedefs> ReadEveryLevel(OpenWad& wad) {
   for (int number = 1; number <= kLevelsInPlay; ++number) {
     LevelLump level;
     try {
-      level = FindLevel(wad.directory, number);
+      level = RequireLevel(wad.directory, number);
     } catch (const UserFault&) {
       continue;  // the WAD lacks it
     }

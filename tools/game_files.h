@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/game_lumps.h"
+#include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "platform/posix_file_system.h"
-#include "wad/game_lumps.h"
-#include "wad/texture_layouts.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

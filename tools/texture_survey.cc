@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "game/game_mode.h"
 #include "game_files.h"
 #include "looks/colour.h"
 #include "looks/nearest_looks.h"
 #include "textures/every_texture_groups.h"
 #include "textures/texture_list.h"
-#include "wad/game_mode.h"
 #include "wad/lump_name.h"
 #include "wad/sidedef_record.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "wad/animation_lumps.h"
-#include "wad/game_mode.h"
+#include "game/animation_lumps.h"
+#include "game/game_mode.h"
 #include "wad/little_endian.h"
 #include "wad/lump_name.h"
 #include "wad/sidedef_record.h"

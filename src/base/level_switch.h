@@ -12,6 +12,10 @@ struct LevelSwitch {
   int level = 0;
 };
 
+// A world or level that the START/END table leaves blank: the levels that
+// --levels all chooses are known only once the WAD's directory is read.
+inline constexpr int kNotYetKnown = -1;
+
 }  // namespace kv
 
 #endif  // KVELLAN6_BASE_LEVEL_SWITCH_H_

@@ -2,7 +2,7 @@
 #ifndef KVELLAN6_LOOKS_COLOUR_H_
 #define KVELLAN6_LOOKS_COLOUR_H_
 
-#include "wad/palette.h"
+#include "game/palette.h"
 
 namespace kv {
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/palette.h"
+#include "game/texture_composer.h"
 #include "looks/colour.h"
-#include "wad/palette.h"
 
 namespace kv {
 
@@ -27,9 +28,6 @@ struct Look {
 // points (L, a, b, spread), so it is cheap and obeys the triangle
 // inequality.
 double LookDistance(const Look& one, const Look& other);
-
-// How many of a texture's pixels show each palette index.
-using PixelCounts = std::array<std::uint32_t, 256>;
 
 // The Lab colour of every palette index.
 using PaletteColours = std::array<Lab, 256>;

@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "base/fault.h"
-#include "looks/texture_composer.h"
-#include "wad/palette.h"
-#include "wad/patch_names.h"
-#include "wad/picture.h"
+#include "game/palette.h"
+#include "game/patch_names.h"
+#include "game/picture.h"
+#include "game/texture_composer.h"
 
 namespace kv {
 namespace {

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "game/game_lumps.h"
+#include "game/texture_layouts.h"
 #include "looks/look.h"
-#include "wad/game_lumps.h"
-#include "wad/texture_layouts.h"
 
 namespace kv {
 

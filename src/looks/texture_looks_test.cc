@@ -8,7 +8,7 @@
 
 #include "base/fault.h"
 #include "support/memory_file_system.h"
-#include "support/test_wad.h"
+#include "support/test_game.h"
 #include "support/wad_builder.h"
 
 namespace kv {

@@ -21,8 +21,7 @@
 namespace kv {
 namespace {
 
-constexpr char kTemporaryTag[] = ".kvellan6-";
-constexpr int kRandomLetters = 6;
+constexpr int kRandomLetters = kTemporaryNameLetters;
 // Another process's file of the same name is the only reason to try again,
 // and with 62^6 names it is seldom met twice.
 constexpr int kNameAttempts = 100;
@@ -357,18 +356,6 @@ class PosixOutputFile : public OutputFile {
 };
 
 }  // namespace
-
-std::string TemporaryNamePrefix(const std::string& name) {
-  // Cut so that the temporary name stays within the longest a folder
-  // takes, however long the file's own name.
-  const std::size_t room =
-      NAME_MAX - 1 - (sizeof kTemporaryTag - 1) - kRandomLetters;
-  // Appended piece by piece: GCC 12 at -O3 takes "." + std::string for an
-  // overlapping copy and warns.
-  std::string prefix = ".";
-  prefix.append(name, 0, room).append(kTemporaryTag);
-  return prefix;
-}
 
 std::unique_ptr<OutputFile> CreatePosixOutputFile(const std::string& path,
                                                   TemporaryKind kind) {

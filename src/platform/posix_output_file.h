@@ -19,8 +19,9 @@ namespace kv {
 // SIGKILL or a crash can leave it.
 enum class TemporaryKind { kUnnamedWherePossible, kNamed };
 
-// The temporary file is named ".NAME.kvellan6-XXXXXX" in path's folder, the
-// name taken exclusively, with the permissions the user's umask gives a new
+// The temporary file is named TemporaryNamePrefix(NAME) and
+// kTemporaryNameLetters random letters in path's folder, the name taken
+// exclusively, with the permissions the user's umask gives a new
 // file; see OutputFile for the rest.
 std::unique_ptr<OutputFile> CreatePosixOutputFile(
     const std::string& path,
@@ -31,10 +32,6 @@ std::unique_ptr<OutputFile> CreatePosixOutputFile(
 // folder takes no new file (missing, no write access, a read-only file
 // system). Makes nothing.
 void RequirePosixOutputFileCanBeMade(const std::string& path);
-
-// The prefix of every temporary name CreatePosixOutputFile gives a file
-// named name, so that tests can look for leftovers.
-std::string TemporaryNamePrefix(const std::string& name);
 
 }  // namespace kv
 

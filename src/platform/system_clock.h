@@ -2,7 +2,7 @@
 #ifndef KVELLAN6_PLATFORM_SYSTEM_CLOCK_H_
 #define KVELLAN6_PLATFORM_SYSTEM_CLOCK_H_
 
-#include "textures/clock.h"
+#include "base/clock.h"
 
 namespace kv {
 

@@ -17,20 +17,21 @@ bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
 
 // Renamed over its own name, the WAD would be lost; over a link or another
 // name of it, the PWAD would stand where the game loads the WAD from.
-void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
-                           const std::string& outputPath) {
+void RequireOutputIsNotTheWad(FileSystem& files, const std::string& wadPath,
+                              const std::string& outputPath) {
   RequireNotTheSame(files, outputPath, wadPath, "OUTPUT FILE IS THE WAD ITSELF",
                     kOutputTexts, SameFile);
 }
 
 // The game's own WAD would be lost just the same.
-void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
-                            const std::string& outputPath) {
+void RequireOutputIsNotTheIwad(FileSystem& files, const std::string& iwadPath,
+                               const std::string& outputPath) {
   RequireNotTheSame(files, outputPath, iwadPath, "OUTPUT FILE IS THE IWAD",
                     kOutputTexts, SameFile);
 }
 
-void RequireOutputIsNoIwad(FileSystem& files, const std::string& outputPath) {
+void RequireOutputIsNotAnIwad(FileSystem& files,
+                              const std::string& outputPath) {
   RequireNoWadAt(files, outputPath, RefusedWads::kIwads, kOutputTexts);
 }
 

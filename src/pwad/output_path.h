@@ -13,19 +13,19 @@ namespace kv {
 // output that does not exist yet is not the WAD. A path the system cannot
 // examine is UserFault("CANNOT WRITE OUTPUT FILE"), the system's fault
 // nested in it. Only looks; nothing is opened or written.
-void RequireOutputIsNotWad(FileSystem& files, const std::string& wadPath,
-                           const std::string& outputPath);
+void RequireOutputIsNotTheWad(FileSystem& files, const std::string& wadPath,
+                              const std::string& outputPath);
 
 // The same for the game the WAD is played over (--iwad), whose textures the
 // run reads: UserFault("OUTPUT FILE IS THE IWAD").
-void RequireOutputIsNotIwad(FileSystem& files, const std::string& iwadPath,
-                            const std::string& outputPath);
+void RequireOutputIsNotTheIwad(FileSystem& files, const std::string& iwadPath,
+                               const std::string& outputPath);
 
 // Refuses an output path that names an existing IWAD, whatever the run
 // reads: UserFault("OUTPUT FILE IS AN IWAD"). A file the system fails to
 // read is UserFault("CANNOT WRITE OUTPUT FILE"), the system's fault nested
 // in it. Only reads the file's first four bytes.
-void RequireOutputIsNoIwad(FileSystem& files, const std::string& outputPath);
+void RequireOutputIsNotAnIwad(FileSystem& files, const std::string& outputPath);
 
 }  // namespace kv
 

@@ -20,11 +20,11 @@
 namespace kv {
 namespace {
 
-// What RequireOutputIsNotWad says of an output path: "" when it lets it be.
+// What RequireOutputIsNotTheWad says of an output path: "" when it lets it be.
 std::string Verdict(FileSystem& files, const std::string& wad,
                     const std::string& output) {
   try {
-    RequireOutputIsNotWad(files, wad, output);
+    RequireOutputIsNotTheWad(files, wad, output);
     return "";
   } catch (const UserFault& fault) {
     return fault.what();
@@ -33,7 +33,7 @@ std::string Verdict(FileSystem& files, const std::string& wad,
 
 constexpr char kIsTheWad[] = "OUTPUT FILE IS THE WAD ITSELF";
 
-TEST(RequireOutputIsNotWadTest, KnowsTheWadByAnyNameInMemory) {
+TEST(RequireOutputIsNotTheWadTest, KnowsTheWadByAnyNameInMemory) {
   MemoryFileSystem files;
   files.Add("doom/game.wad", "IWAD");
   files.Add("doom/copy.wad", "IWAD");
@@ -60,7 +60,7 @@ TEST(RequireOutputIsNotWadTest, KnowsTheWadByAnyNameInMemory) {
 
 // An IWAD that stands at the output is refused whatever the run reads; a
 // PWAD, or anything but an IWAD, is for the writer to replace.
-TEST(RequireOutputIsNoIwadTest, RefusesAnIwadAndNothingElse) {
+TEST(RequireOutputIsNotAnIwadTest, RefusesAnIwadAndNothingElse) {
   MemoryFileSystem files;
   files.Add("games/freedoom2.wad", "IWAD\x20\0\0\0");
   files.SetReadOnly("games/freedoom2.wad");
@@ -77,7 +77,7 @@ TEST(RequireOutputIsNoIwadTest, RefusesAnIwadAndNothingElse) {
   for (const auto& [output, verdict] : cases) {
     std::string said;
     try {
-      RequireOutputIsNoIwad(files, output);
+      RequireOutputIsNotAnIwad(files, output);
     } catch (const UserFault& fault) {
       said = fault.what();
     }
@@ -86,7 +86,7 @@ TEST(RequireOutputIsNoIwadTest, RefusesAnIwadAndNothingElse) {
   // One that cannot be read is no output to write either.
   files.FailReadsAfter(0);
   try {
-    RequireOutputIsNoIwad(files, "random.wad");
+    RequireOutputIsNotAnIwad(files, "random.wad");
     ADD_FAILURE() << "an unreadable output passed";
   } catch (const UserFault& fault) {
     EXPECT_STREQ(fault.what(), "CANNOT WRITE OUTPUT FILE");
@@ -94,7 +94,7 @@ TEST(RequireOutputIsNoIwadTest, RefusesAnIwadAndNothingElse) {
   }
 }
 
-class RequireOutputIsNotWadOnDiskTest : public ::testing::Test {
+class RequireOutputIsNotTheWadOnDiskTest : public ::testing::Test {
  protected:
   // A test may have shut a folder in it; it is opened again to be removed.
   void TearDown() override {
@@ -112,7 +112,7 @@ class RequireOutputIsNotWadOnDiskTest : public ::testing::Test {
   PosixFileSystem files;
 };
 
-TEST_F(RequireOutputIsNotWadOnDiskTest, KnowsTheWadByAnyNameOnDisk) {
+TEST_F(RequireOutputIsNotTheWadOnDiskTest, KnowsTheWadByAnyNameOnDisk) {
   const testing::NamesOfOneFile cases = testing::MakeNamesOfOneFile(folder_);
   for (const testing::NameOfAFile& name : cases.names) {
     SCOPED_TRACE(name.path);
@@ -121,7 +121,8 @@ TEST_F(RequireOutputIsNotWadOnDiskTest, KnowsTheWadByAnyNameOnDisk) {
   }
 }
 
-TEST_F(RequireOutputIsNotWadOnDiskTest, AnOutputThatCannotBeExaminedIsRefused) {
+TEST_F(RequireOutputIsNotTheWadOnDiskTest,
+       AnOutputThatCannotBeExaminedIsRefused) {
   const std::string wad = PathOf("game.wad");
   std::ofstream(wad) << "IWAD";
   std::filesystem::create_directory(PathOf("shut"));

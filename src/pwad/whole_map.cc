@@ -13,7 +13,8 @@ namespace kv {
 // the level is rewritten wherever its SIDEDEFS stands before the next
 // marker, but a PWAD of its map lumps alone would hand the engine a map
 // whose SIDEDEFS is missing.
-WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level) {
+WholeMap RequireWholeMap(const WadDirectory& directory,
+                         const LevelLump& level) {
   const std::span<const DirectoryEntry> lumps =
       MapLumps(directory, level.marker);
   RequireLumpsInsideWad(directory, lumps);

@@ -17,12 +17,12 @@ struct WholeMap {
   std::span<const DirectoryEntry> afterSidedefs;
 };
 
-// The map of a level that FindLevel found. Throws UserFault("FOREIGN LUMP IN
+// The map of a level that RequireLevel found. Throws UserFault("FOREIGN LUMP IN
 // LEVEL E1M1"), naming the marker as the WAD has it, when a lump of no map
 // stands between the marker and the SIDEDEFS the level was found by, and
 // UserFault("WAD FILE IS DAMAGED") when one of its lumps reaches past the
 // end of the file. Only looks at the directory.
-WholeMap FindWholeMap(const WadDirectory& directory, const LevelLump& level);
+WholeMap RequireWholeMap(const WadDirectory& directory, const LevelLump& level);
 
 }  // namespace kv
 

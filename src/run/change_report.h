@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "wad/counting_route.h"
+#include "routes/change_tally.h"
 
 namespace kv {
 

@@ -9,15 +9,13 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
 #include "textures/texture_list.h"
@@ -25,7 +23,6 @@
 namespace kv {
 namespace {
 
-using testing::ScriptedTerminal;
 using testing::Sidedef;
 using testing::WadBuilder;
 
@@ -186,23 +183,14 @@ struct RunResult {
 class ChangesRunTest : public ::testing::Test {
  protected:
   RunResult Run(const std::string& switches, const Options& options = {}) {
-    FixedClock clock{clockTime};
-    ScriptedTerminal terminal;
-    std::ostringstream help, errors;
-    Platform platform{help, errors, files, clock,
-                      [&terminal] { return terminal.Lend(); }};
-    RunResult result;
-    result.status =
-        RunProgram(switches + " " + std::string(kWad), platform, options);
-    std::string line = terminal.flushed->RowText(11).substr(22, 45);
-    result.errorLine = line.erase(line.find_last_not_of(' ') + 1);
-    result.errors = errors.str();
-    result.summary = testing::SummaryAtTheEndOf(result.errors);
-    return result;
+    const testing::ProgramOutcome run =
+        runner.Run(switches + " " + std::string(kWad), options);
+    return {run.status, run.errorLine(), run.errors,
+            testing::SummaryAtTheEndOf(run.errors)};
   }
 
   MemoryFileSystem files;
-  TimeOfDay clockTime = {12, 0, 0, 50};
+  testing::ProgramRunner runner{files};
 };
 
 Options With(std::optional<std::string> output, bool dryRun,
@@ -303,7 +291,7 @@ TEST_F(ChangesRunTest, KeepingChangesNothingButTheKeptFields) {
       {4}, {1}, {9}, {10}, {2, 5, 7}, {4, 6, 8, 9, 10}};
   for (const TimeOfDay time :
        {TimeOfDay{12, 0, 0, 50}, TimeOfDay{23, 59, 59, 99}}) {
-    clockTime = time;
+    runner.clock.Set(time);
     files.Add(kWad, wad);
     ASSERT_EQ(Run("-LS11 -LE13").status, 0);
     const std::string plain = files.Contents(kWad);
@@ -341,7 +329,7 @@ TEST_F(ChangesRunTest, ReportAgreesWithTheFieldsThatChanged) {
   const std::string wad = RichWad();
   for (const TimeOfDay time : {TimeOfDay{12, 0, 0, 50}, TimeOfDay{0, 0, 0, 0},
                                TimeOfDay{17, 45, 3, 21}}) {
-    clockTime = time;
+    runner.clock.Set(time);
     files.Add(kWad, wad);
     const RunResult run = Run("-LS11 -LE13", With(std::nullopt, false));
     ASSERT_EQ(run.status, 0) << run.errors;

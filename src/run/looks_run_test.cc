@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -25,7 +24,6 @@ namespace {
 
 using testing::PaletteLump;
 using testing::PatchNamesLump;
-using testing::ScriptedTerminal;
 using testing::Sidedef;
 using testing::SolidPictureLump;
 using testing::TextureDefinition;
@@ -155,11 +153,9 @@ std::map<std::string, std::set<std::string>> FollowedFields(
 class LooksRunTest : public ::testing::Test {
  protected:
   int Run(const std::string& commandTail, const Options& options) {
-    Platform platform{help, errors, files, clock, [this] {
-                        terminal = std::make_unique<ScriptedTerminal>();
-                        return terminal->Lend();
-                      }};
-    return RunProgram(commandTail, platform, options);
+    const testing::ProgramOutcome run = runner.Run(commandTail, options);
+    errorLine = run.errorLine();
+    return run.status;
   }
   // The fields after a run over a fresh copy of wad.
   std::map<std::string, std::set<std::string>> FieldsAfter(
@@ -169,17 +165,13 @@ class LooksRunTest : public ::testing::Test {
     EXPECT_EQ(Run("-LS11 -LE49 GAME.WAD", options), 0) << errors.str();
     return FollowedFields(files.Contents(kWad));
   }
-  // Cells 23 onwards of the error line, as the run waited.
-  std::string ErrorLine() const {
-    std::string text = terminal->flushed->RowText(11).substr(22, 45);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
+  // Cells 23 onwards of the error line, as the last run waited.
+  const std::string& ErrorLine() const { return errorLine; }
 
-  std::ostringstream help;
-  std::ostringstream errors;
   MemoryFileSystem files;
-  FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-  std::unique_ptr<ScriptedTerminal> terminal;
+  testing::ProgramRunner runner{files};
+  std::ostringstream& errors = runner.errors;
+  std::string errorLine;
 };
 
 Options With(bool everyTexture, bool sameLook) {

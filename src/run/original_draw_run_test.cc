@@ -13,21 +13,18 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/wad_builder.h"
 #include "textures/texture_list.h"
 
 namespace kv {
 namespace {
 
-using testing::ScriptedTerminal;
 using testing::Sidedef;
 using testing::WadBuilder;
 
@@ -203,15 +200,10 @@ TEST(OriginalDrawRunTest, DrawsAsTheOriginalDrewEachNameWithinItsKind) {
       MemoryFileSystem files;
       const std::string before = Wad(list.list);
       files.Add(kWad, before);
-      std::ostringstream help, errors;
-      FixedClock clock(seed.time);
-      std::unique_ptr<ScriptedTerminal> terminal;
-      Platform platform{help, errors, files, clock, [&terminal] {
-                          terminal = std::make_unique<ScriptedTerminal>();
-                          return terminal->Lend();
-                        }};
-      ASSERT_EQ(RunProgram("-LS11 -LE14 GAME.WAD", platform, Options{}), 0)
-          << errors.str();
+      testing::ProgramRunner runner(files);
+      runner.clock.Set(seed.time);
+      const testing::ProgramOutcome run = runner.Run("-LS11 -LE14 GAME.WAD");
+      ASSERT_EQ(run.status, 0) << run.errors;
       const std::string after = files.Contents(kWad);
 
       OriginalDraw model(seed.hundredths, list.list);

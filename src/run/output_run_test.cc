@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/fault.h"
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
+#include "support/program_runner.h"
 #include "support/scripted_terminal.h"
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
@@ -66,37 +65,14 @@ struct RunResult {
   std::string screen;  // the rows of the final screen, one after another
 };
 
-// Keeps every text the status line has shown, so that two runs' screens
-// can be compared step by step.
-class WatchingTerminal : public ScriptedTerminal {
- public:
-  void ConsoleChanged(const TextConsole& console) override {
-    const std::string text = console.RowText(10);
-    if (statusTexts.empty() || statusTexts.back() != text) {
-      statusTexts.push_back(text);
-    }
-  }
-  std::vector<std::string> statusTexts;
-};
-
 class OutputRunTest : public ::testing::Test {
  protected:
-  // A run whose clock stands at clockTime when it starts.
   RunResult Run(const std::string& commandTail, const Options& options) {
-    FixedClock clock{clockTime};
-    WatchingTerminal terminal;
-    std::ostringstream help, errors;
-    Platform platform{help, errors, files, clock,
-                      [&terminal] { return terminal.Lend(); }};
-    RunResult result;
-    result.status = RunProgram(commandTail, platform, options);
-    std::string line = terminal.flushed->RowText(11).substr(22, 45);
-    result.errorLine = line.erase(line.find_last_not_of(' ') + 1);
-    result.statusTexts = terminal.statusTexts;
-    result.errors = errors.str();
-    for (int row = 1; row <= 25; ++row) {
-      result.screen += terminal.flushed->RowText(row);
-    }
+    const testing::ProgramOutcome run = runner.Run(commandTail, options);
+    RunResult result{run.status, run.errorLine(), run.statusTexts, run.errors,
+                     ""};
+    for (int row = 1; row <= 25; ++row)
+      result.screen += run.screen->RowText(row);
     return result;
   }
 
@@ -120,7 +96,7 @@ class OutputRunTest : public ::testing::Test {
   }
 
   MemoryFileSystem files;
-  TimeOfDay clockTime = {12, 0, 0, 50};
+  testing::ProgramRunner runner{files};
 };
 
 std::string DataOf(const std::string& wad, const BuiltLump& lump) {
@@ -254,7 +230,7 @@ TEST_F(OutputRunTest, ASeedRepeatsTheRunAtAnyTimeOfDay) {
   };
   const auto runAt = [&](TimeOfDay time, const Options& options,
                          const std::string& path) {
-    clockTime = time;
+    runner.clock.Set(time);
     files.Add(kWad, wad);
     Repeat repeat{Run(std::string("-LS11 -LE13 ") + kWad, options),
                   files.Contents(path)};
@@ -479,15 +455,14 @@ TEST_F(OutputRunTest, AScreenThatCannotBeShownSaysWhetherThePwadWasWritten) {
     files.Add(kOutput, kEarlierOutput);
     files.FailOutputAfter(c.outputStepsThatSucceed);
     UnprintableTerminal terminal;
-    FixedClock clock{clockTime};
-    std::ostringstream help, errors;
-    Platform platform{help, errors, files, clock,
-                      [&terminal] { return terminal.Lend(); }};
+    runner.openTerminal = [&terminal] { return terminal.Lend(); };
     Options options;
     options.output = kOutput;
-    EXPECT_EQ(RunProgram(std::string("-LS11 -LE13 ") + kWad, platform, options),
-              1);
-    EXPECT_EQ(errors.str(), c.errors);
+    const testing::ProgramOutcome run =
+        runner.Run(std::string("-LS11 -LE13 ") + kWad, options);
+    runner.openTerminal = nullptr;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(files.Contents(kOutput) == kEarlierOutput,
               c.outputStepsThatSucceed >= 0);
   }

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "run/kept_groups.h"
+#include "cli/kept_groups.h"
+#include "cli/seed_text.h"
+#include "cli/version.h"
 #include "run/line_value.h"
-#include "run/seed_text.h"
-#include "run/version.h"
 
 namespace kv {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "run/level_choice.h"
-#include "run/options.h"
-#include "textures/clock.h"
+#include "base/clock.h"
+#include "cli/options.h"
+#include "cli/run_request.h"
 
 namespace kv {
 

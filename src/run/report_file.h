@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "wad/counting_route.h"
+#include "routes/change_tally.h"
 #include "wad/file_system.h"
 
 namespace kv {

@@ -31,25 +31,24 @@ void RunAccount::WordFieldsAs(SummaryWords words) {
   summaryWords_ = std::move(words);
 }
 
-void RunAccount::NoteTextures(const TextureChoice& textures) {
-  mayDrawMissingNames_ = textures.mayDrawMissingNames;
-  texturesWithoutLook_ = textures.rule.withoutLook();
+void RunAccount::NoteDraw(const DrawRule& rule, bool mayDrawMissingNames) {
+  mayDrawMissingNames_ = mayDrawMissingNames;
+  texturesWithoutLook_ = rule.withoutLook();
 }
 
 void RunAccount::BeginRewriting(std::size_t levelsChosen,
                                 const TimeOfDay& seed) {
   levelsChosen_ = levelsChosen;
   seed_ = seed;
-  rewriting_ = true;
+  phase_ = Phase::kRewriting;
 }
 
-void RunAccount::FinishRewriting(std::string written) {
-  levelsDone_ = true;
-  written_ = std::move(written);
-}
+void RunAccount::FinishRewriting() { phase_ = Phase::kDone; }
 
 void RunAccount::TellWhatWasWritten(std::ostream& errors) const {
-  if (!written_.empty()) Complain(errors, written_);
+  if (phase_ == Phase::kDone && !summaryWords_.written.empty()) {
+    Complain(errors, summaryWords_.written);
+  }
 }
 
 void RunAccount::Tell(std::ostream& errors) const {
@@ -57,11 +56,11 @@ void RunAccount::Tell(std::ostream& errors) const {
   TellSummary(errors);
 }
 
-// The run itself went well, so the error line stays empty. Missing names
-// and missing looks only where names were drawn.
+// The notes on the levels, whatever came after; those on the draw only
+// where names were drawn, also where a fault came after.
 void RunAccount::TellNotes(std::ostream& errors) const {
   for (const std::string& note : levelNotes_) Complain(errors, note);
-  if (!rewriting_) return;
+  if (phase_ == Phase::kChecking) return;
   if (mayDrawMissingNames_) {
     Complain(errors,
              "note: the WAD has no TEXTURE1, so names that its game lacks "
@@ -77,8 +76,8 @@ void RunAccount::TellNotes(std::ostream& errors) const {
 // Mended (summary): the original cleared its screen and said nothing of
 // what it had done.
 void RunAccount::TellSummary(std::ostream& errors) const {
-  if (!rewriting_) return;
-  if (!levelsDone_) {
+  if (phase_ == Phase::kChecking) return;
+  if (phase_ == Phase::kRewriting) {
     StoppedFigures figures;
     figures.levelsFinished = tally_.levels.size();
     figures.levelsChosen = levelsChosen_;

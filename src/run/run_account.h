@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "routes/change_tally.h"
 #include "run/run_summary.h"
-#include "run/texture_choice.h"
-#include "textures/clock.h"
-#include "wad/counting_route.h"
+#include "textures/draw_rule.h"
 
 namespace kv {
 
@@ -23,14 +23,14 @@ namespace kv {
 // on the chosen levels to tell.
 class RunAccount {
  public:
-  // The notes of the level choice (a level left as it is, a name given
+  // The notes on the chosen levels (a level left as it is, a name given
   // twice).
   void NoteLevels(std::vector<std::string> notes);
   // How the summary words what became of the fields: the chosen route's.
   void WordFieldsAs(SummaryWords words);
-  // What the choice of textures has to say: names the game may lack,
-  // textures left for want of a look.
-  void NoteTextures(const TextureChoice& textures);
+  // What the draw has to say: names the game may lack, textures left for
+  // want of a look.
+  void NoteDraw(const DrawRule& rule, bool mayDrawMissingNames);
 
   // The first level is about to be rewritten, with draws from seed.
   void BeginRewriting(std::size_t levelsChosen, const TimeOfDay& seed);
@@ -38,8 +38,8 @@ class RunAccount {
   ChangeTally& tally() { return tally_; }
   void LookedAt(std::uint64_t fields) { fieldsLookedAt_ += fields; }
   // Every level is rewritten and the route has finished, having written
-  // what the line says ("the levels were rewritten", "OUT was written").
-  void FinishRewriting(std::string written);
+  // what its words say ("the levels were rewritten", "OUT was written").
+  void FinishRewriting();
 
   // Where the screen failed after the job was done: that it was done.
   void TellWhatWasWritten(std::ostream& errors) const;
@@ -56,15 +56,14 @@ class RunAccount {
   // How many textures the draw left as they are for want of a look.
   std::size_t texturesWithoutLook_ = 0;
   SummaryWords summaryWords_;
-  // Set once the first level is about to be rewritten.
-  bool rewriting_ = false;
+  // How far the run has come: its checks, the levels being rewritten, every
+  // level rewritten and the route finished.
+  enum class Phase { kChecking, kRewriting, kDone };
+  Phase phase_ = Phase::kChecking;
   std::size_t levelsChosen_ = 0;
   TimeOfDay seed_;
   ChangeTally tally_;
   std::uint64_t fieldsLookedAt_ = 0;
-  // Set once every level is rewritten and the route has finished.
-  bool levelsDone_ = false;
-  std::string written_;
 };
 
 }  // namespace kv

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "run/help_text.h"
-#include "run/options.h"
+#include "cli/help_text.h"
+#include "cli/options.h"
 #include "run/standard_error.h"
 
 namespace kv {

@@ -10,14 +10,13 @@
 
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
 
 namespace kv {
 namespace {
 
-using testing::ScriptedTerminal;
 using Words = std::vector<std::string>;
 
 constexpr char kOriginalHelp[] =
@@ -75,26 +74,27 @@ class FullBuffer : public std::streambuf {
 
 class RunCommandTest : public ::testing::Test {
  protected:
-  int Run(const Words& arguments) { return Run(arguments, output); }
+  int Run(const Words& arguments) {
+    return runner.RunCommand(arguments).status;
+  }
+  // With standard output going to out.
   int Run(const Words& arguments, std::ostream& out) {
-    terminal.reset();
-    Platform platform{out, errors, files, clock, [this] {
-                        terminal = std::make_unique<ScriptedTerminal>();
-                        return terminal->Lend();
-                      }};
-    return RunCommand(arguments, platform);
+    runner.standardOutput = &out;
+    const int status = Run(arguments);
+    runner.standardOutput = nullptr;
+    return status;
   }
   // Cells 23 onwards of a row of the screen as it was when the run waited.
   std::string Line(int row) const {
-    std::string text = terminal->flushed->RowText(row).substr(22, 45);
-    return text.erase(text.find_last_not_of(' ') + 1);
+    return testing::LineOf(*terminal->flushed, row);
   }
 
-  std::ostringstream output;
-  std::ostringstream errors;
   CountingFileSystem files;
-  FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-  std::unique_ptr<ScriptedTerminal> terminal;
+  testing::ProgramRunner runner{files};
+  std::ostringstream& output = runner.output;
+  std::ostringstream& errors = runner.errors;
+  FixedClock& clock = runner.clock;
+  std::unique_ptr<testing::StatusWatchingTerminal>& terminal = runner.terminal;
 };
 
 TEST_F(RunCommandTest, SlashHelpPrintsTheOriginalHelpAndTouchesNoTerminal) {

@@ -10,31 +10,32 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "run/command_line.h"
-#include "run/level_choice.h"
-#include "run/level_listing.h"
+#include "cli/command_line.h"
+#include "cli/level_listing.h"
+#include "cli/run_request.h"
+#include "routes/counting_route.h"
+#include "routes/level_route.h"
+#include "routes/route_plan.h"
+#include "run/game_draw_rule.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
-#include "run/route_choice.h"
 #include "run/run_account.h"
 #include "run/standard_error.h"
-#include "run/texture_choice.h"
 #include "screen/main_screen.h"
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textscreen/text_console.h"
 #include "textures/name_lookup.h"
 #include "textures/random_source.h"
-#include "textures/sidedef_rewriter.h"
 #include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
-#include "wad/counting_route.h"
 #include "wad/level_lookup.h"
-#include "wad/level_route.h"
 #include "wad/sidedefs_lump.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
+#include "walk/sidedef_walk.h"
 
 namespace kv {
 namespace {
@@ -53,6 +54,23 @@ class ProgressListener : public StepListener {
  private:
   ProgressDisplay& display_;
 };
+
+// Where the screen's row of the output says the changes go: OUT, or what
+// a dry run writes; none in place, as the original showed nothing.
+std::optional<std::string> OutputRowText(RouteKind route,
+                                         const Options& options) {
+  switch (route) {
+    case RouteKind::kInPlace:
+      return std::nullopt;
+    case RouteKind::kIntoPwad:
+      return ShownPath(*options.output);
+    case RouteKind::kDryRun:
+      // The report is written all the same: the screen may not say nothing
+      // is.
+      return std::string(options.report ? kDryRunWithReportText : kDryRunText);
+  }
+  return std::nullopt;
+}
 
 // What the error line shows for a fault: a UserFault names itself; any other
 // fault leaves the line blank, as every late fault did originally.
@@ -96,11 +114,12 @@ class RunDriver {
     }
     console_.SetObserver(terminal_.get());
     try {
-      RunScreen();
+      RunJob();
       // Releases the WAD, with any error the system deferred, before the
       // prompt waits for the user.
       CloseWad();
-      // Once what it tells of stands.
+      // The report is put in place only now, once the WAD it tells of is
+      // closed without a fault.
       if (report_) report_->Write(account_.tally());
     } catch (const std::exception& fault) {
       return ErrorTrap(fault);
@@ -122,22 +141,24 @@ class RunDriver {
   }
 
  private:
-  // The run in the order of the screen.
-  void RunScreen() {
+  // The job, from the screen's first draw to the last level rewritten, in
+  // the order of the screen.
+  void RunJob() {
     // The real clock is read once, where the run starts.
     seed_ = options_.seed ? *options_.seed : platform_.clock.Now();
     console_.Clear();
     const RunRequest request = ReadRunRequest(commandTail_, options_);
-    const RouteChoice routeChoice =
-        ChooseRoute(options_, platform_.files, request.openPath);
+    const RoutePlan routePlan(
+        options_.dryRun, {request.openPath, options_.output, options_.iwad});
     DrawMainScreen(console_, request.shownPath, request.start, request.end);
-    DrawRunRows(console_, {request.namedLevels, routeChoice.shownOutput});
+    DrawRunRows(console_, {request.namedLevels,
+                           OutputRowText(routePlan.kind(), options_)});
     ShowStatus(console_, kInitializeText, LineEnd::kYes);
 
     request.levels->Validate();
-    account_.WordFieldsAs(routeChoice.summaryWords);
+    account_.WordFieldsAs(routePlan.words());
     wad_.emplace(WadFile::Open(platform_.files, request.openPath,
-                               routeChoice.wadAccess, request.shownPath));
+                               routePlan.wadAccess(), request.shownPath));
     sourceNames_ = LoadTextureNames();
 
     const WadDirectory directory = ScanDirectory(*wad_);
@@ -146,20 +167,20 @@ class RunDriver {
     // the first is rewritten, so that a WAD without them is left as it was;
     // the original stopped at the first it could not decode, after
     // rewriting the ones before it.
-    ChosenLevels chosen = request.levels->FindIn(directory);
+    ChosenLevels chosen = request.levels->RequireIn(directory);
     account_.NoteLevels(std::move(chosen.notes));
     const std::vector<LevelLump>& levels = chosen.levels;
     // Now known, as with --levels all they were not: the first and the last.
     DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
                    SwitchAt(levels.back().levelNumber));
     // What may be drawn, read like every check before anything is written.
-    const TextureChoice textures =
-        ReadTextureChoice(*wad_, directory, platform_.files, options_);
-    account_.NoteTextures(textures);
+    const DrawRule rule =
+        ReadGameDrawRule(*wad_, directory, platform_.files, options_);
+    account_.NoteDraw(rule, MayDrawMissingNames(rule, directory));
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
-    const std::unique_ptr<LevelRoute> route = routeChoice.open(
-        *wad_, directory, levels,
+    const std::unique_ptr<LevelRoute> route = routePlan.Open(
+        platform_.files, *wad_, directory, levels,
         {kProvenanceLumpName,
          ProvenanceText(seed_, options_, request, wad_->size())});
     // The report's checks come last, and it is begun, like the route's
@@ -173,16 +194,16 @@ class RunDriver {
     CountingRoute countingRoute(
         *route, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
-    RewriteLevels(levels, textures.rule, countingRoute);
-    account_.FinishRewriting(routeChoice.writtenReport);
+    RewriteLevels(levels, rule, countingRoute);
+    account_.FinishRewriting();
   }
 
   // From the earliest chosen level in play order to the latest, each with a
-  // freshly drawn substitution table, its walked bytes going where the
-  // route sends them.
+  // freshly drawn substitution table, each stretch of its walked bytes
+  // going where the route sends it before the walk reads on.
   void RewriteLevels(const std::vector<LevelLump>& levels, const DrawRule& rule,
                      LevelRoute& route) {
-    SidedefsLump lump(*wad_, route);
+    SidedefsLump lump(*wad_);
     SteppingClock clock(seed_);
     SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
                             rule);
@@ -197,7 +218,11 @@ class RunDriver {
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
       progress.BeginLevel(level.levelNumber, lumpSize);
-      account_.LookedAt(RewriteSidedefs(lump, lookup, listener));
+      SidedefWalk walk(lump, lookup, listener);
+      while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
+        route.TakeWalked(*stretch);
+      }
+      account_.LookedAt(walk.lookedUp());
       route.FinishMap(level);
     }
     route.Finish();

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "run/options.h"
+#include "base/clock.h"
+#include "cli/options.h"
 #include "textscreen/terminal.h"
-#include "textures/clock.h"
 #include "wad/file_system.h"
 
 namespace kv {

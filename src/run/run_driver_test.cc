@@ -15,6 +15,7 @@
 #include "base/fault.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
+#include "support/program_runner.h"
 #include "support/scripted_terminal.h"
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
@@ -48,47 +49,25 @@ constexpr char kSeedText[] = "12:00:00.50";
   return ::testing::AssertionSuccess();
 }
 
-// Cells 23 onwards of a row of the screen, without trailing blanks.
-std::string LineOf(const TextConsole& console, int row) {
-  std::string text = console.RowText(row).substr(22, 45);
-  return text.erase(text.find_last_not_of(' ') + 1);
-}
-
-// Keeps every text the status line has shown, in order, since the final
-// screen shows only the last.
-class StatusWatchingTerminal : public ScriptedTerminal {
- public:
-  using ScriptedTerminal::ScriptedTerminal;
-  void ConsoleChanged(const TextConsole& console) override {
-    ScriptedTerminal::ConsoleChanged(console);
-    const std::string text = LineOf(console, 10);
-    if (!text.empty() && (statusTexts.empty() || statusTexts.back() != text)) {
-      statusTexts.push_back(text);
-    }
-  }
-  std::vector<std::string> statusTexts;
-};
+using testing::LineOf;
+using testing::StatusWatchingTerminal;
 
 // One run of the program against files, a clock and a terminal in memory.
 class RunDriverTest : public ::testing::Test {
  protected:
   int Run(const std::string& commandTail, const Options& options = {}) {
-    Platform platform{help, errors, files, clock, [this] {
-                        terminal = std::make_unique<StatusWatchingTerminal>(
-                            emptyPollsBeforeKey);
-                        return terminal->Lend();
-                      }};
-    return RunProgram(commandTail, platform, options);
+    return runner.Run(commandTail, options).status;
   }
   // Cells 23 onwards of a row of the screen as it was when the run waited.
   std::string Line(int row) const { return LineOf(*terminal->flushed, row); }
 
-  std::ostringstream help;
-  std::ostringstream errors;
   MemoryFileSystem files;
-  FixedClock clock{TimeOfDay{12, 0, 0, 50}};
-  std::unique_ptr<StatusWatchingTerminal> terminal;
-  int emptyPollsBeforeKey = 0;
+  testing::ProgramRunner runner{files};
+  std::ostringstream& help = runner.output;
+  std::ostringstream& errors = runner.errors;
+  FixedClock& clock = runner.clock;
+  std::unique_ptr<StatusWatchingTerminal>& terminal = runner.terminal;
+  int& emptyPollsBeforeKey = runner.emptyPollsBeforeKey;
 };
 
 // The run driver knows nothing of help texts: what the shell hands over is
@@ -311,13 +290,8 @@ std::vector<std::string> ChangedLevels(const std::string& before,
   return changed;
 }
 
-// The names are filled in place: GCC 12 at -O3 takes "E" + std::string for
-// an overlapping copy and warns.
 std::string EpisodeName(int world, int level) {
-  std::string name = "E?M?";
-  name[1] = static_cast<char>('0' + world);
-  name[3] = static_cast<char>('0' + level);
-  return name;
+  return "E" + std::to_string(world) + "M" + std::to_string(level);
 }
 
 std::string MapName(int n) {
@@ -901,11 +875,10 @@ TEST_F(RunDriverTest, GameThatCannotGiveAListStopsTheRun) {
 }
 
 TEST_F(RunDriverTest, TerminalThatWillNotOpenIsReportedOnStandardError) {
-  Platform platform{help, errors, files, clock,
-                    []() -> std::unique_ptr<Terminal> {
-                      throw Fault("cannot set up the terminal");
-                    }};
-  EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
+  runner.openTerminal = []() -> std::unique_ptr<Terminal> {
+    throw Fault("cannot set up the terminal");
+  };
+  EXPECT_EQ(Run("-LS11 -LE11 GAME.WAD"), 1);
   EXPECT_EQ(errors.str(), "kvellan6: cannot set up the terminal\n");
 }
 
@@ -920,9 +893,8 @@ class UnprintableTerminal : public ScriptedTerminal {
 
 TEST_F(RunDriverTest, FaultStillReachesStandardErrorWhenTheScreenCannot) {
   UnprintableTerminal unprintable;
-  Platform platform{help, errors, files, clock,
-                    [&unprintable] { return unprintable.Lend(); }};
-  EXPECT_EQ(RunProgram("-LS11 -LE11 NOSUCH.WAD", platform), 1);
+  runner.openTerminal = [&unprintable] { return unprintable.Lend(); };
+  EXPECT_EQ(Run("-LS11 -LE11 NOSUCH.WAD"), 1);
   EXPECT_EQ(errors.str(),
             "kvellan6: FILE NOT FOUND NOSUCH.WAD\n"
             "kvellan6: cannot write the screen to standard output\n");
@@ -958,11 +930,10 @@ TEST_F(RunDriverTest, TerminalIsLetGoBeforeStandardErrorIsTold) {
   for (const auto& c : cases) {
     errors.str("");
     std::optional<std::string> noted;
-    Platform platform{help, errors, files, clock, [&] {
-                        return std::make_unique<TerminalNotingErrors>(
-                            c.terminal, errors, noted);
-                      }};
-    RunProgram(c.commandTail, platform);
+    runner.openTerminal = [&] {
+      return std::make_unique<TerminalNotingErrors>(c.terminal, errors, noted);
+    };
+    Run(c.commandTail);
     EXPECT_EQ(noted, std::string()) << c.what;
     EXPECT_NE(errors.str(), "") << c.what;
   }
@@ -973,9 +944,8 @@ TEST_F(RunDriverTest, TerminalIsLetGoBeforeStandardErrorIsTold) {
 TEST_F(RunDriverTest, ScreenThatCannotBeShownAfterAGoodRunSaysTheJobWasDone) {
   files.Add(kWadPath, OneEpisodeWad());
   UnprintableTerminal unprintable;
-  Platform platform{help, errors, files, clock,
-                    [&unprintable] { return unprintable.Lend(); }};
-  EXPECT_EQ(RunProgram("-LS11 -LE19 GAME.WAD", platform), 1);
+  runner.openTerminal = [&unprintable] { return unprintable.Lend(); };
+  EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
   EXPECT_TRUE(SummaryFollows(errors.str(),
                              "kvellan6: cannot write the screen to standard "
                              "output\nkvellan6: the levels were rewritten\n"));
@@ -1050,13 +1020,12 @@ TEST_F(RunDriverTest, AllocationFailureIsNamedOnTheErrorLine) {
       throw std::bad_alloc();
     }
   } exhausted;
-  Platform platform{help, errors, exhausted, clock, [this] {
-                      terminal = std::make_unique<StatusWatchingTerminal>(0);
-                      return terminal->Lend();
-                    }};
-  EXPECT_EQ(RunProgram("-LS11 -LE11 GAME.WAD", platform), 1);
-  EXPECT_EQ(Line(11), "NOT ENOUGH MEMORY");
-  EXPECT_EQ(errors.str(), "kvellan6: NOT ENOUGH MEMORY\n");
+  testing::ProgramRunner exhaustedRunner(exhausted);
+  const testing::ProgramOutcome run =
+      exhaustedRunner.Run("-LS11 -LE11 GAME.WAD");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errorLine(), "NOT ENOUGH MEMORY");
+  EXPECT_EQ(run.errors, "kvellan6: NOT ENOUGH MEMORY\n");
 }
 
 // The side definitions of a level that shows its whole substitution table:

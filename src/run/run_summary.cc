@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "run/run_summary.h"
 
-#include "run/seed_text.h"
+#include "cli/seed_text.h"
 
 namespace kv {
 namespace {
@@ -15,18 +15,6 @@ std::string Counted(std::uint64_t count, std::string_view thing) {
 }
 
 }  // namespace
-
-SummaryWords InPlaceWords() { return {"", " rewritten", "changed", "", true}; }
-
-SummaryWords OutputWords(const std::string& outputPath) {
-  std::string destination = ", written to ";
-  destination.append(outputPath);
-  return {"", " rewritten", "changed", destination, false};
-}
-
-SummaryWords DryRunWords() {
-  return {"dry run: ", "", "would change", "", false};
-}
 
 std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
                         const TimeOfDay& seed) {

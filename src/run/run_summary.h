@@ -7,33 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "textures/clock.h"
+#include "base/clock.h"
+#include "routes/summary_words.h"
 
 namespace kv {
-
-// How the summary tells what became of the fields a run changed, chosen
-// with its route.
-struct SummaryWords {
-  // In front of the count of levels.
-  std::string_view lead;
-  // After it.
-  std::string_view levelsDone;
-  // After the count of fields.
-  std::string_view fieldsDone;
-  // After that, where the fields went.
-  std::string destination;
-  // Whether the fields changed stay changed where a fault stops the run
-  // part-way through a level, as in place, where nothing undoes them; the
-  // line after the fault then counts them.
-  bool fieldsStayWhenStopped = false;
-};
-
-// In place: "32 levels rewritten, ... changed".
-SummaryWords InPlaceWords();
-// With -o: "32 levels rewritten, ... changed, written to random.wad".
-SummaryWords OutputWords(const std::string& outputPath);
-// A dry run: "dry run: 32 levels, ... would change".
-SummaryWords DryRunWords();
 
 // What a run counted of its levels.
 struct RunFigures {

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "routes/dry_run_route.h"
+#include "routes/in_place_route.h"
+#include "routes/output_route.h"
 #include "support/summary_line.h"
 
 namespace kv {
@@ -39,23 +42,23 @@ TEST(SummaryLine, TellsWhatTheRouteDidWithTheSeedLast) {
   };
   const Case cases[] = {
       {{32, 40778, 80386},
-       OutputWords("random.wad"),
+       OutputRoute::Words("random.wad"),
        "32 levels rewritten, 40,778 of 80,386 texture fields changed, "
        "written to random.wad; "},
       {{36, 66874, 99834},
-       InPlaceWords(),
+       InPlaceRoute::Words(),
        "36 levels rewritten, 66,874 of 99,834 texture fields changed; "},
       {{32, 40778, 80386},
-       DryRunWords(),
+       DryRunRoute::Words(),
        "dry run: 32 levels, 40,778 of 80,386 texture fields would change; "},
       {{1, 1, 1},
-       InPlaceWords(),
+       InPlaceRoute::Words(),
        "1 level rewritten, 1 of 1 texture field changed; "},
       {{1, 0, 0},
-       DryRunWords(),
+       DryRunRoute::Words(),
        "dry run: 1 level, 0 of 0 texture fields would change; "},
       {{2, 0, 5},
-       OutputWords("../my maps/out.wad"),
+       OutputRoute::Words("../my maps/out.wad"),
        "2 levels rewritten, 0 of 5 texture fields changed, written to ../my "
        "maps/out.wad; "},
   };
@@ -90,7 +93,7 @@ TEST(StoppedLine, SaysHowFarTheRunCame) {
 TEST(SummaryLine, ReadsBackAsWritten) {
   const std::string line =
       "kvellan6: " +
-      SummaryLine({32, 40778, 1080386}, OutputWords("my maps; seed.wad"),
+      SummaryLine({32, 40778, 1080386}, OutputRoute::Words("my maps; seed.wad"),
                   kSeed) +
       "\n";
   const auto summary = testing::SummaryAtTheEndOf("kvellan6: note\n" + line);
@@ -102,7 +105,8 @@ TEST(SummaryLine, ReadsBackAsWritten) {
   EXPECT_EQ(summary->output, "my maps; seed.wad");
   EXPECT_EQ(summary->seed, "12:34:56.78");
   const auto dry = testing::SummaryAtTheEndOf(
-      "kvellan6: " + SummaryLine({1, 0, 1}, DryRunWords(), kSeed) + "\n");
+      "kvellan6: " + SummaryLine({1, 0, 1}, DryRunRoute::Words(), kSeed) +
+      "\n");
   ASSERT_TRUE(dry);
   EXPECT_TRUE(dry->dryRun);
   for (const std::string& other :

@@ -9,15 +9,13 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/fault.h"
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -64,17 +62,10 @@ struct Outcome {
 
 Outcome RunOn(MemoryFileSystem& files, const Options& options,
               const std::string& commandTail = kCommandTail) {
-  std::ostringstream help, errors;
-  FixedClock clock;
-  testing::ScriptedTerminal terminal;
-  Platform platform{help, errors, files, clock,
-                    [&terminal] { return terminal.Lend(); }};
-  Outcome outcome;
-  outcome.status = RunProgram(commandTail, platform, options);
-  std::string line = terminal.flushed->RowText(11).substr(22, 45);
-  outcome.errorLine = line.erase(line.find_last_not_of(' ') + 1);
-  outcome.errors = errors.str();
-  return outcome;
+  testing::ProgramRunner runner(files);
+  runner.clock.Set({});
+  const testing::ProgramOutcome run = runner.Run(commandTail, options);
+  return {run.status, run.errorLine(), run.errors};
 }
 
 // Every file as a run alone leaves it, from the WAD as it was.

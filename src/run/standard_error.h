@@ -9,9 +9,6 @@
 
 namespace kv {
 
-// Where every line about a command line that cannot be run points.
-inline constexpr char kHelpHint[] = "try 'kvellan6 --help'";
-
 // One line on standard error, the program's name first.
 // Mended (glyphs): a path in it reads as typed, é as é, so that the user can
 // find the file by it; standard error is often a terminal, so its control

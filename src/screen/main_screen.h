@@ -17,10 +17,6 @@ inline constexpr std::string_view kTitle = "KORVELLANMISTRAPHONICUS V1.06";
 inline constexpr std::string_view kFooterTop = "SHUFFLES DOOM WALLS";
 inline constexpr std::string_view kFooterBottom = "NEW WALLS FOR EVERY LEVEL";
 
-// A world or level that the START/END table leaves blank: the levels that
-// --levels all chooses are known only once the WAD's directory is read.
-inline constexpr int kNotYetKnown = -1;
-
 // Paints all 2,000 cells of the program's one fixed screen: the title band,
 // the blue field, the panel with its shadow, the START/END table with the
 // switches' digits as they were read, the WAD path as shown and the

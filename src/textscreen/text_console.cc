@@ -17,7 +17,7 @@ constexpr int kScrollingRows = 24;
 constexpr int kMaxForeground = 31;
 constexpr int kMaxBackground = 15;
 
-void CheckPlace(int row, int column) {
+void RequirePlace(int row, int column) {
   if (row < 1 || row > TextConsole::kRows || column < 1 ||
       column > TextConsole::kColumns) {
     throw Fault("screen place out of range: row " + std::to_string(row) +
@@ -54,7 +54,7 @@ void TextConsole::SetColour(int foreground, int background) {
 }
 
 void TextConsole::MoveCursor(int row, int column) {
-  CheckPlace(row, column);
+  RequirePlace(row, column);
   cursorRow_ = row;
   cursorColumn_ = column;
 }
@@ -95,12 +95,12 @@ void TextConsole::PutText(std::string_view text) {
 }
 
 const Cell& TextConsole::At(int row, int column) const {
-  CheckPlace(row, column);
+  RequirePlace(row, column);
   return cells_[IndexOf(row, column)];
 }
 
 std::string TextConsole::RowText(int row) const {
-  CheckPlace(row, 1);
+  RequirePlace(row, 1);
   std::string text;
   text.reserve(kColumns);
   for (int column = 1; column <= kColumns; ++column) {

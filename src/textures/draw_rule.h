@@ -10,14 +10,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/animation_lumps.h"
+#include "game/game_lumps.h"
+#include "game/game_mode.h"
+#include "game/texture_layouts.h"
 #include "looks/look.h"
 #include "looks/texture_looks.h"
 #include "textures/texture_list.h"
 #include "textures/wall_kind.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_lumps.h"
-#include "wad/game_mode.h"
-#include "wad/texture_layouts.h"
 
 namespace kv {
 

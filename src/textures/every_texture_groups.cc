@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "game/turning_switches.h"
 #include "textures/texture_list.h"
-#include "textures/turning_switches.h"
 #include "wad/lump_name.h"
 
 namespace kv {
@@ -23,25 +23,6 @@ constexpr std::array<TextureGroupId, 3> kWallGroups = {
 // mean: one look-alike alone may be an odd member, and a group's mean look
 // is that of none of its members.
 constexpr std::size_t kNearestMembers = 3;
-
-// The ranges the engines animate without an ANIMATED lump: chocolate-doom's
-// list, which Boom's ports ship as their default ANIMATED lump. A range the
-// list lacks the first texture of is passed over, as the engines pass it.
-constexpr std::array<std::array<std::string_view, 2>, 13> kBuiltInRanges{{
-    {"BLODGR1", "BLODGR4"},
-    {"SLADRIP1", "SLADRIP3"},
-    {"BLODRIP1", "BLODRIP4"},
-    {"FIREWALA", "FIREWALL"},
-    {"GSTFONT1", "GSTFONT3"},
-    {"FIRELAV3", "FIRELAVA"},
-    {"FIREMAG1", "FIREMAG3"},
-    {"FIREBLU1", "FIREBLU2"},
-    {"ROCKRED1", "ROCKRED3"},
-    {"BFALL1", "BFALL4"},
-    {"SFALL1", "SFALL4"},
-    {"WFALL1", "WFALL4"},
-    {"DBRAIN1", "DBRAIN4"},
-}};
 
 std::string_view Stored(const std::string& name) {
   return std::string_view(name).substr(0, name.find('\0'));
@@ -68,9 +49,8 @@ std::vector<bool> AnimatedTextures(std::size_t count,
                                    const NumberOfName& numbers,
                                    std::span<const AnimatedRange> lumpRanges) {
   std::vector<AnimatedRange> ranges(lumpRanges.begin(), lumpRanges.end());
-  for (const auto& [first, last] : kBuiltInRanges) {
-    ranges.push_back({TextureNameOf(first), TextureNameOf(last)});
-  }
+  const std::vector<AnimatedRange> builtIn = BuiltInAnimatedRanges();
+  ranges.insert(ranges.end(), builtIn.begin(), builtIn.end());
   std::vector<bool> animated(count);
   for (const AnimatedRange& range : ranges) {
     const int first = numbers.Find(range.first);

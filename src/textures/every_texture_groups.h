@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "game/animation_lumps.h"
+#include "game/game_mode.h"
 #include "looks/look.h"
 #include "looks/texture_looks.h"
 #include "textures/texture_list.h"
 #include "textures/wall_kind.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_mode.h"
 
 namespace kv {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "game/animation_lumps.h"
+#include "game/game_mode.h"
+#include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
 #include "support/memory_file_system.h"
-#include "support/test_wad.h"
+#include "support/test_game.h"
 #include "support/wad_builder.h"
 #include "textures/every_texture_groups.h"
 #include "textures/wall_kind.h"
-#include "wad/animation_lumps.h"
-#include "wad/game_mode.h"
-#include "wad/texture_layouts.h"
 
 namespace kv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "textures/clock.h"
+#include "base/clock.h"
 
 namespace kv {
 

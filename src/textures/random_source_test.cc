@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "support/fixed_clock.h"
-#include "textures/clock.h"
+#include "base/clock.h"
 
 namespace kv {
 namespace {

@@ -46,7 +46,7 @@ SubstitutionTable::SubstitutionTable(const TextureNames& sourceNames,
     members_[g].push_back(kTextureCount + static_cast<int>(i));
     joinedGroup_.push_back(g);
   }
-  FindChoices(rule);
+  AskRule(rule);
 }
 
 void SubstitutionTable::BuildSubstitutionTable() {
@@ -102,7 +102,7 @@ void SubstitutionTable::ShowTo(NameLookup& lookup,
 
 // Asked once a run, so that a draw, which may be rejected a hundred times
 // for a slot that keeps its look, tests a bit.
-void SubstitutionTable::FindChoices(const DrawRule& rule) {
+void SubstitutionTable::AskRule(const DrawRule& rule) {
   for (std::size_t g = 0; g < textureGroups.size(); ++g) {
     std::vector<std::string> members;
     for (const int slot : members_[g]) members.push_back(sourceNames_[slot]);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "textures/clock.h"
+#include "base/clock.h"
 #include "textures/draw_rule.h"
 #include "textures/name_lookup.h"
 #include "textures/random_source.h"
@@ -60,7 +60,7 @@ class SubstitutionTable {
   // range of the table's slots and then the names that joined it, among
   // the names of that group.
   void ShuffleGroup(std::size_t group);
-  void FindChoices(const DrawRule& rule);
+  void AskRule(const DrawRule& rule);
   int DrawSlot(std::size_t group, std::size_t place);
   // Whether the slot belongs to a group of the set.
   bool InAnyGroupOf(std::size_t slot, const TextureGroupSet& groups) const;

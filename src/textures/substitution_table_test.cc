@@ -16,7 +16,7 @@
 
 #include "base/fault.h"
 #include "support/fixed_clock.h"
-#include "textures/clock.h"
+#include "base/clock.h"
 #include "textures/draw_rule.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"

@@ -70,6 +70,13 @@ class OutputFile {
   virtual void Commit() = 0;
 };
 
+// Every temporary file of an OutputFile that is to take the place of a file
+// named name is named this prefix, ".NAME.kvellan6-", and as many letters
+// more, in the folder of that file, so that tests can look for leftovers.
+// NAME is cut so that the whole name fits in a folder's entry.
+inline constexpr int kTemporaryNameLetters = 6;
+std::string TemporaryNamePrefix(const std::string& name);
+
 // Opens files. Abstract so that tests can use files in memory and inject
 // faults, and so that the code that reads WADs and writes PWADs needs none of
 // the system's; the program's only real one is PosixFileSystem

@@ -59,7 +59,7 @@ class FreedoomTest : public ::testing::Test {
 
   void ExpectLevel(int levelNumber, const std::string& marker) const {
     const std::vector<LevelLump> levels =
-        FindChosenLevels(directory, levelNumber, levelNumber);
+        RequireLevelRange(directory, levelNumber, levelNumber);
     ASSERT_EQ(levels.size(), 1u);
     const BuiltLump expected = SidedefsOf(marker);
     EXPECT_EQ(levels[0].levelNumber, levelNumber) << marker;

@@ -20,8 +20,6 @@ bool IsMarker(const DirectoryEntry& entry) {
   return IsLevelMarker(entry.lumpName());
 }
 
-// The names are filled in place rather than joined with operator+, which
-// GCC 12 at -O3 takes for an overlapping copy (-Wrestrict) and warns about.
 std::string EpisodeName(int levelNumber) {
   std::string name = "E?M?";
   name[1] = static_cast<char>('1' + (levelNumber - 1) / kLevelsPerWorld);
@@ -186,8 +184,8 @@ LevelLump CheckedLevel(const WadDirectory& directory, std::size_t marker,
 // layout; a level is found by its marker's name, the last of that name.
 // Mended (worlds-4-to-9): the original took world digits 0 and 4 to 9 for
 // world 3; all nine worlds name their own levels, E4M1 or MAP28.
-LevelLump FindLevelAmong(const WadDirectory& directory,
-                         const LastMarkers& markers, int levelNumber) {
+LevelLump RequireLevelAmong(const WadDirectory& directory,
+                            const LastMarkers& markers, int levelNumber) {
   if (levelNumber < 1 || levelNumber > kLevelsInPlay) {
     ThrowOutsidePlay(levelNumber, kLevelsInPlay);
   }
@@ -196,8 +194,8 @@ LevelLump FindLevelAmong(const WadDirectory& directory,
   return CheckedLevel(directory, *marker, levelNumber);
 }
 
-LevelLump FindNamedLevelAmong(const WadDirectory& directory,
-                              const LastMarkers& markers, NamedLevel level) {
+LevelLump RequireNamedLevelAmong(const WadDirectory& directory,
+                                 const LastMarkers& markers, NamedLevel level) {
   const int last =
       level.kind == LevelKind::kEpisode ? kLevelsInPlay : kMapsInPlay;
   if (level.number < 1 || level.number > last) {
@@ -225,26 +223,26 @@ std::string LevelName(const WadDirectory& directory, int levelNumber) {
   return hasMapMarker ? MapName(levelNumber) : EpisodeName(levelNumber);
 }
 
-LevelLump FindLevel(const WadDirectory& directory, int levelNumber) {
-  return FindLevelAmong(directory, LastMarkers(directory), levelNumber);
+LevelLump RequireLevel(const WadDirectory& directory, int levelNumber) {
+  return RequireLevelAmong(directory, LastMarkers(directory), levelNumber);
 }
 
-std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
-                                        int first, int last) {
+std::vector<LevelLump> RequireLevelRange(const WadDirectory& directory,
+                                         int first, int last) {
   const LastMarkers markers(directory);
   std::vector<LevelLump> levels;
   for (int levelNumber = first; levelNumber <= last; ++levelNumber) {
-    levels.push_back(FindLevelAmong(directory, markers, levelNumber));
+    levels.push_back(RequireLevelAmong(directory, markers, levelNumber));
   }
   return levels;
 }
 
-std::vector<LevelLump> FindNamedLevels(const WadDirectory& directory,
-                                       std::span<const NamedLevel> levels) {
+std::vector<LevelLump> RequireNamedLevels(const WadDirectory& directory,
+                                          std::span<const NamedLevel> levels) {
   const LastMarkers markers(directory);
   std::vector<LevelLump> found;
   for (const NamedLevel& level : levels) {
-    found.push_back(FindNamedLevelAmong(directory, markers, level));
+    found.push_back(RequireNamedLevelAmong(directory, markers, level));
   }
   return found;
 }

@@ -63,18 +63,18 @@ std::string LevelName(const WadDirectory& directory, int levelNumber);
 // IN UDMF FORMAT") for a level in text form; UserFault("WAD FILE IS
 // DAMAGED") when the lump reaches past the end of the file or into its
 // header or directory; and Fault for a number outside 1 to 81.
-LevelLump FindLevel(const WadDirectory& directory, int levelNumber);
+LevelLump RequireLevel(const WadDirectory& directory, int levelNumber);
 
 // Every level from first to last in play order, each found and checked
 // before the next; the first failure is thrown, before anything is written.
 // A range whose first comes after its last holds no level.
-std::vector<LevelLump> FindChosenLevels(const WadDirectory& directory,
-                                        int first, int last);
+std::vector<LevelLump> RequireLevelRange(const WadDirectory& directory,
+                                         int first, int last);
 
 // The SIDEDEFS lump of each level, by its exact name, found and checked as
-// FindLevel does, in the order given; the first failure is thrown.
-std::vector<LevelLump> FindNamedLevels(const WadDirectory& directory,
-                                       std::span<const NamedLevel> levels);
+// RequireLevel does, in the order given; the first failure is thrown.
+std::vector<LevelLump> RequireNamedLevels(const WadDirectory& directory,
+                                          std::span<const NamedLevel> levels);
 
 // Every level the WAD holds, each once, in the order of NamedLevel: every
 // name of a marker, E1M1 to E9M9 and MAP01 to MAP99. Those whose last

@@ -26,13 +26,8 @@ std::vector<Sidedef> Sidedefs(int count) {
                               Sidedef{0, 0, "STARTAN3", "-", "-", 0});
 }
 
-// Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
-// overlapping copy and warns.
 std::string EpisodeMarker(int world, int level) {
-  std::string marker = "E?M?";
-  marker[1] = static_cast<char>('0' + world);
-  marker[3] = static_cast<char>('0' + level);
-  return marker;
+  return "E" + std::to_string(world) + "M" + std::to_string(level);
 }
 
 std::string MapMarker(int n) {
@@ -105,7 +100,7 @@ WadDirectory DirectoryOf(const std::string& bytes) {
 // The message a check of the range gives, or "" when every level passes.
 std::string FaultOf(const std::string& wad, int first, int last) {
   try {
-    FindChosenLevels(DirectoryOf(wad), first, last);
+    RequireLevelRange(DirectoryOf(wad), first, last);
     return "";
   } catch (const UserFault& fault) {
     return fault.what();
@@ -131,7 +126,7 @@ std::vector<BuiltLump> OriginalBackwardScan(const std::string& wad) {
   }
 }
 
-TEST(FindLevel, GivesTheEntriesOfTheOriginalScanForTheOriginalLayout) {
+TEST(RequireLevel, GivesTheEntriesOfTheOriginalScanForTheOriginalLayout) {
   WadBuilder builder;
   builder.AddLump("PLAYPAL", std::string(768, '\1'))
       .AddLump("COLORMAP", std::string(34, '\2'));
@@ -143,21 +138,21 @@ TEST(FindLevel, GivesTheEntriesOfTheOriginalScanForTheOriginalLayout) {
   const WadDirectory directory = DirectoryOf(wad);
   // The original's list held level n at index 27 - n.
   for (int levelNumber = 1; levelNumber <= 27; ++levelNumber) {
-    const LevelLump found = FindLevel(directory, levelNumber);
+    const LevelLump found = RequireLevel(directory, levelNumber);
     EXPECT_EQ(found.levelNumber, levelNumber);
     ExpectLump(found, levelLumpList[27 - levelNumber],
                "level " + std::to_string(levelNumber));
   }
 }
 
-TEST(FindLevel, FindsEveryLevelOfNineEpisodesByPlayOrder) {
+TEST(RequireLevel, FindsEveryLevelOfNineEpisodesByPlayOrder) {
   WadBuilder builder;
   const std::string wad = AddEpisodes(builder, 9).Build();
   const WadDirectory directory = DirectoryOf(wad);
   EXPECT_EQ(directory.levelCount, 81);
   for (int world = 1; world <= 9; ++world) {
     for (int level = 1; level <= 9; ++level) {
-      const LevelLump found = FindLevel(directory, 9 * (world - 1) + level);
+      const LevelLump found = RequireLevel(directory, 9 * (world - 1) + level);
       EXPECT_EQ(found.levelNumber, 9 * (world - 1) + level);
       ExpectLump(found, SidedefsOf(wad, EpisodeMarker(world, level)),
                  EpisodeMarker(world, level));
@@ -165,42 +160,42 @@ TEST(FindLevel, FindsEveryLevelOfNineEpisodesByPlayOrder) {
   }
 }
 
-TEST(FindLevel, NumbersMapsInPlayOrder) {
+TEST(RequireLevel, NumbersMapsInPlayOrder) {
   const std::string wad = MapWad(81);
   const WadDirectory directory = DirectoryOf(wad);
   const std::pair<int, const char*> cases[] = {
       {1, "MAP01"},  {10, "MAP10"}, {27, "MAP27"}, {28, "MAP28"}, {29, "MAP29"},
       {30, "MAP30"}, {31, "MAP31"}, {32, "MAP32"}, {81, "MAP81"}};
   for (const auto& [levelNumber, marker] : cases) {
-    ExpectLump(FindLevel(directory, levelNumber), SidedefsOf(wad, marker),
+    ExpectLump(RequireLevel(directory, levelNumber), SidedefsOf(wad, marker),
                marker);
   }
 }
 
-TEST(FindLevel, PrefersTheEpisodeMarkerWhereBothKindsAreThere) {
+TEST(RequireLevel, PrefersTheEpisodeMarkerWhereBothKindsAreThere) {
   const std::string wad = WadBuilder()
                               .AddLevel("MAP01", Sidedefs(1))
                               .AddLevel("E1M1", Sidedefs(2))
                               .AddLevel("MAP02", Sidedefs(3))
                               .Build();
   const WadDirectory directory = DirectoryOf(wad);
-  ExpectLump(FindLevel(directory, 1), SidedefsOf(wad, "E1M1"), "E1M1");
-  ExpectLump(FindLevel(directory, 2), SidedefsOf(wad, "MAP02"), "MAP02");
+  ExpectLump(RequireLevel(directory, 1), SidedefsOf(wad, "E1M1"), "E1M1");
+  ExpectLump(RequireLevel(directory, 2), SidedefsOf(wad, "MAP02"), "MAP02");
 }
 
-TEST(FindLevel, TakesTheLastOfTwoMarkersOfOneName) {
+TEST(RequireLevel, TakesTheLastOfTwoMarkersOfOneName) {
   for (const std::string marker : {"E1M1", "MAP01"}) {
     const std::string wad = WadBuilder()
                                 .AddLevel(marker, Sidedefs(2))
                                 .AddLevel(marker, Sidedefs(5))
                                 .Build();
-    const LevelLump found = FindLevel(DirectoryOf(wad), kWorld1Level1);
+    const LevelLump found = RequireLevel(DirectoryOf(wad), kWorld1Level1);
     EXPECT_EQ(found.lumpSize, 5 * 30) << marker;
     ExpectLump(found, SidedefsOf(wad, marker), marker);
   }
 }
 
-TEST(FindLevel, TakesTheFirstSidedefsWhereverItStandsInTheLevel) {
+TEST(RequireLevel, TakesTheFirstSidedefsWhereverItStandsInTheLevel) {
   std::string wad = WadBuilder()
                         .AddLump("E1M1", "")
                         .AddLump("THINGS", std::string(10, '\0'))
@@ -208,10 +203,10 @@ TEST(FindLevel, TakesTheFirstSidedefsWhereverItStandsInTheLevel) {
                         .AddLump("SIDEDEFS", testing::SidedefsLump(Sidedefs(4)))
                         .AddLump("SIDEDEFS", testing::SidedefsLump(Sidedefs(7)))
                         .Build();
-  EXPECT_EQ(FindLevel(DirectoryOf(wad), kWorld1Level1).lumpSize, 4 * 30);
+  EXPECT_EQ(RequireLevel(DirectoryOf(wad), kWorld1Level1).lumpSize, 4 * 30);
 }
 
-TEST(FindLevel, NeverBorrowsTheNextLevelsSidedefs) {
+TEST(RequireLevel, NeverBorrowsTheNextLevelsSidedefs) {
   const std::string wad = WadBuilder()
                               .AddLevel("E1M1", Sidedefs(1))
                               .AddLump("E1M2", "")
@@ -229,7 +224,7 @@ struct MarkerCase {
 
 // A name taken for a marker ends the level before it, so E1M1 loses the
 // SIDEDEFS that follows the name.
-TEST(FindLevel, EndsALevelOnlyAtANameOfMarkerForm) {
+TEST(RequireLevel, EndsALevelOnlyAtANameOfMarkerForm) {
   const MarkerCase cases[] = {
       {"E2M1", true},    {"E9M9", true},    {"MAP00", true},
       {"MAP99", true},   {"E1M2", true},    {std::string("E3M3\0XY", 7), true},
@@ -254,7 +249,7 @@ TEST(FindLevel, EndsALevelOnlyAtANameOfMarkerForm) {
 // A marker counts by its name up to the first NUL, and only the markers of
 // the 81 levels a switch can name stand for one: MAP00 or MAP82 is never a
 // switch's level.
-TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
+TEST(RequireLevelRange, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
   const std::string episodes =
       WadBuilder()
           .AddLevel("E4M1", Sidedefs(1))
@@ -263,10 +258,10 @@ TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
           .AddLevel("E3M9", Sidedefs(4))
           .Build();
   const WadDirectory episodeDirectory = DirectoryOf(episodes);
-  EXPECT_EQ(FindChosenLevels(episodeDirectory, 1, 1).at(0).lumpSize, 3 * 30);
-  EXPECT_EQ(FindChosenLevels(episodeDirectory, 27, 27).at(0).lumpSize, 4 * 30);
-  EXPECT_EQ(FindChosenLevels(episodeDirectory, 28, 28).at(0).lumpSize, 1 * 30);
-  EXPECT_EQ(FindChosenLevels(episodeDirectory, 81, 81).at(0).lumpSize, 2 * 30);
+  EXPECT_EQ(RequireLevelRange(episodeDirectory, 1, 1).at(0).lumpSize, 3 * 30);
+  EXPECT_EQ(RequireLevelRange(episodeDirectory, 27, 27).at(0).lumpSize, 4 * 30);
+  EXPECT_EQ(RequireLevelRange(episodeDirectory, 28, 28).at(0).lumpSize, 1 * 30);
+  EXPECT_EQ(RequireLevelRange(episodeDirectory, 81, 81).at(0).lumpSize, 2 * 30);
   EXPECT_EQ(FaultOf(episodes, 1, 2), "NO LEVEL E1M2 IN WAD");
 
   const std::string maps =
@@ -276,8 +271,9 @@ TEST(FindChosenLevels, KnowsALevelByItsMarkerNameUpToTheFirstNul) {
           .AddLevel(std::string("MAP01\0Z", 7), Sidedefs(3))
           .AddLevel("MAP82", Sidedefs(4))
           .Build();
-  EXPECT_EQ(FindChosenLevels(DirectoryOf(maps), 1, 1).at(0).lumpSize, 3 * 30);
-  EXPECT_EQ(FindChosenLevels(DirectoryOf(maps), 28, 28).at(0).lumpSize, 2 * 30);
+  EXPECT_EQ(RequireLevelRange(DirectoryOf(maps), 1, 1).at(0).lumpSize, 3 * 30);
+  EXPECT_EQ(RequireLevelRange(DirectoryOf(maps), 28, 28).at(0).lumpSize,
+            2 * 30);
   EXPECT_EQ(FaultOf(maps, 26, 27), "NO LEVEL MAP26 IN WAD");
   EXPECT_EQ(FaultOf(maps, 81, 81), "NO LEVEL MAP81 IN WAD");
 }
@@ -289,7 +285,7 @@ struct MissingCase {
   std::string message;
 };
 
-TEST(FindLevel, NamesAMissingLevelAsThePlayerKnowsIt) {
+TEST(RequireLevel, NamesAMissingLevelAsThePlayerKnowsIt) {
   WadBuilder oneEpisode;
   AddEpisodes(oneEpisode, 1);
   WadBuilder fourEpisodes;
@@ -321,7 +317,7 @@ WadBuilder& AddUdmfLevel(WadBuilder& builder, std::string_view marker) {
 }
 
 // A level whose marker is there is never called missing by another name.
-TEST(FindLevel, SaysWhyALevelThatIsThereCannotBeRewritten) {
+TEST(RequireLevel, SaysWhyALevelThatIsThereCannotBeRewritten) {
   WadBuilder udmfMap;
   AddUdmfLevel(udmfMap, "MAP01");
   WadBuilder udmfAfterBinary;
@@ -351,7 +347,7 @@ TEST(FindLevel, SaysWhyALevelThatIsThereCannotBeRewritten) {
   }
 }
 
-TEST(FindChosenLevels, StopsAtAUdmfLevelInTheRange) {
+TEST(RequireLevelRange, StopsAtAUdmfLevelInTheRange) {
   WadBuilder builder;
   builder.AddLevel("MAP01", Sidedefs(1));
   AddUdmfLevel(builder, "MAP02").AddLevel("MAP03", Sidedefs(3));
@@ -360,11 +356,11 @@ TEST(FindChosenLevels, StopsAtAUdmfLevelInTheRange) {
   EXPECT_EQ(FaultOf(wad, 3, 3), "");
 }
 
-TEST(FindChosenLevels, GivesEveryLevelOfTheRangeInPlayOrder) {
+TEST(RequireLevelRange, GivesEveryLevelOfTheRangeInPlayOrder) {
   WadBuilder builder;
   const std::string wad = AddEpisodes(builder, 1).Build();
   const std::vector<LevelLump> levels =
-      FindChosenLevels(DirectoryOf(wad), kWorld1Level1, 9);
+      RequireLevelRange(DirectoryOf(wad), kWorld1Level1, 9);
   ASSERT_EQ(levels.size(), 9u);
   for (int level = 1; level <= 9; ++level) {
     const LevelLump& found = levels[static_cast<std::size_t>(level - 1)];
@@ -374,10 +370,10 @@ TEST(FindChosenLevels, GivesEveryLevelOfTheRangeInPlayOrder) {
   }
 }
 
-TEST(FindChosenLevels, HoldsNoLevelForARangeThatRunsBackwards) {
+TEST(RequireLevelRange, HoldsNoLevelForARangeThatRunsBackwards) {
   WadBuilder builder;
   const std::string wad = AddEpisodes(builder, 1).Build();
-  EXPECT_TRUE(FindChosenLevels(DirectoryOf(wad), 9, 1).empty());
+  EXPECT_TRUE(RequireLevelRange(DirectoryOf(wad), 9, 1).empty());
 }
 
 struct DamageCase {
@@ -389,7 +385,7 @@ struct DamageCase {
   bool damaged;
 };
 
-TEST(FindLevel, RefusesASidedefsLumpThatReachesPastTheEndOfTheFile) {
+TEST(RequireLevel, RefusesASidedefsLumpThatReachesPastTheEndOfTheFile) {
   const DamageCase cases[] = {
       {"ending at the last byte", -30, 30, true, false},
       {"ending one byte past it", -29, 30, true, true},
@@ -425,7 +421,7 @@ struct OverlapCase {
 
 // The walk writes inside the lump: one over the header or the directory
 // would rewrite them.
-TEST(FindLevel, RefusesASidedefsLumpOverTheHeaderOrTheDirectory) {
+TEST(RequireLevel, RefusesASidedefsLumpOverTheHeaderOrTheDirectory) {
   const std::string good =
       WadBuilder().AddLevel("E1M1", Sidedefs(3)).Build() + std::string(60, 'T');
   const std::int64_t directory = Field(good, 8);
@@ -454,7 +450,7 @@ TEST(FindLevel, RefusesASidedefsLumpOverTheHeaderOrTheDirectory) {
 }
 
 // Packed WADs keep one copy of identical lumps: levels may share one.
-TEST(FindChosenLevels, TakesLevelsThatShareOneLump) {
+TEST(RequireLevelRange, TakesLevelsThatShareOneLump) {
   std::string wad = WadBuilder()
                         .AddLevel("E1M1", Sidedefs(3))
                         .AddLevel("E1M2", Sidedefs(4))
@@ -463,13 +459,13 @@ TEST(FindChosenLevels, TakesLevelsThatShareOneLump) {
   PatchEntry(wad, EntryNumberOfSidedefs(wad, "E1M2"), shared.offset,
              shared.size);
   const std::vector<LevelLump> levels =
-      FindChosenLevels(DirectoryOf(wad), 1, 2);
+      RequireLevelRange(DirectoryOf(wad), 1, 2);
   ASSERT_EQ(levels.size(), 2u);
   ExpectLump(levels[0], shared, "E1M1");
   ExpectLump(levels[1], shared, "E1M2");
 }
 
-TEST(FindChosenLevels, ReportsTheFirstFailureInPlayOrder) {
+TEST(RequireLevelRange, ReportsTheFirstFailureInPlayOrder) {
   WadBuilder builder;
   builder.AddLevel("E1M1", Sidedefs(1)).AddLevel("E1M3", Sidedefs(3));
   std::string level2Missing = builder.Build();
@@ -486,7 +482,7 @@ TEST(FindChosenLevels, ReportsTheFirstFailureInPlayOrder) {
   EXPECT_EQ(FaultOf(level2Damaged, 1, 1), "");
 }
 
-TEST(FindLevel, GivesExactPositionsBeyondSixteenMebibytes) {
+TEST(RequireLevel, GivesExactPositionsBeyondSixteenMebibytes) {
   // An odd offset above 2^24, which a 32-bit float cannot hold.
   const std::string wad = WadBuilder()
                               .AddLump("PADDING", std::string(16777217, 'P'))
@@ -494,7 +490,7 @@ TEST(FindLevel, GivesExactPositionsBeyondSixteenMebibytes) {
                               .AddLevel("E1M2", Sidedefs(5))
                               .Build();
   const std::vector<LevelLump> levels =
-      FindChosenLevels(DirectoryOf(wad), 1, 2);
+      RequireLevelRange(DirectoryOf(wad), 1, 2);
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[0].offset, 12 + 16777217 + 10 + 14);
   ExpectLump(levels[0], SidedefsOf(wad, "E1M1"), "E1M1");
@@ -510,7 +506,7 @@ constexpr NamedLevel Map(int number) { return {LevelKind::kMap, number}; }
 std::string NamedFaultOf(const std::string& wad,
                          const std::vector<NamedLevel>& levels) {
   try {
-    FindNamedLevels(DirectoryOf(wad), levels);
+    RequireNamedLevels(DirectoryOf(wad), levels);
     return "";
   } catch (const UserFault& fault) {
     return fault.what();
@@ -528,7 +524,7 @@ TEST(NameOf, NamesTheLevelAsTheWadDoes) {
 // A level named is the level of that name, whatever else the WAD holds: in
 // a WAD of both kinds MAP01 is not E1M1, and in a WAD of ExMy levels MAP15
 // is not E2M6.
-TEST(FindNamedLevels, FindsEachLevelByItsExactName) {
+TEST(RequireNamedLevels, FindsEachLevelByItsExactName) {
   WadBuilder builder;
   builder.AddLevel("MAP01", Sidedefs(1))
       .AddLevel("E1M1", Sidedefs(2))
@@ -537,7 +533,7 @@ TEST(FindNamedLevels, FindsEachLevelByItsExactName) {
       .AddLevel("MAP99", Sidedefs(5));
   AddUdmfLevel(builder, "MAP02");
   const std::string wad = builder.Build();
-  const std::vector<LevelLump> found = FindNamedLevels(
+  const std::vector<LevelLump> found = RequireNamedLevels(
       DirectoryOf(wad), std::vector<NamedLevel>{Episode(1), Episode(15), Map(1),
                                                 Map(82), Map(99)});
   ASSERT_EQ(found.size(), 5u);
@@ -553,11 +549,11 @@ TEST(FindNamedLevels, FindsEachLevelByItsExactName) {
             "LEVEL MAP02 IS IN UDMF FORMAT");
 }
 
-TEST(FindNamedLevels, FaultsOnANumberNoNameHas) {
+TEST(RequireNamedLevels, FaultsOnANumberNoNameHas) {
   const WadDirectory directory = DirectoryOf(MapWad(1));
   for (const NamedLevel level : {Episode(0), Episode(82), Map(0), Map(100)}) {
     try {
-      FindNamedLevels(directory, std::vector<NamedLevel>{level});
+      RequireNamedLevels(directory, std::vector<NamedLevel>{level});
       ADD_FAILURE() << level.number << " was taken";
     } catch (const UserFault& fault) {
       ADD_FAILURE() << level.number << " gave " << fault.what();
@@ -627,12 +623,12 @@ TEST(DescribeLevels, TellsEachLevelsFormAndSidedefs) {
   EXPECT_TRUE(DescribeLevels(DirectoryOf(WadBuilder().Build())).empty());
 }
 
-TEST(FindLevel, FaultsOnANumberOutsideThePlayOrder) {
+TEST(RequireLevel, FaultsOnANumberOutsideThePlayOrder) {
   // Not a level the user could name: a fault of the program, not of the WAD.
   const WadDirectory directory = DirectoryOf(MapWad(1));
   for (int levelNumber : {0, 82}) {
     try {
-      FindLevel(directory, levelNumber);
+      RequireLevel(directory, levelNumber);
       ADD_FAILURE() << levelNumber << " was taken";
     } catch (const UserFault& fault) {
       ADD_FAILURE() << levelNumber << " gave " << fault.what();

@@ -7,65 +7,50 @@
 
 namespace kv {
 
-SidedefsLump::SidedefsLump(WadFile& wad, LevelRoute& route)
+SidedefsLump::SidedefsLump(WadFile& wad)
     : wad_(wad),
-      route_(route),
       buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize +
                                                              kReadPastLump)),
-      changed_(std::make_unique_for_overwrite<ChangedField[]>(
-          kMostChangedFields + 1)) {}
+      written_(std::make_unique_for_overwrite<WrittenField[]>(
+          kMostWrittenFields + 1)) {}
 
 void SidedefsLump::Start(std::uint64_t offset, std::uint64_t size) {
   // The route begins each level's map before its lump is read, so bytes of
   // the last lump must not reach it after that.
-  if (settled_ < size_) throw Fault("a SIDEDEFS lump left unfinished");
+  if (handedBack_ < size_) throw Fault("a SIDEDEFS lump left unfinished");
   offset_ = offset;
   size_ = size;
-  windowStart_ = 0;
-  settled_ = 0;
+  handedBack_ = 0;
   Load(0);
 }
 
 void SidedefsLump::Load(std::uint64_t from) {
-  Settle(from);
+  // Its bytes would reach nobody, or again.
+  if (from != handedBack_) throw Fault("a SIDEDEFS window read out of turn");
   windowStart_ = from;
   stepsEnd_ = std::min<std::uint64_t>(from + kWindowSize, size_);
+  writtenCount_ = 0;
   const std::size_t length =
       static_cast<std::size_t>(stepsEnd_ - std::min(from, stepsEnd_)) +
       kReadPastLump;
   wad_.ReadAt(offset_ + from, {buffer_.get(), length});
 }
 
-void SidedefsLump::Finish() { Settle(size_); }
-
-void SidedefsLump::Settle(std::uint64_t end) {
+std::optional<WalkedStretch> SidedefsLump::HandBack(std::uint64_t end) {
   end = std::min(end, size_);
-  if (end > settled_) {
-    try {
-      route_.TakeWalked(*this, settled_, end);
-    } catch (...) {
-      // What the route could not take is not offered again.
-      changedCount_ = 0;
-      throw;
-    }
+  if (end <= handedBack_) return std::nullopt;
+  // The written fields lie where they stand from the window's start.
+  if (handedBack_ != windowStart_) {
+    throw Fault("a SIDEDEFS window handed back twice");
   }
-  changedCount_ = 0;
-  settled_ = std::max(settled_, end);
-}
-
-void SidedefsLump::ReadWalked(
-    std::uint64_t from, std::uint64_t end,
-    const std::function<void(std::string_view)>& take) const {
+  handedBack_ = end;
   const std::uint64_t held =
       std::min(end, stepsEnd_ + std::uint64_t{kReadPastLump});
-  if (held > from) {
-    take({reinterpret_cast<const char*>(buffer_.get()) + (from - windowStart_),
-          static_cast<std::size_t>(held - from)});
-    from = held;
-  }
-  if (end > from) {
-    take(wad_.ReadAt(offset_ + from, static_cast<std::size_t>(end - from)));
-  }
+  return WalkedStretch{
+      offset_ + windowStart_,
+      end - windowStart_,
+      {buffer_.get(), static_cast<std::size_t>(held - windowStart_)},
+      {written_.get(), writtenCount_}};
 }
 
 }  // namespace kv

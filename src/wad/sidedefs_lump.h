@@ -2,18 +2,15 @@
 #ifndef KVELLAN6_WAD_SIDEDEFS_LUMP_H_
 #define KVELLAN6_WAD_SIDEDEFS_LUMP_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <span>
-#include <string_view>
+#include <optional>
 
-#include "wad/level_route.h"
 #include "wad/sidedef_record.h"
 #include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
 
 namespace kv {
 
@@ -28,10 +25,10 @@ inline constexpr std::size_t kReadPastLump = 32;
 // the bytes of the steps that begin in it, and kReadPastLump bytes after
 // them (those of the next lump or the directory past the lump's end, NUL
 // past the file's). A step never writes at or past the offset where the
-// next one begins, so when the next window is loaded from there, every byte
-// before it is final, and so is the rest of the lump at Finish, which the
-// walk calls before the next level is read: the route takes them then. One
-// is kept for the whole run, so that its memory is taken once.
+// next one begins, so when the walk has walked a window's steps, every byte
+// before the next step is final: the walk hands them back, with the fields
+// it wrote, before the next window is read from there. One is kept for the
+// whole run, so that its memory is taken once.
 class SidedefsLump {
  public:
   // How many bytes of steps a window holds at most. A window that stays in
@@ -42,27 +39,19 @@ class SidedefsLump {
   // How many fields a window's steps may write at most: a step of 30 bytes
   // writes one field or none, a step of 60 at most two, and the last step
   // may begin just before the window's end.
-  static constexpr std::size_t kMostChangedFields =
+  static constexpr std::size_t kMostWrittenFields =
       kWindowSize / sidedef::kSize + 2;
 
-  // A texture field the walk wrote over: where it begins, from the
-  // window's start, and the bytes it held before.
-  struct ChangedField {
-    std::size_t at;
-    std::array<std::uint8_t, kTextureNameWidth> old;
-  };
-
-  // Reads the lumps from wad, and hands route their walked bytes.
-  SidedefsLump(WadFile& wad, LevelRoute& route);
+  // Reads the lumps from wad.
+  explicit SidedefsLump(WadFile& wad);
   SidedefsLump(const SidedefsLump&) = delete;
   SidedefsLump& operator=(const SidedefsLump&) = delete;
 
   // Turns to the lump at offset in the file, of size bytes, and reads its
-  // first window, from its first byte. The last lump must be finished.
+  // first window, from its first byte. The last lump must have been handed
+  // back whole.
   void Start(std::uint64_t offset, std::uint64_t size);
 
-  // The lump's offset in the file and its size.
-  std::uint64_t offset() const { return offset_; }
   std::uint64_t size() const { return size_; }
 
   // The offsets from the lump's start of the window's first byte and of the
@@ -72,19 +61,19 @@ class SidedefsLump {
   // The window's bytes, the first being at windowStart().
   const std::uint8_t* bytes() const { return buffer_.get(); }
 
-  // Hands the route every byte of the lump before offset from, then reads
-  // the window of the steps that begin there, below size(). from lies past
-  // the window's start: the walk only moves forward.
+  // Reads the window of the steps that begin at offset from, below size(),
+  // where the stretch handed back last ended: the walk only moves forward.
+  // The fields written into the window before are forgotten.
   void Load(std::uint64_t from);
 
-  // Writes texture fields into the window, and notes each in the list of
-  // changedFields().
+  // Writes texture fields into the window, and notes each among those that
+  // the window's stretch hands back.
   class FieldWriter {
    public:
     // Puts name, 8 bytes, over the texture field at offset from the lump's
     // start where write holds, and leaves the field as it is otherwise. The
     // field lies in the window past every field written into it before, as
-    // the walk's fields do, and a window takes at most kMostChangedFields.
+    // the walk's fields do, and a window takes at most kMostWrittenFields.
     // The walk asks this for every field it looks up and the data decides
     // whether it writes, which no predictor guesses well: so nothing here
     // branches on write. The old bytes always go into the entry past the
@@ -114,61 +103,48 @@ class SidedefsLump {
    private:
     friend class SidedefsLump;
     FieldWriter(std::uint8_t* window, std::uint64_t windowStart,
-                ChangedField* next)
+                WrittenField* next)
         : window_(window), windowStart_(windowStart), next_(next) {}
 
     std::uint8_t* window_;
     std::uint64_t windowStart_;
-    ChangedField* next_;
+    WrittenField* next_;
   };
 
   // Calls writeFields with a writer of the window's fields, then counts
-  // what it wrote into changedFields(). The writer is a local value, whose
-  // end of the list the compilers keep in a register while the walk writes;
-  // a count kept in the lump would be stored and loaded again at every
-  // field, since a write into the window's bytes may change any object.
+  // what it wrote. The writer is a local value, whose end of the list the
+  // compilers keep in a register while the walk writes; a count kept in the
+  // lump would be stored and loaded again at every field, since a write
+  // into the window's bytes may change any object.
   template <typename WriteFields>
   void WriteWindow(WriteFields writeFields) {
     FieldWriter writer(buffer_.get(), windowStart_,
-                       changed_.get() + changedCount_);
+                       written_.get() + writtenCount_);
     writeFields(writer);
-    changedCount_ = static_cast<std::size_t>(writer.next_ - changed_.get());
+    writtenCount_ = static_cast<std::size_t>(writer.next_ - written_.get());
   }
 
-  // Hands the route the rest of the lump; calling it again does nothing.
-  void Finish();
-
-  // The fields written since the route last took the window's bytes, in
-  // the order written, which is the order of the file: the walk only moves
-  // forward.
-  std::span<const ChangedField> changedFields() const {
-    return {changed_.get(), changedCount_};
-  }
-
-  // Hands take the bytes of the lump from offset from to end, as the walk
-  // left them, in order: those the window holds, then any after them, read
-  // from the WAD. from lies at or past the window's start and end at most
-  // at size(); a step of 60 bytes may begin up to 28 bytes past what the
-  // window read, and no step changes those.
-  void ReadWalked(std::uint64_t from, std::uint64_t end,
-                  const std::function<void(std::string_view)>& take) const;
+  // The bytes of the lump from where the last stretch ended up to end, or
+  // up to the lump's own end if that comes first, are final: they go back
+  // as a stretch, with the fields written into them since the window was
+  // read. Nothing once every byte of the lump has gone back. end lies at or
+  // past the window's start; a step of 60 bytes may begin up to 28 bytes
+  // past what the window read, and no step changes those.
+  std::optional<WalkedStretch> HandBack(std::uint64_t end);
 
  private:
-  void Settle(std::uint64_t end);
-
   WadFile& wad_;
-  LevelRoute& route_;
   std::uint64_t offset_ = 0;
   std::uint64_t size_ = 0;
   std::uint64_t windowStart_ = 0;
   std::uint64_t stepsEnd_ = 0;
-  // The offset in the lump of the first byte the route has not taken.
-  std::uint64_t settled_ = 0;
+  // The offset in the lump of the first byte not yet handed back.
+  std::uint64_t handedBack_ = 0;
   std::unique_ptr<std::uint8_t[]> buffer_;
   // Room for every field a window's steps may write, and for the entry past
   // the last, which WriteFieldIf fills whether it writes or not.
-  std::unique_ptr<ChangedField[]> changed_;
-  std::size_t changedCount_ = 0;
+  std::unique_ptr<WrittenField[]> written_;
+  std::size_t writtenCount_ = 0;
 };
 
 }  // namespace kv

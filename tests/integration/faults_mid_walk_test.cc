@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/wad_builder.h"
 #include "support/walk_oracle.h"
 
@@ -48,16 +47,11 @@ Outcome RunWith(const std::function<void(MemoryFileSystem&)>& fail) {
   MemoryFileSystem files;
   files.Add(kPath, NineLevels());
   fail(files);
-  FixedClock clock(TimeOfDay{8, 30, 0, 0});
-  testing::ScriptedTerminal terminal;
-  std::ostringstream help, errors;
-  Platform platform{help, errors, files, clock,
-                    [&terminal] { return terminal.Lend(); }};
-  const int status = RunProgram(kCommandTail, platform);
-  std::string errorLine = terminal.flushed->RowText(11).substr(22, 40);
-  errorLine.erase(errorLine.find_last_not_of(' ') + 1);
+  testing::ProgramRunner runner(files);
+  runner.clock.Set({8, 30, 0, 0});
+  const testing::ProgramOutcome run = runner.Run(kCommandTail);
   EXPECT_EQ(files.openFiles(), 0);
-  return {status, errorLine, files.Contents(kPath), errors.str()};
+  return {run.status, run.errorLine(), files.Contents(kPath), run.errors};
 }
 
 // The job on a WAD in memory whose reads or writes start failing after a

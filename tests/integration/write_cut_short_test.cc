@@ -10,15 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/posix_file_system.h"
 #include "run/run_driver.h"
-#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/program_runner.h"
 #include "support/wad_builder.h"
 
 namespace kv {
@@ -128,15 +126,10 @@ struct Outcome {
 };
 
 Outcome RunAt(FileSystem& files, const std::string& path, TimeOfDay time) {
-  FixedClock clock(time);
-  ::kv::testing::ScriptedTerminal terminal;
-  std::ostringstream help, errors;
-  Platform platform{help, errors, files, clock,
-                    [&terminal] { return terminal.Lend(); }};
-  const int status = RunProgram("-LS11 -LE11 " + path, platform);
-  std::string errorLine = terminal.flushed->RowText(11).substr(22, 40);
-  errorLine.erase(errorLine.find_last_not_of(' ') + 1);
-  return {status, errorLine, errors.str()};
+  ::kv::testing::ProgramRunner runner(files);
+  runner.clock.Set(time);
+  const ::kv::testing::ProgramOutcome run = runner.Run("-LS11 -LE11 " + path);
+  return {run.status, run.errorLine(), run.errors};
 }
 
 class FullTmpfsTest : public ::testing::Test {

@@ -3,7 +3,8 @@
 # The libraries of src/ form layers: each folder's code includes only its
 # own headers, base/'s, and those of the libraries its CMakeLists.txt names
 # in DEPS (or that they name in turn), and no library depends on itself
-# through its DEPS. The run sees the PWAD writer only through its route.
+# through its DEPS. The run sees the PWAD writer only through its route, and
+# no route reads the SIDEDEFS lump's window.
 #   includes_follow_deps.sh SOURCE_FOLDER
 set -euo pipefail
 src=$1
@@ -19,8 +20,8 @@ complain() {
 declare -A deps
 for list in "$src"/*/CMakeLists.txt; do
   folder=$(basename "$(dirname "$list")")
-  line=$(tr '\n' ' ' <"$list" | grep -oE 'kv_subsystem\([^)]*\)' || true)
-  named=$(grep -oE 'DEPS( kv_[a-z]+)+' <<<"$line" | sed 's/DEPS//; s/kv_//g' || true)
+  line=$(tr '\n' ' ' <"$list" | grep -oE 'kv_(subsystem|program)\([^)]*\)' || true)
+  named=$(grep -oE '[ (]DEPS( kv_[a-z]+)+' <<<"$line" | sed 's/.DEPS//; s/kv_//g' || true)
   deps[$folder]=$(xargs <<<"$named")
 done
 
@@ -58,9 +59,15 @@ for folder in "${!deps[@]}"; do
   done
 done
 
-# The driver chooses the route; what the PWAD's parts are stays inside pwad/.
+# The run sees the PWAD only through its route, in routes/.
 if grep -nE '^#include "pwad/' "$src"/run/*.h "$src"/run/*.cc |
-    grep -v '_test\.cc:' | grep -v '"pwad/output_route.h"' >&2; then
-  complain "the run includes a part of pwad/ other than its route"
+    grep -v '_test\.cc:' >&2; then
+  complain "the run includes a part of pwad/, which only its route may"
+fi
+# A route takes what the walk hands back as a plain value, and reads nothing
+# of the lump's window.
+if grep -nE '^#include "wad/sidedefs_lump.h"' "$src"/routes/*.h \
+    "$src"/routes/*.cc | grep -v '_test\.cc:' >&2; then
+  complain "a route includes the lump's window"
 fi
 exit "$failed"

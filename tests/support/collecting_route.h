@@ -3,29 +3,37 @@
 #define KVELLAN6_TESTS_SUPPORT_COLLECTING_ROUTE_H_
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "wad/level_route.h"
-#include "wad/sidedefs_lump.h"
+#include "routes/level_route.h"
+#include "wad/wad_file.h"
+#include "wad/walked_stretch.h"
 
 namespace kv::testing {
 
 // A route that keeps, in memory, every walked byte it is handed, in the
 // order handed, as a PWAD's SIDEDEFS lump would get them, and what it was
-// told when.
+// told when: "take 16 262160" for a stretch from offset 16 of the file to
+// offset 262160. The bytes a stretch leaves in the file it reads from wad;
+// without one, every stretch must hold all of its bytes.
 class CollectingRoute : public LevelRoute {
  public:
+  explicit CollectingRoute(WadFile* wad = nullptr) : wad_(wad) {}
+
   void BeginMap(const LevelLump& level) override {
     calls.push_back("begin " + std::to_string(level.levelNumber));
   }
-  void TakeWalked(const SidedefsLump& lump, std::uint64_t from,
-                  std::uint64_t end) override {
-    calls.push_back("take " + std::to_string(from) + " " + std::to_string(end));
-    lump.ReadWalked(from, end,
-                    [this](std::string_view bytes) { walked.append(bytes); });
+  void TakeWalked(const WalkedStretch& stretch) override {
+    calls.push_back("take " + std::to_string(stretch.offset) + " " +
+                    std::to_string(stretch.offset + stretch.size));
+    walked.append(reinterpret_cast<const char*>(stretch.walked.data()),
+                  stretch.walked.size());
+    if (stretch.size == stretch.walked.size()) return;
+    if (wad_ == nullptr) throw std::logic_error("no WAD to read the rest from");
+    walked.append(wad_->ReadAt(stretch.offset + stretch.walked.size(),
+                               stretch.size - stretch.walked.size()));
   }
   void FinishMap(const LevelLump& level) override {
     calls.push_back("finish " + std::to_string(level.levelNumber));
@@ -34,6 +42,9 @@ class CollectingRoute : public LevelRoute {
 
   std::string walked;
   std::vector<std::string> calls;
+
+ private:
+  WadFile* wad_;
 };
 
 }  // namespace kv::testing

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "base/fault.h"
-#include "platform/posix_output_file.h"
 
 namespace kv {
 

@@ -80,8 +80,6 @@ bool IsMarkerName(const std::string& name) {
 // The place of level n's marker: its last ExMy marker, or failing that its
 // last MAPnn.
 std::optional<std::size_t> MarkerOf(const std::vector<Entry>& entries, int n) {
-  // Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
-  // overlapping copy and warns.
   std::string episode = "E?M?";
   episode[1] = static_cast<char>('1' + (n - 1) / 9);
   episode[3] = static_cast<char>('1' + (n - 1) % 9);

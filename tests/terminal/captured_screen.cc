@@ -65,14 +65,9 @@ char32_t DecodeOne(std::string_view text, std::size_t& at) {
 }  // namespace
 
 std::string Describe(const TerminalCell& cell) {
-  // Appended piece by piece: GCC 12 at -O3 takes "'" + ... for an
-  // overlapping copy and warns.
-  std::string text = "'";
-  text += EncodeUtf8(cell.glyph);
-  text += "' ";
-  text += DescribeColour(cell.foreground);
-  text += " on ";
-  text += DescribeColour(cell.background);
+  std::string text = "'" + EncodeUtf8(cell.glyph) + "' " +
+                     DescribeColour(cell.foreground) + " on " +
+                     DescribeColour(cell.background);
   if (cell.blinking) text += " blinking";
   if (cell.inverse) text += " inverse";
   if (cell.otherAttributes) text += " with other attributes";

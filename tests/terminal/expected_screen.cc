@@ -83,13 +83,9 @@ std::vector<std::string> CellMismatches(const TextConsole& console,
       const TerminalCell want = ExpectedCell(console.At(row, column), depth);
       const TerminalCell& got = screen.At(row, column);
       if (want == got) continue;
-      // Appended, not "(" + ...: GCC 12 at -O3 takes that for an
-      // overlapping copy and warns.
-      std::string mismatch = "(";
-      mismatch += std::to_string(row) + ", " + std::to_string(column);
-      mismatch += "): want ";
-      mismatch += Describe(want) + ", got " + Describe(got);
-      mismatches.push_back(mismatch);
+      mismatches.push_back("(" + std::to_string(row) + ", " +
+                           std::to_string(column) + "): want " +
+                           Describe(want) + ", got " + Describe(got));
     }
   }
   return mismatches;

@@ -88,11 +88,8 @@ void ShareSidedefs(std::string& wad, int count) {
 std::string BuildSlowWad() {
   WadBuilder builder;
   for (int levelNumber = 1; levelNumber <= kLevels; ++levelNumber) {
-    // Filled in place: GCC 12 at -O3 takes "E" + std::to_string(...) for an
-    // overlapping copy and warns.
-    std::string marker = "E?M?";
-    marker[1] = static_cast<char>('1' + (levelNumber - 1) / 9);
-    marker[3] = static_cast<char>('1' + (levelNumber - 1) % 9);
+    const std::string marker = "E" + std::to_string((levelNumber - 1) / 9 + 1) +
+                               "M" + std::to_string((levelNumber - 1) % 9 + 1);
     const int count = levelNumber == 1        ? kSharedSidedefs
                       : levelNumber < kLevels ? 1
                                               : kOwnSidedefs;

@@ -51,8 +51,6 @@ void TerminalRun::Launch(bool asJob) {
       "exec \"$@\"' sh " +
       ShellQuote(ToolPath().string());
   for (const std::string& argument : arguments_) {
-    // Appended, not " " + ...: GCC 12 at -O3 takes that for an overlapping
-    // copy and warns.
     script += ' ';
     script += ShellQuote(argument);
   }
