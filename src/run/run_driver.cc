@@ -31,7 +31,7 @@
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/level_lookup.h"
-#include "wad/sidedefs_lump.h"
+#include "wad/record_window.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
@@ -203,7 +203,7 @@ class RunDriver {
   // going where the route sends it before the walk reads on.
   void RewriteLevels(const std::vector<LevelLump>& levels, const DrawRule& rule,
                      LevelRoute& route) {
-    SidedefsLump lump(*wad_);
+    RecordWindow lump(*wad_, SidedefWalk::kBytesPerField);
     SteppingClock clock(seed_);
     SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
                             rule);
