@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -58,15 +59,17 @@ class FlatDrawerTest : public ::testing::Test {
     groups_ = PlaceEveryFlat(*flats_, looks_, {});
   }
 
-  FlatDrawer Drawer(LookRule look, RandomSource& source, Clock& clock) const {
-    return FlatDrawer(*flats_, groups_, looks_, look, source, clock);
+  FlatDrawer Drawer(LookRule look, RandomSource& source, Clock& clock) {
+    rules_.emplace_back(*flats_, groups_, looks_, look);
+    return FlatDrawer(rules_.back(), source, clock);
   }
 
   // Name by name (up to the NUL), the substitute drawn last.
-  static std::map<std::string, std::string> Drawn(const FlatDrawer& drawer) {
+  std::map<std::string, std::string> Drawn(const FlatDrawer& drawer) const {
+    const FlatRule& rule = rules_.back();
     std::map<std::string, std::string> drawn;
-    for (std::size_t i = 0; i < drawer.names().size(); ++i) {
-      const std::string& name = drawer.names()[i];
+    for (std::size_t i = 0; i < rule.names().size(); ++i) {
+      const std::string& name = rule.names()[i];
       const std::string& substitute = drawer.substitutes()[i];
       drawn[name.substr(0, name.find('\0'))] =
           substitute.substr(0, substitute.find('\0'));
@@ -80,6 +83,7 @@ class FlatDrawerTest : public ::testing::Test {
   std::optional<GameFlats> flats_;
   std::vector<std::optional<Look>> looks_;
   FlatGroups groups_;
+  std::list<FlatRule> rules_;
 };
 
 // A flat becomes one of its own group, afresh each level, the same again
@@ -90,7 +94,7 @@ TEST_F(FlatDrawerTest, DrawsEachFlatAmongItsGroupAfreshEachLevel) {
   RandomSource source;
   SteppingClock clock({12, 0, 0, 0});
   FlatDrawer drawer = Drawer(LookRule::kAnyLook, source, clock);
-  EXPECT_EQ(drawer.names().size(), 18u);
+  EXPECT_EQ(rules_.back().names().size(), 18u);
   std::vector<std::map<std::string, std::string>> levels;
   for (int level = 0; level < 8; ++level) {
     drawer.DrawLevel();
@@ -136,7 +140,7 @@ TEST_F(FlatDrawerTest, ShowsTheLookupItsDrawsButTheKeptGroups) {
   SteppingClock clock({1, 2, 3, 4});
   FlatDrawer drawer = Drawer(LookRule::kAnyLook, source, clock);
   drawer.DrawLevel();
-  NameLookup lookup(drawer.names());
+  NameLookup lookup(rules_.back().names());
   FlatGroupSet kept;
   kept.set(IndexOf(FlatGroupId::kLights));
   drawer.ShowTo(lookup, kept);
