@@ -15,7 +15,8 @@ TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
       "--keep", "key-doors", "--keep=lights,1", "-n",   "--report",
       "r.tsv",  "-LS11",     "-LE11",           "x.wad"};
   const Arguments arguments = ParseArguments(words);
-  EXPECT_EQ(arguments.options.keep, TextureGroupSet().set(0).set(3).set(6));
+  EXPECT_EQ(arguments.options.keep.walls,
+            TextureGroupSet().set(0).set(3).set(6));
   EXPECT_TRUE(arguments.options.dryRun);
   EXPECT_EQ(arguments.options.report, "r.tsv");
   EXPECT_EQ(arguments.commandTail, "-LS11 -LE11 x.wad");
@@ -25,7 +26,7 @@ TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
   const Arguments others = ParseArguments(plain);
   EXPECT_TRUE(others.options.dryRun);
   EXPECT_EQ(others.options.report, "../t/r.tsv");
-  EXPECT_TRUE(others.options.keep.none());
+  EXPECT_TRUE(!others.options.keep.any());
   EXPECT_EQ(others.commandTail, "x.wad");
 }
 
@@ -40,7 +41,7 @@ TEST(ParseArguments, BlendStandsForTheOptionsThatKeepTheLook) {
     EXPECT_TRUE(options.everyTexture);
     EXPECT_TRUE(options.sameLook);
     EXPECT_TRUE(options.sameSize);
-    EXPECT_TRUE(options.keep.none());
+    EXPECT_FALSE(options.keep.any());
   }
 }
 
