@@ -30,8 +30,8 @@ TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
   EXPECT_EQ(others.commandTail, "x.wad");
 }
 
-// --blend is the three options of a run that keeps a room's look, and may
-// stand beside any of them.
+// --blend is the four options of a run that keeps a room's look, floors
+// and ceilings too, and may stand beside any of them.
 TEST(ParseArguments, BlendStandsForTheOptionsThatKeepTheLook) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"--blend", "--levels", "all", "x.wad"},
@@ -41,6 +41,7 @@ TEST(ParseArguments, BlendStandsForTheOptionsThatKeepTheLook) {
     EXPECT_TRUE(options.everyTexture);
     EXPECT_TRUE(options.sameLook);
     EXPECT_TRUE(options.sameSize);
+    EXPECT_TRUE(options.flats);
     EXPECT_FALSE(options.keep.any());
   }
 }

@@ -32,7 +32,12 @@ GameDrawRules ReadGameDrawRules(WadFile& wad, const WadDirectory& directory,
     // Without the game's flats a map WAD's floors would be drawn among the
     // few it brings, or none, while the game's stayed.
     if (iwad ? !rules.flats->knowsFlats() : !rules.flats->wadHasFlats()) {
-      throw UserFault("FLATS NEEDS THE GAME'S FLATS IN THE WAD OR AN IWAD");
+      throw UserFault(
+          "FLATS NEEDS THE GAME'S FLATS OR AN IWAD",
+          "FLATS NEEDS THE GAME'S FLATS OR AN IWAD: the WAD holds no flat "
+          "between F_START and F_END",
+          "--iwad FILE, naming the game the WAD is played in, gives its "
+          "flats");
     }
   }
   if (iwad) iwad->Close();

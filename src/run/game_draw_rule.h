@@ -26,7 +26,7 @@ struct GameDrawRules {
 // patches the game finds. With --flats, the flats the game finds, the
 // WAD's over the IWAD's. Throws the IWAD's faults (IwadFile, "NO TEXTURE1
 // IN IWAD"), what DrawRule::Read and FlatRule::Read throw, and
-// UserFault("FLATS NEEDS THE GAME'S FLATS IN THE WAD OR AN IWAD") for a
+// UserFault("FLATS NEEDS THE GAME'S FLATS OR AN IWAD") for a
 // run of --flats whose game shows no flat of its own: a map WAD's floors
 // are the game's, which it is played over.
 GameDrawRules ReadGameDrawRules(WadFile& wad, const WadDirectory& directory,

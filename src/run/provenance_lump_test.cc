@@ -94,14 +94,16 @@ TEST(ProvenanceText, NamesEveryOptionThatShapesTheDraw) {
   options.sameLook = true;
   options.everyTexture = true;
   options.sameSize = true;
+  options.flats = true;
   options.keep.walls.set(0);
+  options.keep.flats.set(IndexOf(FlatGroupId::kGround));
   options.seed = TimeOfDay{1, 2, 3, 4};
   options.iwad = "/games/doom2.wad";
   const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
   EXPECT_EQ(
       ValueOf(ProvenanceText({1, 2, 3, 4}, options, request, 7), "options"),
-      "--iwad doom2.wad --same-size --every-texture --same-look --keep "
-      "switches");
+      "--iwad doom2.wad --same-size --every-texture --same-look --flats "
+      "--keep switches,ground-flats");
 }
 
 // A run and its repeat with the seed it named write the same lump: the

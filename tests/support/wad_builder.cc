@@ -249,4 +249,22 @@ void ForEachTextureField(const std::string& wad,
   }
 }
 
+void ForEachFlatField(const std::string& wad,
+                      const std::function<void(const std::string& level,
+                                               std::size_t at)>& visit) {
+  std::string level;
+  for (const BuiltLump& lump : ReadDirectoryOf(wad)) {
+    if (IsLevelMarker(lump.name)) level = lump.name;
+    if (lump.name != "SECTORS") continue;
+    for (std::size_t record = lump.offset;
+         record + sector::kSize <= lump.offset + lump.size;
+         record += sector::kSize) {
+      for (const std::size_t field :
+           {sector::kFloorFlat, sector::kCeilingFlat}) {
+        visit(level, record + field);
+      }
+    }
+  }
+}
+
 }  // namespace kv::testing

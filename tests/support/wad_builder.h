@@ -154,6 +154,11 @@ void ForEachTextureField(
     const std::string& wad,
     const std::function<void(const std::string& level, std::size_t at)>& visit);
 
+// And of every floor and ceiling field of every SECTORS lump.
+void ForEachFlatField(
+    const std::string& wad,
+    const std::function<void(const std::string& level, std::size_t at)>& visit);
+
 }  // namespace kv::testing
 
 #endif  // KVELLAN6_TESTS_SUPPORT_WAD_BUILDER_H_
