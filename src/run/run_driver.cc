@@ -242,14 +242,15 @@ class RunDriver {
       for (const WalkedLump& lump : WalkedLumpsOf(level)) {
         route.BeginLump(lump);
         const auto lumpSize = static_cast<std::uint64_t>(lump.size);
-        progress.BeginLevel(level.levelNumber, lumpSize);
         if (lump.kind == MapLumpKind::kSectors) {
           sectors->Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
+          progress.BeginLevel(level.levelNumber, lumpSize);
           SectorWalk walk(*sectors, *flatLookup, listener);
           WalkWhole(walk, route);
           account_.LookedAtFlats(walk.lookedUp());
         } else {
           sidedefs.Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
+          progress.BeginLevel(level.levelNumber, lumpSize);
           SidedefWalk walk(sidedefs, lookup, listener);
           WalkWhole(walk, route);
           account_.LookedAt(walk.lookedUp());
