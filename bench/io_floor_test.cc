@@ -57,6 +57,12 @@ TEST(IoFloorTest, MovesEachChosenLumpOnceAndKeepsEveryByte) {
   EXPECT_EQ(work.lumps, 9);
   EXPECT_EQ(work.bytes, 9 * 100 * 30);
   EXPECT_EQ(wad.Bytes(), bytes);
+  // A run of the flats walks each level's SECTORS too: 25 sectors.
+  const FloorWork flats =
+      MoveChosenLumps(wad.path(), 28, 36, FloorLumps::kSidedefsAndSectors);
+  EXPECT_EQ(flats.lumps, 18);
+  EXPECT_EQ(flats.bytes, 9 * (100 * 30 + 25 * 26));
+  EXPECT_EQ(wad.Bytes(), bytes);
 }
 
 // Levels of different sizes show that each level's own lump is the one moved.
