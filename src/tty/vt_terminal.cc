@@ -9,8 +9,8 @@
 #include <climits>
 #include <utility>
 
-#include "tty/descriptor_output.h"
 #include "textscreen/plain_terminal.h"
+#include "tty/descriptor_output.h"
 
 namespace kv {
 

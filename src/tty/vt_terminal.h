@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "tty/tty_session.h"
-#include "tty/window_size.h"
 #include "textscreen/terminal.h"
 #include "textscreen/text_console.h"
 #include "textscreen/vt_renderer.h"
+#include "tty/tty_session.h"
+#include "tty/window_size.h"
 
 namespace kv {
 
