@@ -593,6 +593,8 @@ struct StoppedRun {
   std::string commandTail;
   std::string wad;
   std::string message;
+  // What standard error says, where it says more than the screen.
+  std::string report = {};
 };
 
 // The WAD with its last SIDEDEFS entry set to the given size, and to the
@@ -646,13 +648,15 @@ std::vector<StoppedRun> StoppedRuns() {
       {"a lump over the directory", "-LS11 -LE19 GAME.WAD",
        WithSidedefsAt(wad, DirectoryOffsetOf(wad) + 16, 60),
        "WAD FILE IS DAMAGED"},
-      {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
+      {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE",
+       "NOT A WAD FILE: GAME.WAD"},
       {"a bad kind", "-LS11 -LE11 GAME.WAD", "ZWAD" + wad.substr(4),
-       "NOT A WAD FILE"},
+       "NOT A WAD FILE", "NOT A WAD FILE: GAME.WAD"},
       {"a directory outside the file", "-LS11 -LE11 GAME.WAD", directoryOutside,
-       "NOT A WAD FILE"},
+       "NOT A WAD FILE", "NOT A WAD FILE: GAME.WAD"},
       {"a truncated directory", "-LS11 -LE11 GAME.WAD",
-       wad.substr(0, wad.size() - 8), "NOT A WAD FILE"},
+       wad.substr(0, wad.size() - 8), "NOT A WAD FILE",
+       "NOT A WAD FILE: GAME.WAD"},
   };
 }
 
@@ -665,19 +669,26 @@ TEST_F(RunDriverTest, StopsWithTheWadsFaultAndWritesNothing) {
     EXPECT_EQ(Run(c.commandTail), 1) << c.what;
     EXPECT_EQ(Line(11), c.message) << c.what;
     EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT") << c.what;
-    EXPECT_EQ(errors.str(), "kvellan6: " + c.message + "\n") << c.what;
+    EXPECT_EQ(errors.str(),
+              "kvellan6: " + (c.report.empty() ? c.message : c.report) + "\n")
+        << c.what;
     EXPECT_EQ(files.Contents(kWadPath), c.wad) << c.what;
     EXPECT_EQ(files.openFiles(), 0) << c.what;
   }
   EXPECT_EQ(files.writeCalls(), 0);
 }
 
+// The screen shows the message alone; standard error adds the system's
+// reason.
 TEST_F(RunDriverTest, ReadOnlyWadCannotBeOpenedForWriting) {
   const std::string wad = OneEpisodeWad();
   files.Add(kWadPath, wad);
   files.SetReadOnly(kWadPath);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
   EXPECT_EQ(Line(11), "CANNOT OPEN WAD FOR WRITING");
+  EXPECT_EQ(errors.str(),
+            "kvellan6: CANNOT OPEN WAD FOR WRITING: cannot open GAME.WAD: "
+            "Permission denied\n");
   EXPECT_EQ(terminal->statusTexts,
             (std::vector<std::string>{"INITIALIZE", "PRESS ANY KEY TO EXIT"}));
   EXPECT_EQ(files.Contents(kWadPath), wad);
@@ -690,6 +701,9 @@ TEST_F(RunDriverTest, ReadErrorOnTheDirectoryIsAReadError) {
   files.FailReadsAfter(1);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
   EXPECT_EQ(Line(11), "READ ERROR ON WAD FILE");
+  EXPECT_EQ(errors.str(),
+            "kvellan6: READ ERROR ON WAD FILE: cannot read GAME.WAD: injected "
+            "fault\n");
   EXPECT_EQ(files.openFiles(), 0);
 }
 
@@ -853,7 +867,7 @@ TEST_F(RunDriverTest, GameThatCannotGiveAListStopsTheRun) {
       {"a directory", iwad("games"), "IWAD NOT FOUND GAMES",
        "IWAD NOT FOUND games: Is a directory"},
       {"no WAD", iwad("notawad.wad"), "IWAD IS NOT A WAD FILE",
-       "IWAD IS NOT A WAD FILE"},
+       "IWAD IS NOT A WAD FILE: notawad.wad"},
       {"no list", iwad("nolist.wad"), "NO TEXTURE1 IN IWAD",
        "NO TEXTURE1 IN IWAD"},
       {"sizes without a list", sameSize,
@@ -1002,7 +1016,8 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
                          (there == 1 ? "" : "s") + " of E1M" +
                          std::to_string(finished + 1);
     EXPECT_EQ(errors.str(),
-              "kvellan6: WRITE ERROR ON WAD FILE\n"
+              "kvellan6: WRITE ERROR ON WAD FILE: cannot write GAME.WAD: no "
+              "space left\n"
               "kvellan6: stopped after " +
                   std::to_string(finished) + " of 9 levels" + inLevel +
                   "; seed " + kSeedText + " (--seed " + kSeedText +
