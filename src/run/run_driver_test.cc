@@ -73,7 +73,7 @@ class RunDriverTest : public ::testing::Test {
 // The run driver knows nothing of help texts: what the shell hands over is
 // sorted out before it, and a tail of "/H" that reaches it is an ordinary
 // start.
-TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
+TEST_F(RunDriverTest, HelpSwitchesAndNoTailAreRunsOfInvalidLevels) {
   for (const char* commandTail : {"/H", "/H ", "/HELP", "-H", ""}) {
     EXPECT_EQ(Run(commandTail), 1) << commandTail;
     EXPECT_EQ(help.str(), "");
