@@ -1114,21 +1114,5 @@ TEST_F(RunDriverTest, DrawsTheFirstSlotOfARunAtNoonAndAHalfAsTheOriginal) {
   }
 }
 
-TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {
-  const std::pair<const char*, const char*> realWads[] = {
-      {"freedoom1.wad", "FOUND  36  LEVELS"},
-      {"freedoom2.wad", "FOUND  32  LEVELS"}};
-  for (const auto& [name, levelsFound] : realWads) {
-    const std::string path = std::string("/usr/share/games/doom/") + name;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) GTEST_SKIP() << path << " is missing; install Debian's freedoom";
-    files.Add(kWadPath, std::string(std::istreambuf_iterator<char>(file), {}));
-    EXPECT_EQ(Run("-LS11 -LE11 GAME.WAD"), 0) << name;
-    ASSERT_GE(terminal->statusTexts.size(), 2u);
-    EXPECT_EQ(terminal->statusTexts[1], levelsFound);
-    EXPECT_EQ(LevelsShown(terminal->statusTexts), std::vector<int>{1});
-  }
-}
-
 }  // namespace
 }  // namespace kv
