@@ -172,13 +172,38 @@ TEST_F(RunDriverTest, PathGluedToTheEndSwitchIsRefused) {
   EXPECT_EQ(Run("/LS11 /LE11 ok.wad"), 0) << errors.str();
 }
 
+// The prompt is shown before the first poll; between two polls that find no
+// key the run sleeps, for a while, rather than polling again at once; the
+// key ends the prompt, and the screen is cleared after it.
 TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
+  using Call = testing::ScriptedTerminal::Call;
   emptyPollsBeforeKey = 3;
   Run("-LS11 -LE21 nosuch.wad");
-  EXPECT_EQ(terminal->polls, 4);
-  EXPECT_EQ(terminal->waits, 3);
-  EXPECT_EQ(terminal->flushes, 1);
-  EXPECT_EQ(terminal->clears, 1);
+  const std::vector<Call>& calls = terminal->calls;
+  const auto isPoll = [](const Call& call) { return call.kind == Call::kPoll; };
+  const auto firstPoll = std::find_if(calls.begin(), calls.end(), isPoll);
+  ASSERT_NE(firstPoll, calls.end());
+  const auto lastPoll = std::find_if(calls.rbegin(), calls.rend(), isPoll);
+  EXPECT_TRUE(std::any_of(calls.begin(), firstPoll, [](const Call& call) {
+    return call.kind == Call::kFlush;
+  }));
+  for (auto call = firstPoll; call != lastPoll.base(); ++call) {
+    if (call->kind == Call::kPoll && call + 1 != lastPoll.base()) {
+      EXPECT_EQ(call[1].kind, Call::kWait)
+          << "the poll at call " << call - firstPoll << " of the prompt";
+    }
+    if (call->kind == Call::kWait) {
+      EXPECT_GT(call->timeout.count(), 0)
+          << "the wait at call " << call - firstPoll << " of the prompt";
+      EXPECT_EQ(call[1].kind, Call::kPoll)
+          << "the wait at call " << call - firstPoll << " of the prompt";
+    }
+  }
+  EXPECT_EQ(terminal->polls, emptyPollsBeforeKey + 1)
+      << "the run polled on after the key";
+  EXPECT_TRUE(std::any_of(lastPoll.base(), calls.end(), [](const Call& call) {
+    return call.kind == Call::kClear;
+  }));
 }
 
 // A side of two names of two groups, so that a level of it stays as it was
