@@ -28,9 +28,9 @@ class LevelRoute {
   // The lump of the level that the walk hands back next.
   virtual void BeginLump(const WalkedLump& lump) = 0;
 
-  // A stretch of that lump that the walk has left as it stays, the one after
-  // the stretch taken last. A route that takes it only in part throws
-  // PartlyTakenFault.
+  // A stretch of that lump that the walk is done with, whose bytes will not
+  // change again: the one after the stretch taken last. A route that takes
+  // it only in part throws PartlyTakenFault.
   virtual void TakeWalked(const WalkedStretch& stretch) = 0;
 
   // Every byte of the level's walked lumps has been taken.

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/fault.h"
 #include "support/fixed_clock.h"
-#include "base/clock.h"
 #include "textures/draw_rule.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
