@@ -52,11 +52,11 @@ TEST(IoFloorTest, MovesEachChosenLumpOnceAndKeepsEveryByte) {
   EXPECT_EQ(work.lumps, 9);
   EXPECT_EQ(work.bytes, 9 * 100 * 30);
   EXPECT_EQ(wad.Bytes(), bytes);
-  // A run of the flats walks each level's SECTORS too: 25 sectors.
+  // A run of the flats walks each level's SECTORS too: 12 sectors.
   const FloorWork flats =
       MoveChosenLumps(wad.path(), 28, 36, FloorLumps::kSidedefsAndSectors);
   EXPECT_EQ(flats.lumps, 18);
-  EXPECT_EQ(flats.bytes, 9 * (100 * 30 + 25 * 26));
+  EXPECT_EQ(flats.bytes, 9 * (100 * 30 + 12 * 26));
   EXPECT_EQ(wad.Bytes(), bytes);
 }
 

@@ -124,8 +124,9 @@ constexpr std::array<std::string_view, 12> kFlats = {
     "FLOOR4_8", "FLOOR5_1", "FLAT1",  "FLAT14", "CEIL5_1", "CEIL5_2",
     "TLITE6_1", "TLITE6_4", "GRASS1", "F_SKY1", "NUKAGE1", "GATE1"};
 
-// One side definition in four has a sector, about as in Freedoom's maps.
-constexpr int kSidedefsPerSector = 4;
+// A sector for every eight side definitions, as in Freedoom's maps (8.6 in
+// freedoom1.wad's, 10 in freedoom2.wad's).
+constexpr int kSidedefsPerSector = 8;
 
 // Sectors drawn from a random source of their own, so that the side
 // definitions are those of a WAD without them: floors and ceilings of the

@@ -74,7 +74,7 @@ TEST(ScaleWadTest, LevelsRunFromE1M1WithTheChosenNumberOfRecords) {
     EXPECT_EQ(lumps[i + 3].name, "SIDEDEFS");
     EXPECT_EQ(lumps[i + 3].size, 30 * 1000u);
     EXPECT_EQ(lumps[i + 8].name, "SECTORS");
-    EXPECT_EQ(lumps[i + 8].size, 26 * 250u);
+    EXPECT_EQ(lumps[i + 8].size, 26 * 125u);
   }
   EXPECT_EQ(markers.front(), "E1M1");
   EXPECT_EQ(markers[9], "E2M1");
