@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "flats/flat_drawer.h"
 
-#include <algorithm>
-
 namespace kv {
 
 void FlatDrawer::DrawLevel() {
   for (const FlatGroup& group : flatGroups) {
     const std::vector<std::size_t>& members = rule_.MembersOf(group.id);
     for (const std::size_t name : members) {
-      const std::vector<bool>& candidates = rule_.CandidatesOf(name);
-      if (std::find(candidates.begin(), candidates.end(), true) ==
-          candidates.end()) {
+      const std::vector<std::size_t>& candidates = rule_.CandidatesOf(name);
+      if (candidates.empty()) {
         substitutes_[name].clear();
         continue;
       }
@@ -21,14 +18,12 @@ void FlatDrawer::DrawLevel() {
   }
 }
 
-// A place of the group, drawn until one that may be given comes up.
-std::size_t FlatDrawer::DrawAmong(const std::vector<bool>& candidates) {
+// One of the places it may be given, each as likely, by one step of the
+// random source.
+std::size_t FlatDrawer::DrawAmong(const std::vector<std::size_t>& candidates) {
   const int count = static_cast<int>(candidates.size());
-  for (;;) {
-    const auto place = static_cast<std::size_t>(
-        DrawnSlot(randomSource_.NextRandom(), count) - 1);
-    if (candidates[place]) return place;
-  }
+  return candidates[static_cast<std::size_t>(
+      DrawnSlot(randomSource_.NextRandom(), count) - 1)];
 }
 
 void FlatDrawer::ShowTo(NameLookup& lookup, const FlatGroupSet& kept) const {

@@ -16,10 +16,10 @@ namespace kv {
 
 // The drawer of the floors and ceilings: for every flat of the rule the
 // flat drawn for the level being rewritten, among those of its group the
-// rule allows it. A draw is re-seeded from the clock before every flat,
-// and a draw of one that may not be given is drawn again, as the walls'
-// are; the flats have a random source and a clock of their own, so that
-// the walls' draws stay as they are.
+// rule allows it, each as likely, by one step of the random source, which
+// is re-seeded from the clock before every flat, as the walls' is; the
+// flats have a random source and a clock of their own, so that the walls'
+// draws stay as they are.
 class FlatDrawer {
  public:
   // rule, randomSource and clock must outlive the drawer.
@@ -44,7 +44,7 @@ class FlatDrawer {
   const std::vector<std::string>& substitutes() const { return substitutes_; }
 
  private:
-  std::size_t DrawAmong(const std::vector<bool>& candidates);
+  std::size_t DrawAmong(const std::vector<std::size_t>& candidates);
 
   const FlatRule& rule_;
   std::vector<std::string> substitutes_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "flats/flat_rule.h"
 
+#include <algorithm>
+
 #include "game/animation_lumps.h"
 #include "looks/flat_looks.h"
 #include "looks/nearest_looks.h"
@@ -38,21 +40,21 @@ FlatRule::FlatRule(const GameFlats& flats, const FlatGroups& groups,
   for (std::size_t g = 0; g < flatGroups.size(); ++g) {
     const std::vector<std::optional<Look>>& memberLooks = groupLooks[g];
     for (std::size_t place = 0; place < members_[g].size(); ++place) {
-      std::vector<bool>& may = candidates_[members_[g][place]];
+      std::vector<std::size_t>& may = candidates_[members_[g][place]];
       if (look == LookRule::kAnyLook) {
-        may.assign(members_[g].size(), true);
+        for (std::size_t other = 0; other < members_[g].size(); ++other) {
+          may.push_back(other);
+        }
         continue;
       }
       // Its own is left out where another flat has a look, as a wall's
       // is; with none, its own.
-      may.assign(members_[g].size(), false);
       if (!memberLooks[place]) continue;
       std::vector<std::optional<Look>> others = memberLooks;
       others[place].reset();
-      const std::vector<std::size_t> nearest =
-          NearestLooks(*memberLooks[place], others);
-      for (const std::size_t other : nearest) may[other] = true;
-      if (nearest.empty()) may[place] = true;
+      may = NearestLooks(*memberLooks[place], others);
+      std::sort(may.begin(), may.end());
+      if (may.empty()) may.push_back(place);
     }
   }
 }

@@ -49,8 +49,9 @@ class FlatRule {
     return members_[IndexOf(group)];
   }
   FlatGroupId GroupOf(std::size_t name) const { return groupOf_[name]; }
-  // For a name, by place in its group, whether it may be given each member.
-  const std::vector<bool>& CandidatesOf(std::size_t name) const {
+  // For a name, the places in its group of the members it may be given, in
+  // the group's order; none where it may be given none.
+  const std::vector<std::size_t>& CandidatesOf(std::size_t name) const {
     return candidates_[name];
   }
 
@@ -64,7 +65,7 @@ class FlatRule {
   std::vector<std::string> names_;
   std::vector<FlatGroupId> groupOf_;
   std::array<std::vector<std::size_t>, flatGroups.size()> members_;
-  std::vector<std::vector<bool>> candidates_;
+  std::vector<std::vector<std::size_t>> candidates_;
   std::size_t withoutLook_ = 0;
 };
 
