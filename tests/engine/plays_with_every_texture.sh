@@ -12,7 +12,8 @@
 #
 # Each run draws its own seed, which a failure names so that it can be
 # repeated. The last level of the first PWAD, broken on purpose, must stop
-# the engine, which shows that the check catches a texture the game lacks.
+# the engine, which shows that the check catches a texture the game lacks,
+# and broken again in its floor, a flat the game lacks.
 #
 #   [KV_ENGINE=dsda-doom] [KV_RUNS=RUNS] plays_with_every_texture.sh TOOL WAD...
 #
@@ -88,6 +89,10 @@ for wad in "${present[@]}"; do
       break_level "$broken" "${levels[-1]}"
       engine_args=(-file "$broken")
       expect_broken "$wad" "$tag-broken" "${levels[-1]}"
+      # And a flat the game lacks, which a run of the flats might give.
+      cp "$pwad" "$broken"
+      break_flat "$broken" "${levels[-1]}"
+      expect_broken "$wad" "$tag-broken-flat" "${levels[-1]}" flat
       broken_once=1
     fi
 
