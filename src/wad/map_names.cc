@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "wad/map_names.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "wad/lump_name.h"
 
@@ -14,13 +14,39 @@ constexpr std::array<std::string_view, 17> kMapLumpNames = {
     "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS",
     "GL_VERT", "GL_SEGS",  "GL_SSECT", "GL_NODES", "GL_PVS"};
 
-constexpr std::array<std::uint64_t, kMapLumpNames.size()> kMapLumpWords = [] {
-  std::array<std::uint64_t, kMapLumpNames.size()> words{};
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    words[i] = NameWord(kMapLumpNames[i]);
+// The map lumps' names as words, each in a bucket of its own under one
+// multiply-shift, found when the program is compiled: a directory's entry
+// is known for one of them, or for none, by one multiply and one compare.
+class MapLumpWords {
+ public:
+  consteval MapLumpWords() {
+    for (multiplier_ = 0x9E3779B97F4A7C15u;; multiplier_ += 2) {
+      buckets_.fill(0);
+      bool apart = true;
+      for (const std::string_view name : kMapLumpNames) {
+        std::uint64_t& bucket = buckets_[BucketOf(NameWord(name))];
+        apart = apart && bucket == 0;
+        bucket = NameWord(name);
+      }
+      if (apart) return;
+    }
   }
-  return words;
-}();
+
+  constexpr bool Holds(std::uint64_t word) const {
+    return word != 0 && buckets_[BucketOf(word)] == word;
+  }
+
+ private:
+  static constexpr int kBits = 6;
+  constexpr std::size_t BucketOf(std::uint64_t word) const {
+    return static_cast<std::size_t>((word * multiplier_) >> (64 - kBits));
+  }
+
+  std::uint64_t multiplier_ = 0;
+  std::array<std::uint64_t, std::size_t{1} << kBits> buckets_{};
+};
+
+constexpr MapLumpWords kMapLumpWords;
 
 // Byte place of the word, from its first.
 constexpr unsigned char ByteAt(std::uint64_t word, int place) {
@@ -55,10 +81,7 @@ bool IsMapMarkerWord(std::uint64_t word) {
          IsDigit(ByteAt(word, 3), '0') && IsDigit(ByteAt(word, 4), '0');
 }
 
-bool IsMapLumpWord(std::uint64_t word) {
-  return std::find(kMapLumpWords.begin(), kMapLumpWords.end(), word) !=
-         kMapLumpWords.end();
-}
+bool IsMapLumpWord(std::uint64_t word) { return kMapLumpWords.Holds(word); }
 
 bool IsEpisodeMarker(std::string_view name) {
   return name.size() == 4 && IsEpisodeMarkerWord(NameWord(name));

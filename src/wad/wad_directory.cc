@@ -66,8 +66,13 @@ bool IsKept(std::uint64_t word) {
          (word & 0xFFFFFF) == kGlPrefix;
 }
 
+// An entry's 32-bit number, least significant byte first.
 std::int64_t Field32(const char* bytes) {
-  return DecodeLittleEndian32(std::string_view(bytes, 4));
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  }
+  return value;
 }
 
 }  // namespace
