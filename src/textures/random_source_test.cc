@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "support/fixed_clock.h"
 #include "base/clock.h"
+#include "support/fixed_clock.h"
 
 namespace kv {
 namespace {
