@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "textures/draw_rule.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/fault.h"
@@ -223,13 +225,23 @@ GroupChoices DrawRule::ChoicesIn(std::span<const std::string> members) const {
   named.reserve(count);
   // The place of the first member of each member's name, which stands for
   // the name.
-  std::vector<std::size_t> nameOf;
-  nameOf.reserve(count);
-  std::unordered_map<std::string_view, std::size_t> firstPlace;
+  // Found by sorting the places by name, each name's in the order of the
+  // group: a group of every texture of a megawad holds tens of thousands,
+  // which a table of names would hold in as many nodes.
+  std::vector<std::size_t> nameOf(count);
+  std::vector<std::uint32_t> byName(count);
   for (std::size_t place = 0; place < count; ++place) {
     named.push_back(Find(members[place]));
-    nameOf.push_back(
-        firstPlace.try_emplace(members[place], place).first->second);
+    byName[place] = static_cast<std::uint32_t>(place);
+  }
+  std::stable_sort(byName.begin(), byName.end(),
+                   [members](std::uint32_t one, std::uint32_t other) {
+                     return members[one] < members[other];
+                   });
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool sameAsBefore =
+        i > 0 && members[byName[i]] == members[byName[i - 1]];
+    nameOf[byName[i]] = sameAsBefore ? nameOf[byName[i - 1]] : byName[i];
   }
   GroupChoices choices(count);
   std::unordered_map<std::uint64_t, std::uint32_t> classes;
@@ -279,13 +291,22 @@ void DrawRule::ChooseLookAlikes(std::span<const Named> named,
   };
   std::unordered_map<std::uint32_t, ClassNames> byClass;
   std::vector<std::size_t> placeInClass(count, static_cast<std::size_t>(-1));
-  // The places of each name's members, by the place of its first.
-  std::vector<std::vector<std::uint32_t>> membersOf(count);
+  // The places of each name's members in order, from the place of its
+  // first, each giving the next; count after the last.
+  std::vector<std::uint32_t> nextOfName(count,
+                                        static_cast<std::uint32_t>(count));
+  {
+    std::vector<std::uint32_t> lastOfName(count);
+    for (std::size_t place = 0; place < count; ++place) {
+      const auto member = static_cast<std::uint32_t>(place);
+      if (nameOf[place] != place)
+        nextOfName[lastOfName[nameOf[place]]] = member;
+      lastOfName[nameOf[place]] = member;
+    }
+  }
   for (std::size_t place = 0; place < count; ++place) {
     const std::uint32_t given = choices.given_[place];
-    if (given == 0) continue;
-    membersOf[nameOf[place]].push_back(static_cast<std::uint32_t>(place));
-    if (nameOf[place] != place) continue;
+    if (given == 0 || nameOf[place] != place) continue;
     ClassNames& names = byClass[given];
     placeInClass[place] = names.names.size();
     names.names.push_back(place);
@@ -310,8 +331,12 @@ void DrawRule::ChooseLookAlikes(std::span<const Named> named,
     std::vector<std::uint32_t>& lookAlikes = choices.lookAlikes_;
     const std::size_t begin = lookAlikes.size();
     for (const std::size_t name : alike) {
-      lookAlikes.insert(lookAlikes.end(), membersOf[name].begin(),
-                        membersOf[name].end());
+      // A name that may not be given, the slot's own, gives none.
+      if (choices.given_[name] == 0) continue;
+      for (std::size_t member = name; member < count;
+           member = nextOfName[member]) {
+        lookAlikes.push_back(static_cast<std::uint32_t>(member));
+      }
     }
     std::sort(lookAlikes.begin() + static_cast<std::ptrdiff_t>(begin),
               lookAlikes.end());
