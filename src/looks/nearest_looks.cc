@@ -65,21 +65,32 @@ double SquaredDistanceToBox(const std::array<double, 4>& at,
 
 }  // namespace
 
-NearestLookIndex::NearestLookIndex(std::span<const std::optional<Look>> members)
-    : members_(members) {
-  std::vector<std::pair<std::array<double, 4>, std::size_t>> looks;
+NearestLookIndex::NearestLookIndex(
+    std::span<const std::optional<Look>> members) {
+  // Sorted as places, not as copies of the looks: a megawad's group holds
+  // tens of thousands.
+  std::vector<std::uint32_t> byLook;
   for (std::size_t i = 0; i < members.size(); ++i) {
-    if (members[i]) looks.emplace_back(NumbersOf(*members[i]), i);
+    if (members[i]) byLook.push_back(static_cast<std::uint32_t>(i));
   }
   // Members of one look side by side, each look's in the order of members.
-  std::sort(looks.begin(), looks.end());
-  for (const auto& [at, member] : looks) {
+  std::sort(byLook.begin(), byLook.end(),
+            [members](std::uint32_t one, std::uint32_t other) {
+              const std::array<double, 4> a = NumbersOf(*members[one]);
+              const std::array<double, 4> b = NumbersOf(*members[other]);
+              return a != b ? a < b : one < other;
+            });
+  points_.reserve(byLook.size());
+  for (std::size_t i = 0; i < byLook.size(); ++i) {
+    const std::array<double, 4> at = NumbersOf(*members[byLook[i]]);
     if (points_.empty() || points_.back().at != at) {
-      points_.push_back({at, byPoint_.size(), 0});
+      points_.push_back({at, static_cast<std::uint32_t>(i), 0});
     }
-    byPoint_.push_back(member);
     ++points_.back().count;
   }
+  byPoint_ = std::move(byLook);
+  // A tree of leaves of kLeafPoints points or fewer, halved each time.
+  nodes_.reserve(4 * points_.size() / kLeafPoints + 1);
   if (!points_.empty()) Build(0, points_.size());
 }
 
@@ -132,9 +143,16 @@ class NearestLookIndex::Search {
     nearest_.reserve(count);
   }
 
-  // The members kept, each with its squared distance; some farther than
-  // the last reach, which the caller leaves out.
-  const std::vector<std::pair<double, std::size_t>>& Near(std::size_t node) {
+  // A member kept, with its squared distance and its point.
+  struct Kept {
+    double squared;
+    std::uint32_t member;
+    std::uint32_t point;
+  };
+
+  // The members kept; some farther than the last reach, which the caller
+  // leaves out.
+  const std::vector<Kept>& Near(std::size_t node) {
     Visit(node);
     return kept_;
   }
@@ -145,8 +163,7 @@ class NearestLookIndex::Search {
   void Visit(std::size_t node) {
     const Node& part = index_.nodes_[node];
     if (part.halves[0] == kNoNode) {
-      for (std::size_t p = part.begin; p < part.end; ++p)
-        Take(index_.points_[p]);
+      for (std::size_t p = part.begin; p < part.end; ++p) Take(p);
       return;
     }
     double toHalf[2];
@@ -160,13 +177,14 @@ class NearestLookIndex::Search {
     }
   }
 
-  void Take(const Point& point) {
+  void Take(std::size_t p) {
+    const Point& point = index_.points_[p];
     const double distance = SquaredDistance(at_, point.at);
     if (distance > reach_) return;
     for (std::size_t m = 0; m < point.count; ++m) {
-      const std::size_t member = index_.byPoint_[point.first + m];
+      const std::uint32_t member = index_.byPoint_[point.first + m];
       if (member == excluded_) continue;
-      kept_.emplace_back(distance, member);
+      kept_.push_back({distance, member, static_cast<std::uint32_t>(p)});
       Narrow(distance);
     }
   }
@@ -191,7 +209,7 @@ class NearestLookIndex::Search {
   const std::size_t count_;
   std::vector<double> nearest_;
   double reach_ = std::numeric_limits<double>::infinity();
-  std::vector<std::pair<double, std::size_t>> kept_;
+  std::vector<Kept> kept_;
 };
 
 std::vector<std::size_t> NearestLookIndex::Nearest(const Look& own,
@@ -200,9 +218,12 @@ std::vector<std::size_t> NearestLookIndex::Nearest(const Look& own,
   if (points_.empty() || count == 0) return {};
   Search search(*this, own, excluded, count);
   std::vector<std::pair<double, std::size_t>> byDistance;
-  for (const auto& [squared, member] : search.Near(0)) {
-    if (squared > search.reach()) continue;
-    byDistance.emplace_back(LookDistance(own, *members_[member]), member);
+  for (const Search::Kept& kept : search.Near(0)) {
+    if (kept.squared > search.reach()) continue;
+    // The look as the member's own: the same four numbers.
+    const std::array<double, 4>& at = points_[kept.point].at;
+    byDistance.emplace_back(
+        LookDistance(own, Look{{at[0], at[1], at[2]}, at[3]}), kept.member);
   }
   const std::size_t n = std::min(count, byDistance.size());
   std::partial_sort(byDistance.begin(), byDistance.begin() + n,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -39,7 +40,7 @@ std::vector<std::size_t> NearestLooks(
 // whose box lies farther than the nearest found so far is passed over.
 class NearestLookIndex {
  public:
-  // members must outlive the index.
+  // Holds what it needs of the looks: members need not outlive it.
   explicit NearestLookIndex(std::span<const std::optional<Look>> members);
 
   // What NearestLooks(own, members, count) gives with the member at
@@ -52,8 +53,8 @@ class NearestLookIndex {
   // One look and the members that show it, from first, in order.
   struct Point {
     std::array<double, 4> at;
-    std::size_t first;
-    std::size_t count;
+    std::uint32_t first;
+    std::uint32_t count;
   };
   // A part of the points, [begin, end), in the box [low, high]; its two
   // halves, or none for a leaf.
@@ -68,10 +69,9 @@ class NearestLookIndex {
 
   std::size_t Build(std::size_t begin, std::size_t end);
 
-  std::span<const std::optional<Look>> members_;
   std::vector<Point> points_;
   // The members of each point, point by point.
-  std::vector<std::size_t> byPoint_;
+  std::vector<std::uint32_t> byPoint_;
   std::vector<Node> nodes_;
 };
 

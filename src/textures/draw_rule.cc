@@ -285,12 +285,13 @@ void DrawRule::ChooseLookAlikes(std::span<const Named> named,
   // member, in the order of the group, with their looks; and where each
   // name stands among its class's.
   struct ClassNames {
-    std::vector<std::size_t> names;
+    std::vector<std::uint32_t> names;
     std::vector<std::optional<Look>> looks;
     std::optional<NearestLookIndex> index;
   };
   std::unordered_map<std::uint32_t, ClassNames> byClass;
-  std::vector<std::size_t> placeInClass(count, static_cast<std::size_t>(-1));
+  std::vector<std::uint32_t> placeInClass(count,
+                                          static_cast<std::uint32_t>(count));
   // The places of each name's members in order, from the place of its
   // first, each giving the next; count after the last.
   std::vector<std::uint32_t> nextOfName(count,
@@ -308,12 +309,16 @@ void DrawRule::ChooseLookAlikes(std::span<const Named> named,
     const std::uint32_t given = choices.given_[place];
     if (given == 0 || nameOf[place] != place) continue;
     ClassNames& names = byClass[given];
-    placeInClass[place] = names.names.size();
-    names.names.push_back(place);
+    placeInClass[place] = static_cast<std::uint32_t>(names.names.size());
+    names.names.push_back(static_cast<std::uint32_t>(place));
     names.looks.push_back(named[place].defined ? named[place].defined->look
                                                : std::nullopt);
   }
-  for (auto& [given, names] : byClass) names.index.emplace(names.looks);
+  // The index holds the looks it needs; a megawad's would be held twice.
+  for (auto& [given, names] : byClass) {
+    names.index.emplace(names.looks);
+    std::vector<std::optional<Look>>().swap(names.looks);
+  }
   std::vector<std::size_t> alike;
   for (std::size_t place = 0; place < count; ++place) {
     alike.clear();
