@@ -2,7 +2,6 @@
 #include "io_floor.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "scale_wad.h"
+#include "support/scratch_directory.h"
 #include "support/wad_builder.h"
 
 namespace kv::bench {
@@ -20,19 +20,13 @@ namespace {
 using kv::testing::Sidedef;
 using kv::testing::WadBuilder;
 
+// A WAD of the given bytes in a scratch directory of its own, gone with it.
 class TemporaryWad {
  public:
-  explicit TemporaryWad(const std::string& bytes) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "io_floor_test_XXXXXX")
-            .string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw std::runtime_error("mkstemp");
-    close(fd);
-    path_ = pattern;
+  explicit TemporaryWad(const std::string& bytes)
+      : path_((directory_ / "io_floor.wad").string()) {
     std::ofstream(path_, std::ios::binary) << bytes;
   }
-  ~TemporaryWad() { std::filesystem::remove(path_); }
 
   const std::string& path() const { return path_; }
   std::string Bytes() const {
@@ -41,6 +35,7 @@ class TemporaryWad {
   }
 
  private:
+  kv::testing::ScratchDirectory directory_{"io_floor_test"};
   std::string path_;
 };
 

@@ -152,7 +152,7 @@ TEST_F(IwadTexturesTest, FaultsOfTheGamesFileNameTheIwad) {
       {"a missing file", std::nullopt, "IWAD NOT FOUND GAMES/DOOM2.WAD",
        "IWAD NOT FOUND games/Doom2.wad"},
       {"no WAD", "PK\3\4 not a WAD at all", "IWAD IS NOT A WAD FILE",
-       "IWAD IS NOT A WAD FILE"},
+       "IWAD IS NOT A WAD FILE: games/Doom2.wad"},
       {"no TEXTURE1",
        WadBuilder().AddTextureLump("TEXTURE2", {"STARTAN3"}).Build(),
        "NO TEXTURE1 IN IWAD", "NO TEXTURE1 IN IWAD"},

@@ -7,9 +7,9 @@
 #include "platform/posix_file_system.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_clock.h"
-#include "tty/terminal_choice.h"
 #include "run/run_command.h"
 #include "run/standard_error.h"
+#include "tty/terminal_choice.h"
 
 int main(int argc, char* argv[]) {
   // Before anything else is opened, so that nothing takes their numbers.

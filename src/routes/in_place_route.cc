@@ -2,9 +2,27 @@
 #include "routes/in_place_route.h"
 
 #include <cstring>
+#include <exception>
 #include <span>
+#include <utility>
 
 namespace kv {
+namespace {
+
+// The cut's message, with the system's reason for it that the cut carries
+// nested, for standard error.
+[[noreturn]] void ThrowPartlyTaken(const WadWriteFault& cut,
+                                   std::size_t fieldsTaken) {
+  PartlyTakenFault fault(cut, fieldsTaken);
+  try {
+    std::rethrow_if_nested(cut);
+  } catch (...) {
+    std::throw_with_nested(std::move(fault));
+  }
+  throw fault;
+}
+
+}  // namespace
 
 SummaryWords InPlaceRoute::Words() {
   return {"", " rewritten", "changed", "", true, "the levels were rewritten"};
@@ -65,8 +83,8 @@ void InPlaceRoute::WriteFields(const WalkedStretch& stretch, std::size_t first,
     wad_.WriteAt(stretch.offset + begin,
                  stretch.walked.subspan(begin, stop - begin));
   } catch (const WadWriteFault& fault) {
-    throw PartlyTakenFault(
-        fault, PutBackCutField(stretch, begin + fault.bytesWritten()));
+    ThrowPartlyTaken(fault,
+                     PutBackCutField(stretch, begin + fault.bytesWritten()));
   }
 }
 

@@ -32,7 +32,7 @@ class InPlaceRoute final : public LevelRoute {
   // A write cut short puts the old name back into the field the cut fell
   // in, so that every field holds a whole name, and throws
   // PartlyTakenFault("WRITE ERROR ON WAD FILE") saying how many fields
-  // stand written.
+  // stand written, with the system's reason nested in it.
   void TakeWalked(const WalkedStretch& stretch) override;
   void FinishMap(const LevelLump&) override {}
   void Finish() override {}

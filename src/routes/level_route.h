@@ -23,9 +23,9 @@ class LevelRoute {
   // The level is next, before its SIDEDEFS lump is read.
   virtual void BeginMap(const LevelLump& level) = 0;
 
-  // A stretch of the level's lump that the walk has left as it stays, the
-  // one after the stretch taken last. A route that takes it only in part
-  // throws PartlyTakenFault.
+  // A stretch of the level's lump that the walk is done with, whose bytes
+  // will not change again: the one after the stretch taken last. A route
+  // that takes it only in part throws PartlyTakenFault.
   virtual void TakeWalked(const WalkedStretch& stretch) = 0;
 
   // Every byte of the level's lump has been taken.

@@ -474,7 +474,8 @@ TEST_F(ChangesRunTest, SummaryOnlyOnceTheFirstLevelHasBegun) {
   const RunResult stopped = Run("-LS11 -LE12", With(std::nullopt, false));
   EXPECT_EQ(stopped.status, 1);
   EXPECT_EQ(stopped.errors,
-            "kvellan6: WRITE ERROR ON WAD FILE\n"
+            "kvellan6: WRITE ERROR ON WAD FILE: cannot write GAME.WAD: "
+            "injected fault\n"
             "kvellan6: stopped after 1 of 2 levels; seed 12:00:00.50 (--seed "
             "12:00:00.50 repeats this run)\n");
   EXPECT_EQ(files.Contents(kReport), kEarlierReport);

@@ -492,7 +492,7 @@ TEST_F(RunCommandTest, ListSaysWhyAFileCannotBeListed) {
   files.files.Add("EMPTY.WAD", testing::WadBuilder("PWAD").Build());
   const std::pair<Words, std::string> cases[] = {
       {{"--list", "nosuch.wad"}, "kvellan6: FILE NOT FOUND nosuch.wad\n"},
-      {{"--list", "notes.txt"}, "kvellan6: NOT A WAD FILE\n"},
+      {{"--list", "notes.txt"}, "kvellan6: NOT A WAD FILE: notes.txt\n"},
   };
   for (const auto& [arguments, message] : cases) {
     errors.str("");

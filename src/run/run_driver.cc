@@ -235,7 +235,7 @@ class RunDriver {
   }
 
   // Shows what went wrong and ends through the exit sequence; nothing is
-  // retried or undone. A fault after this point ends the program at once.
+  // retried or undone. A fault on the way is told on standard error after.
   // Mended (exit-status): a fault ends with status 1 and its message on
   // standard error too; the original ended with 0 and left the error line
   // blank for most faults.

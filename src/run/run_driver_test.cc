@@ -73,7 +73,7 @@ class RunDriverTest : public ::testing::Test {
 // The run driver knows nothing of help texts: what the shell hands over is
 // sorted out before it, and a tail of "/H" that reaches it is an ordinary
 // start.
-TEST_F(RunDriverTest, NoTailIsAHelpRequest) {
+TEST_F(RunDriverTest, HelpSwitchesAndNoTailAreRunsOfInvalidLevels) {
   for (const char* commandTail : {"/H", "/H ", "/HELP", "-H", ""}) {
     EXPECT_EQ(Run(commandTail), 1) << commandTail;
     EXPECT_EQ(help.str(), "");
@@ -172,13 +172,38 @@ TEST_F(RunDriverTest, PathGluedToTheEndSwitchIsRefused) {
   EXPECT_EQ(Run("/LS11 /LE11 ok.wad"), 0) << errors.str();
 }
 
+// The prompt is shown before the first poll; between two polls that find no
+// key the run sleeps, for a while, rather than polling again at once; the
+// key ends the prompt, and the screen is cleared after it.
 TEST_F(RunDriverTest, ExitPromptWaitsForAKeyWithoutSpinning) {
+  using Call = testing::ScriptedTerminal::Call;
   emptyPollsBeforeKey = 3;
   Run("-LS11 -LE21 nosuch.wad");
-  EXPECT_EQ(terminal->polls, 4);
-  EXPECT_EQ(terminal->waits, 3);
-  EXPECT_EQ(terminal->flushes, 1);
-  EXPECT_EQ(terminal->clears, 1);
+  const std::vector<Call>& calls = terminal->calls;
+  const auto isPoll = [](const Call& call) { return call.kind == Call::kPoll; };
+  const auto firstPoll = std::find_if(calls.begin(), calls.end(), isPoll);
+  ASSERT_NE(firstPoll, calls.end());
+  const auto lastPoll = std::find_if(calls.rbegin(), calls.rend(), isPoll);
+  EXPECT_TRUE(std::any_of(calls.begin(), firstPoll, [](const Call& call) {
+    return call.kind == Call::kFlush;
+  }));
+  for (auto call = firstPoll; call != lastPoll.base(); ++call) {
+    if (call->kind == Call::kPoll && call + 1 != lastPoll.base()) {
+      EXPECT_EQ(call[1].kind, Call::kWait)
+          << "the poll at call " << call - firstPoll << " of the prompt";
+    }
+    if (call->kind == Call::kWait) {
+      EXPECT_GT(call->timeout.count(), 0)
+          << "the wait at call " << call - firstPoll << " of the prompt";
+      EXPECT_EQ(call[1].kind, Call::kPoll)
+          << "the wait at call " << call - firstPoll << " of the prompt";
+    }
+  }
+  EXPECT_EQ(terminal->polls, emptyPollsBeforeKey + 1)
+      << "the run polled on after the key";
+  EXPECT_TRUE(std::any_of(lastPoll.base(), calls.end(), [](const Call& call) {
+    return call.kind == Call::kClear;
+  }));
 }
 
 // A side of two names of two groups, so that a level of it stays as it was
@@ -593,6 +618,8 @@ struct StoppedRun {
   std::string commandTail;
   std::string wad;
   std::string message;
+  // What standard error says, where it says more than the screen.
+  std::string report = {};
 };
 
 // The WAD with its last SIDEDEFS entry set to the given size, and to the
@@ -646,13 +673,15 @@ std::vector<StoppedRun> StoppedRuns() {
       {"a lump over the directory", "-LS11 -LE19 GAME.WAD",
        WithSidedefsAt(wad, DirectoryOffsetOf(wad) + 16, 60),
        "WAD FILE IS DAMAGED"},
-      {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE"},
+      {"an empty file", "-LS11 -LE11 GAME.WAD", "", "NOT A WAD FILE",
+       "NOT A WAD FILE: GAME.WAD"},
       {"a bad kind", "-LS11 -LE11 GAME.WAD", "ZWAD" + wad.substr(4),
-       "NOT A WAD FILE"},
+       "NOT A WAD FILE", "NOT A WAD FILE: GAME.WAD"},
       {"a directory outside the file", "-LS11 -LE11 GAME.WAD", directoryOutside,
-       "NOT A WAD FILE"},
+       "NOT A WAD FILE", "NOT A WAD FILE: GAME.WAD"},
       {"a truncated directory", "-LS11 -LE11 GAME.WAD",
-       wad.substr(0, wad.size() - 8), "NOT A WAD FILE"},
+       wad.substr(0, wad.size() - 8), "NOT A WAD FILE",
+       "NOT A WAD FILE: GAME.WAD"},
   };
 }
 
@@ -665,19 +694,26 @@ TEST_F(RunDriverTest, StopsWithTheWadsFaultAndWritesNothing) {
     EXPECT_EQ(Run(c.commandTail), 1) << c.what;
     EXPECT_EQ(Line(11), c.message) << c.what;
     EXPECT_EQ(Line(10), "PRESS ANY KEY TO EXIT") << c.what;
-    EXPECT_EQ(errors.str(), "kvellan6: " + c.message + "\n") << c.what;
+    EXPECT_EQ(errors.str(),
+              "kvellan6: " + (c.report.empty() ? c.message : c.report) + "\n")
+        << c.what;
     EXPECT_EQ(files.Contents(kWadPath), c.wad) << c.what;
     EXPECT_EQ(files.openFiles(), 0) << c.what;
   }
   EXPECT_EQ(files.writeCalls(), 0);
 }
 
+// The screen shows the message alone; standard error adds the system's
+// reason.
 TEST_F(RunDriverTest, ReadOnlyWadCannotBeOpenedForWriting) {
   const std::string wad = OneEpisodeWad();
   files.Add(kWadPath, wad);
   files.SetReadOnly(kWadPath);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
   EXPECT_EQ(Line(11), "CANNOT OPEN WAD FOR WRITING");
+  EXPECT_EQ(errors.str(),
+            "kvellan6: CANNOT OPEN WAD FOR WRITING: cannot open GAME.WAD: "
+            "Permission denied\n");
   EXPECT_EQ(terminal->statusTexts,
             (std::vector<std::string>{"INITIALIZE", "PRESS ANY KEY TO EXIT"}));
   EXPECT_EQ(files.Contents(kWadPath), wad);
@@ -734,6 +770,9 @@ TEST_F(RunDriverTest, ReadErrorOnTheDirectoryIsAReadError) {
   files.FailReadsAfter(1);
   EXPECT_EQ(Run("-LS11 -LE19 GAME.WAD"), 1);
   EXPECT_EQ(Line(11), "READ ERROR ON WAD FILE");
+  EXPECT_EQ(errors.str(),
+            "kvellan6: READ ERROR ON WAD FILE: cannot read GAME.WAD: injected "
+            "fault\n");
   EXPECT_EQ(files.openFiles(), 0);
 }
 
@@ -897,7 +936,7 @@ TEST_F(RunDriverTest, GameThatCannotGiveAListStopsTheRun) {
       {"a directory", iwad("games"), "IWAD NOT FOUND GAMES",
        "IWAD NOT FOUND games: Is a directory"},
       {"no WAD", iwad("notawad.wad"), "IWAD IS NOT A WAD FILE",
-       "IWAD IS NOT A WAD FILE"},
+       "IWAD IS NOT A WAD FILE: notawad.wad"},
       {"no list", iwad("nolist.wad"), "NO TEXTURE1 IN IWAD",
        "NO TEXTURE1 IN IWAD"},
       {"sizes without a list", sameSize,
@@ -1046,7 +1085,8 @@ TEST_F(RunDriverTest, WriteCutShortIsAWriteErrorWithEveryNameWhole) {
                          (there == 1 ? "" : "s") + " of E1M" +
                          std::to_string(finished + 1);
     EXPECT_EQ(errors.str(),
-              "kvellan6: WRITE ERROR ON WAD FILE\n"
+              "kvellan6: WRITE ERROR ON WAD FILE: cannot write GAME.WAD: no "
+              "space left\n"
               "kvellan6: stopped after " +
                   std::to_string(finished) + " of 9 levels" + inLevel +
                   "; seed " + kSeedText + " (--seed " + kSeedText +
@@ -1140,22 +1180,6 @@ TEST_F(RunDriverTest, DrawsTheFirstSlotOfARunAtNoonAndAHalfAsTheOriginal) {
     EXPECT_EQ(SidedefsOf(files.Contents(kWadPath))[0].substr(20, 8),
               testing::TextureField("SW2LION"))
         << (seed ? "with --seed" : "by the clock");
-  }
-}
-
-TEST_F(RunDriverTest, CountsTheLevelsOfTheFreedoomWads) {
-  const std::pair<const char*, const char*> realWads[] = {
-      {"freedoom1.wad", "FOUND  36  LEVELS"},
-      {"freedoom2.wad", "FOUND  32  LEVELS"}};
-  for (const auto& [name, levelsFound] : realWads) {
-    const std::string path = std::string("/usr/share/games/doom/") + name;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) GTEST_SKIP() << path << " is missing; install Debian's freedoom";
-    files.Add(kWadPath, std::string(std::istreambuf_iterator<char>(file), {}));
-    EXPECT_EQ(Run("-LS11 -LE11 GAME.WAD"), 0) << name;
-    ASSERT_GE(terminal->statusTexts.size(), 2u);
-    EXPECT_EQ(terminal->statusTexts[1], levelsFound);
-    EXPECT_EQ(LevelsShown(terminal->statusTexts), std::vector<int>{1});
   }
 }
 

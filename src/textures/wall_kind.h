@@ -44,8 +44,11 @@ WallCue CueOfName(std::string_view name);
 // The kind of a name of the built-in table read from the name alone, as a
 // run that draws only the table's names reads it: MIDGRATE and MIDVINE2,
 // the table's only textures with holes in DOOM and in the Freedoom games,
-// show through, and the cue is the name's. The table's fire and blood are
-// solid walls here, so that they keep the original's groups.
+// show through, and the cue is the name's.
+// Kept from the original (table-fire): the table's fire and blood
+// (FIREWALL, FIRELAVA, BLODRIP1 and the like) are solid walls here, so that
+// they keep the original's groups, and a plain wall may start or stop
+// burning; --every-texture, which reads the game's animations, keeps them.
 WallKind KindOfName(std::string_view name);
 
 }  // namespace kv

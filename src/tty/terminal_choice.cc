@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "tty/window_size.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
+#include "tty/window_size.h"
 
 namespace kv {
 

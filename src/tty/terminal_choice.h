@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "tty/vt_terminal.h"
 #include "textscreen/terminal.h"
 #include "textscreen/vt_renderer.h"
+#include "tty/vt_terminal.h"
 
 namespace kv {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tty/window_size.h"
 #include "textscreen/plain_terminal.h"
+#include "tty/window_size.h"
 
 namespace kv {
 namespace {

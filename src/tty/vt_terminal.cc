@@ -9,56 +9,137 @@
 #include <climits>
 #include <utility>
 
-#include "tty/descriptor_output.h"
 #include "textscreen/plain_terminal.h"
+#include "tty/descriptor_output.h"
 
 namespace kv {
+
+class VtTerminal::Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual void ConsoleChanged(const TextConsole& console) = 0;
+  virtual void Flush(const TextConsole& console) = 0;
+  virtual void Clear() = 0;
+  // Mends what a stop or a resize did to the window. Gives the window's
+  // size when it has become too small for this screen, which has then left
+  // the window blank.
+  virtual std::optional<WindowSize> CatchUp(const TerminalEvents& events,
+                                            const TextConsole& console) = 0;
+};
+
+// The console drawn at the window's top-left, updated cell by cell.
+class VtTerminal::DrawnScreen : public Screen {
+ public:
+  DrawnScreen(int outputFd, ColourDepth depth,
+              std::chrono::steady_clock::duration holdBack, int rows)
+      : outputFd_(outputFd),
+        holdBack_(holdBack),
+        rows_(rows),
+        renderer_(depth) {
+    // Whatever the terminal held beyond the 80x25 area would otherwise stay
+    // around the drawing.
+    WriteAll(outputFd_, renderer_.Clear());
+  }
+
+  ~DrawnScreen() override {
+    if (!renderer_.showsDrawing()) return;
+    // A destructor cannot report a failure; the session restores the modes
+    // whatever happens here.
+    [[maybe_unused]] const ssize_t written =
+        write(outputFd_, VtRenderer::kBelowScreen.data(),
+              VtRenderer::kBelowScreen.size());
+  }
+
+  void ConsoleChanged(const TextConsole& console) override {
+    if (lastSend_ &&
+        std::chrono::steady_clock::now() - *lastSend_ < holdBack_) {
+      return;
+    }
+    Send(console);
+  }
+
+  void Flush(const TextConsole& console) override { Send(console); }
+
+  void Clear() override { WriteAll(outputFd_, renderer_.Clear()); }
+
+  std::optional<WindowSize> CatchUp(const TerminalEvents& events,
+                                    const TextConsole& console) override {
+    if (!events.continued && !events.resized) return std::nullopt;
+    Clear();
+    if (events.resized) {
+      const WindowSize size = WindowSizeOf(outputFd_);
+      rows_ = RowsShownIn(size);
+      // The drawing cannot be mended in a window too small for it: it stays
+      // cleared, for the text that follows.
+      if (rows_ == 0) return size;
+    }
+    Send(console);
+    return std::nullopt;
+  }
+
+ private:
+  void Send(const TextConsole& console) {
+    const std::string update = renderer_.Update(console, rows_);
+    if (update.empty()) return;
+    WriteAll(outputFd_, update);
+    lastSend_ = std::chrono::steady_clock::now();
+  }
+
+  int outputFd_;
+  std::chrono::steady_clock::duration holdBack_;
+  // The console's rows the window shows, from the top.
+  int rows_;
+  VtRenderer renderer_;
+  std::optional<std::chrono::steady_clock::time_point> lastSend_;
+};
+
+// The console as the plain backend prints it, below what the shell printed
+// last, in a window too small for the drawing. It fits any window, and is
+// never cleared: the text stays, as the plain backend's does.
+class VtTerminal::TextScreen : public Screen {
+ public:
+  explicit TextScreen(int outputFd) : outputFd_(outputFd) {}
+
+  void ConsoleChanged(const TextConsole&) override {}
+  void Flush(const TextConsole& console) override {
+    WriteAll(outputFd_, PlainScreen(console));
+  }
+  void Clear() override {}
+  std::optional<WindowSize> CatchUp(const TerminalEvents&,
+                                    const TextConsole&) override {
+    return std::nullopt;
+  }
+
+ private:
+  int outputFd_;
+};
 
 VtTerminal::VtTerminal(int outputFd, int inputFd, ColourDepth depth,
                        std::chrono::steady_clock::duration holdBack, int rows,
                        NoteSink sayTooSmall)
     : outputFd_(outputFd),
       inputFd_(inputFd),
-      holdBack_(holdBack),
-      rows_(rows),
       sayTooSmall_(std::move(sayTooSmall)),
       session_(outputFd, inputFd,
-               rows == 0 ? TtyModes::kKeyboard : TtyModes::kScreenAndKeyboard),
-      renderer_(depth),
-      plain_(rows == 0) {
-  // The text goes below what the shell printed last.
-  if (plain_) return;
-  // Whatever the terminal held beyond the 80x25 area would otherwise stay
-  // around the drawing.
-  WriteAll(outputFd_, renderer_.Clear());
+               rows == 0 ? TtyModes::kKeyboard : TtyModes::kScreenAndKeyboard) {
+  if (rows == 0) {
+    screen_ = std::make_unique<TextScreen>(outputFd);
+  } else {
+    screen_ = std::make_unique<DrawnScreen>(outputFd, depth, holdBack, rows);
+  }
 }
 
-VtTerminal::~VtTerminal() {
-  if (!renderer_.showsDrawing()) return;
-  // A destructor cannot report a failure; the session restores the modes
-  // whatever happens here.
-  [[maybe_unused]] const ssize_t written =
-      write(outputFd_, VtRenderer::kBelowScreen.data(),
-            VtRenderer::kBelowScreen.size());
-}
+VtTerminal::~VtTerminal() = default;
 
 void VtTerminal::ConsoleChanged(const TextConsole& console) {
   CatchUp(console);
-  if (plain_) return;
-  if (lastSend_ && std::chrono::steady_clock::now() - *lastSend_ < holdBack_) {
-    return;
-  }
-  Send(console);
+  screen_->ConsoleChanged(console);
 }
 
 void VtTerminal::Flush(const TextConsole& console) {
   flushed_ = &console;
   CatchUp(console);
-  if (plain_) {
-    WriteAll(outputFd_, PlainScreen(console));
-    return;
-  }
-  Send(console);
+  screen_->Flush(console);
 }
 
 std::optional<std::string> VtTerminal::PollKey() {
@@ -85,50 +166,28 @@ void VtTerminal::AwaitInput(std::chrono::milliseconds timeout) {
   // failing input is reported there as the end of the input.
   poll(waitFor, 2, static_cast<int>(milliseconds));
   if (flushed_ == nullptr) return;
-  const bool wasPlain = plain_;
-  CatchUp(*flushed_);
-  // Given up while the user waits at the prompt: the prompt, as text.
-  if (plain_ && !wasPlain) WriteAll(outputFd_, PlainScreen(*flushed_));
+  // Turned to text while the user waits at the prompt: the prompt, as text.
+  if (CatchUp(*flushed_)) screen_->Flush(*flushed_);
 }
 
-void VtTerminal::ClearScreen() {
-  if (plain_) return;  // as the plain backend: the text stays
-  WriteAll(outputFd_, renderer_.Clear());
-}
+void VtTerminal::ClearScreen() { screen_->Clear(); }
 
-void VtTerminal::CatchUp(const TextConsole& console) {
+bool VtTerminal::CatchUp(const TextConsole& console) {
   // Taken for text too: going on after a stop, the session sets the
   // keyboard up again here.
   const TerminalEvents events = session_.TakeEvents();
-  if (plain_) return;
-  if (!events.continued && !events.resized) return;
-  if (events.resized) {
-    const WindowSize size = WindowSizeOf(outputFd_);
-    rows_ = RowsShownIn(size);
-    if (rows_ == 0) {
-      FallBackToPlain(size);
-      return;
-    }
-  }
-  WriteAll(outputFd_, renderer_.Clear());
-  Send(console);
+  const std::optional<WindowSize> tooSmall = screen_->CatchUp(events, console);
+  if (!tooSmall) return false;
+  FallBackToText(*tooSmall);
+  return true;
 }
 
-// The drawing cannot be mended in a window too small for it; it goes, and
-// the screen's modes with it, for the text that follows. The keyboard stays
-// the session's until the key.
-void VtTerminal::FallBackToPlain(WindowSize size) {
-  WriteAll(outputFd_, renderer_.Clear());
+// The screen's modes go with the drawing, for the text that follows; the
+// keyboard stays the session's until the key.
+void VtTerminal::FallBackToText(WindowSize size) {
+  screen_ = std::make_unique<TextScreen>(outputFd_);
   session_.LeaveScreen();
-  plain_ = true;
   sayTooSmall_(TooSmallNote(size));
-}
-
-void VtTerminal::Send(const TextConsole& console) {
-  const std::string update = renderer_.Update(console, rows_);
-  if (update.empty()) return;
-  WriteAll(outputFd_, update);
-  lastSend_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace kv

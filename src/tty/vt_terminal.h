@@ -4,30 +4,31 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "tty/tty_session.h"
-#include "tty/window_size.h"
 #include "textscreen/terminal.h"
 #include "textscreen/text_console.h"
 #include "textscreen/vt_renderer.h"
+#include "tty/tty_session.h"
+#include "tty/window_size.h"
 
 namespace kv {
 
 // Takes a line for the user that is not part of the screen.
 using NoteSink = std::function<void(const std::string&)>;
 
-// The interactive backend: draws the console at the top-left of a VT/ANSI
-// terminal and reads keys from its keyboard, all 25 rows of it or, in a
-// window of 24 rows, all but the last. While it lives the terminal is in
-// the session's modes (tty_session.h). After a stop (Ctrl-Z, then fg) or a
-// change of the window's size the terminal may show anything, so the whole
-// console is drawn anew. A window too small for it, from the start or
-// after a resize, gets the screen as text, as the plain backend prints it,
-// at the next Flush, or at once if the user is waiting at a key prompt, and
-// a note that says why; the keyboard stays the session's, so the text
-// waits for a key as the screen does.
+// The interactive backend: draws the console at the top-left of a VT or
+// ANSI terminal and reads keys from its keyboard. The window shows all 25
+// rows of the console, or all but the last in a window of 24 rows. While it
+// lives, the terminal is in the session's modes (tty_session.h). After a
+// stop (Ctrl-Z, then fg) or a resize the window may show anything, so the
+// whole console is drawn again. A window too small for the drawing, from
+// the start or after a resize, gets the screen as text instead, as the
+// plain backend prints it, and a note that says why. The text is printed
+// at the next Flush, or at once while a key prompt waits, and still waits
+// for a key.
 class VtTerminal : public Terminal {
  public:
   // Long enough that a walk updating the progress display at every step
@@ -62,24 +63,26 @@ class VtTerminal : public Terminal {
   void ClearScreen() override;
 
  private:
-  void Send(const TextConsole& console);
-  // Handles what the session's signals reported.
-  void CatchUp(const TextConsole& console);
-  void FallBackToPlain(WindowSize size);
+  // How the window shows the console: drawn, or as text.
+  class Screen;
+  class DrawnScreen;
+  class TextScreen;
+
+  // Takes what the session's signals reported, and mends the screen after
+  // it; true when the window has just become too small for the drawing and
+  // the screen has turned to text.
+  bool CatchUp(const TextConsole& console);
+  void FallBackToText(WindowSize size);
 
   int outputFd_;
   int inputFd_;
-  std::chrono::steady_clock::duration holdBack_;
-  // The console's rows the window shows, from the top.
-  int rows_;
   NoteSink sayTooSmall_;
   TtySession session_;
-  VtRenderer renderer_;
-  std::optional<std::chrono::steady_clock::time_point> lastSend_;
+  // After the session, so that it goes first: the drawing leaves the cursor
+  // below it while the terminal is still in the session's modes.
+  std::unique_ptr<Screen> screen_;
   // The console last flushed, which a key prompt shows.
   const TextConsole* flushed_ = nullptr;
-  // Whether the window became too small and the terminal was given up.
-  bool plain_ = false;
 };
 
 }  // namespace kv

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "base/fault.h"
-#include "tty/window_size.h"
 #include "support/vt_emulator.h"
 #include "textscreen/plain_terminal.h"
 #include "textscreen/text_console.h"
+#include "tty/window_size.h"
 
 namespace kv {
 namespace {
@@ -52,9 +52,9 @@ class VtTerminalTest : public ::testing::Test {
       std::chrono::steady_clock::duration holdBack = 0s,
       NoteSink sayTooSmall = [](const std::string&) {},
       int rows = TextConsole::kRows) {
-    terminal_ = std::make_unique<VtTerminal>(
-        fileno(output_), keyboard_[0], ColourDepth::kAnsi16, holdBack, rows,
-        std::move(sayTooSmall));
+    terminal_ = std::make_unique<VtTerminal>(fileno(output_), keyboard_[0],
+                                             ColourDepth::kAnsi16, holdBack,
+                                             rows, std::move(sayTooSmall));
     return *terminal_;
   }
 
@@ -289,7 +289,8 @@ TEST_F(VtTerminalTest, AWindowTooSmallAtThePromptGetsThePlainScreen) {
 // A window too small from the start gets the text alone: no sequence of
 // the screen's, before or after, and a wait for a key.
 TEST_F(VtTerminalTest, AWindowTooSmallFromTheStartGetsTextThatWaitsForAKey) {
-  VtTerminal& terminal = Open(0s, [](const std::string&) {}, 0);
+  VtTerminal& terminal = Open(
+      0s, [](const std::string&) {}, 0);
   console.SetObserver(&terminal);
   console.MoveCursor(10, 23);
   console.Write("PRESS ANY KEY TO EXIT");

@@ -16,8 +16,11 @@ struct WadHeader {
   std::int64_t directoryOffset;
 };
 
+// The screen has no room for the path; standard error names the file, as
+// for a file not found.
 [[noreturn]] void NotAWad(const WadFile& wad) {
-  throw UserFault(std::string(wad.faultTexts().notAWad));
+  const std::string text(wad.faultTexts().notAWad);
+  throw UserFault(text, text + ": " + wad.path());
 }
 
 [[noreturn]] void Damaged(const WadFile& wad) {

@@ -2,6 +2,7 @@
 #include "wad/wad_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 namespace kv {
@@ -44,7 +45,7 @@ WadFile WadFile::Open(FileSystem& files, const std::string& path,
     } catch (const FileOpenFault& readFault) {
       throw notFound(readFault);
     }
-    throw UserFault("CANNOT OPEN WAD FOR WRITING");
+    std::throw_with_nested(UserFault("CANNOT OPEN WAD FOR WRITING"));
   }
   // Mended (file-lock): a run that writes the WAD holds it alone, and one
   // that reads it keeps writers off; two runs at once on one WAD spliced
@@ -58,13 +59,13 @@ WadFile WadFile::Open(FileSystem& files, const std::string& path,
     report.append(": another program holds a lock on ").append(path);
     throw UserFault(std::string(texts.inUse), report);
   } catch (const FileReadFault&) {
-    throw UserFault(std::string(texts.readError));
+    std::throw_with_nested(UserFault(std::string(texts.readError)));
   }
   std::uint64_t size;
   try {
     size = file->Size();
   } catch (const Fault&) {
-    throw UserFault(std::string(texts.readError));
+    std::throw_with_nested(UserFault(std::string(texts.readError)));
   }
   return WadFile(std::move(file), path, std::min(size, kMaxOffset), texts);
 }
@@ -77,7 +78,7 @@ void WadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     try {
       got = file_->ReadAt(offset, out.first(wanted));
     } catch (const FileReadFault&) {
-      throw UserFault(std::string(texts_->readError));
+      std::throw_with_nested(UserFault(std::string(texts_->readError)));
     }
   }
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), 0);
@@ -94,7 +95,7 @@ void WadFile::WriteAt(std::uint64_t offset,
   try {
     file_->WriteAt(offset, data);
   } catch (const FileWriteFault& fault) {
-    throw WadWriteFault(fault.bytesWritten());
+    std::throw_with_nested(WadWriteFault(fault.bytesWritten()));
   }
 }
 
@@ -105,7 +106,7 @@ bool WadFile::IsStored(std::uint64_t offset, std::uint64_t size) {
   try {
     storedEnd_ = file_->DataEndFrom(offset);
   } catch (const FileReadFault&) {
-    throw UserFault(std::string(texts_->readError));
+    std::throw_with_nested(UserFault(std::string(texts_->readError)));
   }
   storedFrom_ = offset;
   return storedEnd_ >= offset && size <= storedEnd_ - offset;
@@ -117,7 +118,7 @@ void WadFile::Close() {
   try {
     file->Close();
   } catch (const FileWriteFault&) {
-    throw WadWriteFault(0);
+    std::throw_with_nested(WadWriteFault(0));
   }
 }
 

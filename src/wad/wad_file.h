@@ -44,9 +44,10 @@ class WadWriteFault : public UserFault {
 };
 
 // The WAD being worked on, opened once for the whole run, read and written
-// at exact 0-based offsets. Every failure is a UserFault that names itself:
-// its texts' readError ("READ ERROR ON WAD FILE"), "WRITE ERROR ON WAD
-// FILE".
+// at exact 0-based offsets. Every failure is a UserFault that names itself,
+// its texts' readError ("READ ERROR ON WAD FILE") or "WRITE ERROR ON WAD
+// FILE", with the system's fault nested in it: the screen shows the name,
+// and standard error adds why ("cannot read x.wad: Input/output error").
 // Mended (exact-sizes): offsets and sizes are 64-bit integers, exact at any
 // size, where the original's were exact only up to 16 MiB; and the WAD is
 // read a window at a time (its directory, kept in 16 bytes an entry, its
@@ -61,8 +62,9 @@ class WadFile {
   // texts.notFound and shownPath (the screen's copy of the path; standard
   // error gets path itself, and the reason a file that is there will not
   // open); one that can be read but not written is "CANNOT OPEN WAD FOR
-  // WRITING"; one locked by another program in a way that excludes the
-  // lock is texts.inUse ("WAD FILE IS IN USE"), refused at once.
+  // WRITING", with the system's fault nested in it; one locked by another
+  // program in a way that excludes the lock is texts.inUse ("WAD FILE IS IN
+  // USE"), refused at once.
   static WadFile Open(FileSystem& files, const std::string& path,
                       FileAccess access, const std::string& shownPath,
                       const WadFaultTexts& texts = kWadFaultTexts);

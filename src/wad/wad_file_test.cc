@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 
 #include "support/memory_file_system.h"
@@ -16,15 +17,33 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// The user's message of the fault that opening throws, and its report.
-std::pair<std::string, std::string> OpenFault(MemoryFileSystem& files,
-                                              FileAccess access) {
+// What the system's fault nested in fault says, which standard error adds;
+// empty when there is none.
+std::string CauseOf(const std::exception& fault) {
+  try {
+    std::rethrow_if_nested(fault);
+  } catch (const std::exception& cause) {
+    return cause.what();
+  }
+  return "";
+}
+
+struct OpenFaultText {
+  std::string message;
+  std::string report;
+  std::string cause;
+  bool operator==(const OpenFaultText&) const = default;
+};
+
+// The user's message of the fault that opening throws, its report and its
+// cause.
+OpenFaultText OpenFault(MemoryFileSystem& files, FileAccess access) {
   try {
     WadFile::Open(files, kPath, access, "DIR/GAME.WAD");
   } catch (const UserFault& fault) {
-    return {fault.what(), fault.report()};
+    return {fault.what(), fault.report(), CauseOf(fault)};
   }
-  return {"opened", ""};
+  return {"opened", "", ""};
 }
 
 TEST(WadFileTest, OpenFaultsNameWhatTheUserCanDo) {
@@ -32,30 +51,35 @@ TEST(WadFileTest, OpenFaultsNameWhatTheUserCanDo) {
     const char* what;
     void (*prepare)(MemoryFileSystem&);
     FileAccess access;
-    std::string message;
-    std::string report;
+    OpenFaultText fault;
   };
   const Case cases[] = {
-      {"a missing file", [](MemoryFileSystem&) {}, FileAccess::kReadWrite,
-       "FILE NOT FOUND DIR/GAME.WAD", "FILE NOT FOUND dir/Game.wad"},
-      {"a directory", [](MemoryFileSystem& f) { f.AddDirectory(kPath); },
-       FileAccess::kReadWrite, "FILE NOT FOUND DIR/GAME.WAD",
-       "FILE NOT FOUND dir/Game.wad: Is a directory"},
-      {"a missing file, read-only", [](MemoryFileSystem&) {}, FileAccess::kRead,
-       "FILE NOT FOUND DIR/GAME.WAD", "FILE NOT FOUND dir/Game.wad"},
+      {"a missing file",
+       [](MemoryFileSystem&) {},
+       FileAccess::kReadWrite,
+       {"FILE NOT FOUND DIR/GAME.WAD", "FILE NOT FOUND dir/Game.wad", ""}},
+      {"a directory",
+       [](MemoryFileSystem& f) { f.AddDirectory(kPath); },
+       FileAccess::kReadWrite,
+       {"FILE NOT FOUND DIR/GAME.WAD",
+        "FILE NOT FOUND dir/Game.wad: Is a directory", ""}},
+      {"a missing file, read-only",
+       [](MemoryFileSystem&) {},
+       FileAccess::kRead,
+       {"FILE NOT FOUND DIR/GAME.WAD", "FILE NOT FOUND dir/Game.wad", ""}},
       {"a file without write access",
        [](MemoryFileSystem& f) {
          f.Add(kPath, "IWAD");
          f.SetReadOnly(kPath);
        },
-       FileAccess::kReadWrite, "CANNOT OPEN WAD FOR WRITING",
-       "CANNOT OPEN WAD FOR WRITING"},
+       FileAccess::kReadWrite,
+       {"CANNOT OPEN WAD FOR WRITING", "CANNOT OPEN WAD FOR WRITING",
+        "cannot open dir/Game.wad: Permission denied"}},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
     c.prepare(files);
-    EXPECT_EQ(OpenFault(files, c.access), std::make_pair(c.message, c.report))
-        << c.what;
+    EXPECT_EQ(OpenFault(files, c.access), c.fault) << c.what;
     EXPECT_EQ(files.openFiles(), 0) << c.what;
   }
 }
@@ -95,6 +119,7 @@ TEST(WadFileTest, ReadAndWriteErrorsSayWhatFailed) {
     ADD_FAILURE() << "the read should fault";
   } catch (const UserFault& fault) {
     EXPECT_STREQ(fault.what(), "READ ERROR ON WAD FILE");
+    EXPECT_EQ(CauseOf(fault), "cannot read dir/Game.wad: injected fault");
   }
   files.CutWritesAfterBytes(3);
   try {
@@ -102,6 +127,7 @@ TEST(WadFileTest, ReadAndWriteErrorsSayWhatFailed) {
     ADD_FAILURE() << "the write should fault";
   } catch (const WadWriteFault& fault) {
     EXPECT_STREQ(fault.what(), "WRITE ERROR ON WAD FILE");
+    EXPECT_EQ(CauseOf(fault), "cannot write dir/Game.wad: no space left");
     EXPECT_EQ(fault.bytesWritten(), 3u);
   }
   EXPECT_EQ(files.Contents(kPath), "ABC3456789");

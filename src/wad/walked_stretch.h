@@ -19,9 +19,9 @@ struct WrittenField {
   std::array<std::uint8_t, kTextureNameWidth> old;
 };
 
-// A stretch of a level's lump that the walk has left as it stays and moved
-// on from, as the run hands it to its route: where it lies in the file, its
-// bytes, and the fields the walk wrote into them. The walk hands the lump
+// A stretch of a level's lump that the walk is done with, its bytes final,
+// as the run hands it to its route: where it lies in the file, its bytes,
+// and the fields the walk wrote into them. The walk hands the lump
 // back in such stretches, in the order of the file, each beginning where
 // the one before ended. A view of the walk's memory, good until the walk
 // goes on.
@@ -29,9 +29,9 @@ struct WalkedStretch {
   // The 0-based offset in the file of its first byte, and its length.
   std::uint64_t offset = 0;
   std::uint64_t size = 0;
-  // Its bytes as the walk left them, from its first: all of them, but where
-  // the walk's last step went on past bytes that it never read, which stand
-  // in the file as they are.
+  // Its bytes as the walk left them, from its first. It may be shorter than
+  // size: where the walk's last step went on past bytes that it never read,
+  // it ends before them, and they stay in the file as they are.
   std::span<const std::uint8_t> walked;
   // The texture fields the walk wrote over, in the order of the file, each
   // inside walked.

@@ -64,11 +64,11 @@ class WindowWalk {
     SubstituteTextureIf(true, field);
   }
 
-  // Writes over the field only where looked holds; the tests are taken as
-  // bits, & not &&, so that none is a branch. A field is looked up only
-  // where looked holds, as the summary counts them.
-  void SubstituteTextureIf(bool looked, std::uint64_t field) {
-    lookedUp_ += looked;
+  // Where taken holds the walk takes the field: writes its substitute over
+  // it and counts it for the summary. The field is looked up either way,
+  // and the tests are joined as bits, & not &&, so that none is a branch.
+  void SubstituteTextureIf(bool taken, std::uint64_t field) {
+    lookedUp_ += taken;
     // Slots outside every group have no substitute: "SLADSKUL" stays.
     const auto [replaced, substitute] = lookup_.Find(writer_.FieldAt(field));
     // Mended (whole-records): the original also wrote fields that reach past
@@ -76,7 +76,7 @@ class WindowWalk {
     // lump's whole records are written: a trailing part-record is no side
     // definition to the game.
     writer_.WriteFieldIf(
-        looked & replaced & (field + kTextureNameWidth <= wholeRecordsEnd_),
+        taken & replaced & (field + kTextureNameWidth <= wholeRecordsEnd_),
         field, substitute);
   }
 

@@ -101,7 +101,8 @@ TEST_F(FileSizeLimitTest, InPlaceTheCutNameIsPutBackAndTheRunSaysSo) {
   const ToolResult run = Run({"-LS11 -LE19 game.wad"}, field + 3);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors,
-            "kvellan6: WRITE ERROR ON WAD FILE\n"
+            "kvellan6: WRITE ERROR ON WAD FILE: cannot write game.wad: File "
+            "too large\n"
             "kvellan6: stopped after 2 of 9 levels and 2 texture fields of "
             "E1M3; seed 12:00:00.00 (--seed 12:00:00.00 repeats this run)\n");
   EXPECT_NE(run.output.find("WRITE ERROR ON WAD FILE"), std::string::npos);
@@ -128,7 +129,8 @@ TEST_F(FileSizeLimitTest, FreedoomsTornNameStaysComptall) {
       scratch / "stdout", scratch / "stderr", {kPrlimit, "--fsize=202979"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1),
-            "kvellan6: WRITE ERROR ON WAD FILE\n");
+            "kvellan6: WRITE ERROR ON WAD FILE: cannot write a.wad: File too "
+            "large\n");
   EXPECT_EQ(ReadFile(folder / "a.wad").substr(202972, 8), "COMPTALL");
 }
 

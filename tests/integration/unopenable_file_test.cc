@@ -114,7 +114,8 @@ TEST_F(UnopenableFileTest, StandardErrorSaysAFileIsNotTheUsersToRead) {
       // The same user reads the WAD beside it: the folder is not what
       // refuses.
       {{"-LS11", "-LE11", "level.wad"},
-       "kvellan6: CANNOT OPEN WAD FOR WRITING\n"},
+       "kvellan6: CANNOT OPEN WAD FOR WRITING: cannot open level.wad: "
+       "Permission denied\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errors);

@@ -216,8 +216,9 @@ TEST_F(FullTmpfsTest, ARunStoppedInALevelCountsTheFieldsThatChanged) {
   }
   EXPECT_GT(changed, 0);
   EXPECT_EQ(outcome.errors,
-            "kvellan6: WRITE ERROR ON WAD FILE\n"
-            "kvellan6: stopped after 0 of 1 level and " +
+            "kvellan6: WRITE ERROR ON WAD FILE: cannot write " + path +
+                ": No space left on device\n"
+                "kvellan6: stopped after 0 of 1 level and " +
                 std::to_string(changed) +
                 " texture fields of E1M1; seed 12:00:00.00 (--seed "
                 "12:00:00.00 repeats this run)\n");

@@ -18,6 +18,14 @@ namespace kv::testing {
 // it.
 class ScriptedTerminal : public Terminal {
  public:
+  // One call the run made of the terminal, but a change of the console.
+  struct Call {
+    enum Kind { kFlush, kPoll, kWait, kClear };
+    Kind kind;
+    // How long a wait was asked to wait at most.
+    std::chrono::milliseconds timeout{};
+  };
+
   explicit ScriptedTerminal(int emptyPollsBeforeKey = 0)
       : emptyPollsBeforeKey_(emptyPollsBeforeKey) {}
 
@@ -26,14 +34,22 @@ class ScriptedTerminal : public Terminal {
     flushed = console;
     flushed->SetObserver(nullptr);
     ++flushes;
+    calls.push_back({Call::kFlush});
   }
   std::optional<std::string> PollKey() override {
     ++polls;
+    calls.push_back({Call::kPoll});
     if (polls <= emptyPollsBeforeKey_) return std::nullopt;
     return std::string("\r");
   }
-  void AwaitInput(std::chrono::milliseconds) override { ++waits; }
-  void ClearScreen() override { ++clears; }
+  void AwaitInput(std::chrono::milliseconds timeout) override {
+    ++waits;
+    calls.push_back({Call::kWait, timeout});
+  }
+  void ClearScreen() override {
+    ++clears;
+    calls.push_back({Call::kClear});
+  }
   bool ShowsEveryChange() const override { return showsEveryChange; }
 
   // A terminal that the run may own and destroy, passing every call on to
@@ -49,6 +65,8 @@ class ScriptedTerminal : public Terminal {
   int polls = 0;
   int waits = 0;
   int clears = 0;
+  // Every call but ConsoleChanged, in order.
+  std::vector<Call> calls;
 
  private:
   int emptyPollsBeforeKey_;

@@ -15,6 +15,7 @@
 #include "screen/status_lines.h"
 #include "support/summary_line.h"
 #include "support/wad_builder.h"
+#include "terminal/file_contents.h"
 #include "terminal/terminal_run.h"
 
 namespace kv::testing {

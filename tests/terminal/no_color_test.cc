@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "screen/status_lines.h"
+#include "support/scratch_directory.h"
 #include "support/vt_emulator.h"
 #include "support/wad_builder.h"
 #include "terminal/emulated_screen.h"
+#include "terminal/file_contents.h"
 #include "terminal/pty_process.h"
-#include "terminal/scratch_directory.h"
 #include "terminal/terminal_run.h"
 
 namespace kv::testing {

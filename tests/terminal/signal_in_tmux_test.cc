@@ -19,7 +19,9 @@
 
 #include "support/wad_builder.h"
 #include "terminal/expected_screen.h"
+#include "terminal/file_contents.h"
 #include "terminal/terminal_run.h"
+#include "terminal/wait_until.h"
 #include "textures/texture_list.h"
 
 namespace kv::testing {

@@ -16,6 +16,7 @@
 #include "screen/status_lines.h"
 #include "terminal/expected_screen.h"
 #include "terminal/terminal_run.h"
+#include "terminal/wait_until.h"
 
 namespace kv::testing {
 namespace {

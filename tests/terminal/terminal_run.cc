@@ -5,9 +5,26 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "terminal/file_contents.h"
+#include "terminal/wait_until.h"
+
 namespace kv::testing {
 
 namespace {
+
+// The text in single quotes, as sh reads it back byte for byte: every byte
+// but NUL may stand between them, control bytes included.
+std::string ShellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
 
 std::string EnvironmentLine(const std::string& change) {
   const std::size_t equals = change.find('=');

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/scratch_directory.h"
 #include "terminal/child_process.h"
-#include "terminal/scratch_directory.h"
 #include "terminal/tmux_pane.h"
 
 namespace kv::testing {
