@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The I/O floor of the job, for bench/run to set the job's time beside.
 //
-//   io_floor WAD FIRST LAST
-//       levels FIRST to LAST in play order: 1 is E1M1 (or MAP01), 36 is E4M9
+//   io_floor [--windowed] WAD FIRST LAST
+//       levels FIRST to LAST in play order: 1 is E1M1 (or MAP01), 36 is E4M9;
+//       each lump read and written whole, or with --windowed in the job's
+//       windows of 256 KiB
 //
 // Prints what it moved: "io_floor: 36 lumps, 70777800 bytes".
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
 #include "io_floor.h"
 
 int main(int argc, char* argv[]) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: io_floor WAD FIRST LAST\n");
+  const bool windowed = argc > 1 && std::strcmp(argv[1], "--windowed") == 0;
+  char** words = argv + (windowed ? 1 : 0);
+  if (argc - (windowed ? 1 : 0) != 4) {
+    std::fprintf(stderr, "usage: io_floor [--windowed] WAD FIRST LAST\n");
     return 2;
   }
   try {
     const kv::bench::FloorWork work = kv::bench::MoveChosenLumps(
-        argv[1], std::stoi(argv[2]), std::stoi(argv[3]));
+        words[1], std::stoi(words[2]), std::stoi(words[3]),
+        windowed ? kv::bench::FloorReading::kWindowed
+                 : kv::bench::FloorReading::kWhole);
     std::printf("io_floor: %d lumps, %lld bytes\n", work.lumps,
                 static_cast<long long>(work.bytes));
   } catch (const std::exception& error) {

@@ -113,6 +113,9 @@ class RunDriver {
       return kExitFault;
     }
     console_.SetObserver(terminal_.get());
+    progress_ = MakeProgressDisplay(console_, terminal_->ShowsEveryChange()
+                                                  ? ScreenShown::kEveryChange
+                                                  : ScreenShown::kAtTheEnd);
     try {
       RunJob();
       // Releases the WAD, with any error the system deferred, before the
@@ -208,8 +211,7 @@ class RunDriver {
     SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
                             rule);
     NameLookup lookup(table.sourceNames());
-    ProgressDisplay progress(console_);
-    ProgressListener listener(progress);
+    ProgressListener listener(*progress_);
     account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
@@ -217,7 +219,7 @@ class RunDriver {
       route.BeginMap(level);
       const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
       lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
-      progress.BeginLevel(level.levelNumber, lumpSize);
+      progress_->BeginLevel(level.levelNumber, lumpSize);
       SidedefWalk walk(lump, lookup, listener);
       while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
         route.TakeWalked(*stretch);
@@ -243,6 +245,9 @@ class RunDriver {
     std::optional<std::string> second;
     try {
       CloseWad();
+      // Where a fault stopped the walk, as it stood before the error line
+      // was written.
+      progress_->Show();
       ShowError(console_, ErrorLineText(fault));
       ExitSequence();
     } catch (const std::exception& failure) {
@@ -264,6 +269,9 @@ class RunDriver {
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
   // end of the input counts as a key, so nothing waits for ever.
   void ExitSequence() {
+    // Where the walks came to, or where a fault stopped one, before the
+    // screen is shown.
+    progress_->Show();
     ShowStatus(console_, kExitPromptText, LineEnd::kYes);
     terminal_->Flush(console_);
     while (!terminal_->PollKey()) terminal_->AwaitInput(kKeyPollInterval);
@@ -286,6 +294,8 @@ class RunDriver {
   std::optional<WadFile> wad_;
   TextConsole console_;
   std::unique_ptr<Terminal> terminal_;
+  // Chosen for the terminal, once it is open.
+  std::unique_ptr<ProgressDisplay> progress_;
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
