@@ -119,49 +119,56 @@ std::optional<std::size_t> LastNamed(const std::vector<Entry>& entries,
   return std::nullopt;
 }
 
-const Entry& SidedefsOf(const std::vector<Entry>& entries, int level) {
+const Entry& LumpOf(const std::vector<Entry>& entries, int level,
+                    const std::string& name) {
   std::optional<std::size_t> marker = LastNamed(entries, EpisodeMarker(level));
   if (!marker) marker = LastNamed(entries, MapMarker(level));
   if (marker) {
     // A level's lumps run from its marker to the next one.
     for (std::size_t i = *marker + 1;
          i < entries.size() && !IsMarker(entries[i].name); ++i) {
-      if (entries[i].name == "SIDEDEFS") return entries[i];
+      if (entries[i].name == name) return entries[i];
     }
   }
-  throw std::runtime_error("no SIDEDEFS for level " + std::to_string(level));
+  throw std::runtime_error("no " + name + " for level " +
+                           std::to_string(level));
 }
 
 }  // namespace
 
 FloorWork MoveChosenLumps(const std::string& path, int first, int last,
-                          FloorReading reading) {
+                          FloorReading reading, FloorLumps lumps) {
   const OpenFile wad(path);
   const std::int64_t wadSize = wad.Size();
   const std::vector<Entry> entries = ReadDirectory(wad);
+  std::vector<std::string> names = {"SIDEDEFS"};
+  if (lumps == FloorLumps::kSidedefsAndSectors) names.push_back("SECTORS");
   FloorWork work;
   std::unique_ptr<char[]> buffer;
   std::int64_t capacity = 0;
   for (int level = first; level <= last; ++level) {
-    const Entry& lump = SidedefsOf(entries, level);
-    if (lump.filepos + lump.size > wadSize) {
-      throw std::runtime_error(path + ": a SIDEDEFS lump reaches past its end");
+    for (const std::string& name : names) {
+      const Entry& lump = LumpOf(entries, level, name);
+      if (lump.filepos + lump.size > wadSize) {
+        throw std::runtime_error(path + ": a " + name +
+                                 " lump reaches past its end");
+      }
+      const std::int64_t window = reading == FloorReading::kWhole
+                                      ? lump.size
+                                      : std::min(lump.size, kFloorWindow);
+      if (window > capacity) {
+        capacity = window;
+        buffer = std::make_unique_for_overwrite<char[]>(capacity);
+      }
+      for (std::int64_t at = 0; at < lump.size; at += window) {
+        const std::int64_t size = std::min(window, lump.size - at);
+        wad.ReadAt(buffer.get(), size, lump.filepos + at);
+        wad.WriteAt(buffer.get(), size, lump.filepos + at);
+        ++work.reads;
+        work.bytes += size;
+      }
+      ++work.lumps;
     }
-    const std::int64_t window = reading == FloorReading::kWhole
-                                    ? lump.size
-                                    : std::min(lump.size, kFloorWindow);
-    if (window > capacity) {
-      capacity = window;
-      buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    }
-    for (std::int64_t at = 0; at < lump.size; at += window) {
-      const std::int64_t size = std::min(window, lump.size - at);
-      wad.ReadAt(buffer.get(), size, lump.filepos + at);
-      wad.WriteAt(buffer.get(), size, lump.filepos + at);
-      ++work.reads;
-      work.bytes += size;
-    }
-    ++work.lumps;
   }
   return work;
 }

@@ -23,15 +23,19 @@ enum class FloorReading { kWhole, kWindowed };
 // The window of the windowed floor, the job's own.
 inline constexpr std::int64_t kFloorWindow = 1 << 18;
 
+// The lumps a job walks: a level's SIDEDEFS, and with --flats its SECTORS.
+enum class FloorLumps { kSidedefs, kSidedefsAndSectors };
+
 // The I/O floor of the job. For the levels first to last in play order (1 is
 // E1M1, or MAP01 in a WAD without ExMy markers) it does the file work that
 // the job cannot do without, and nothing else: it opens the WAD for reading
 // and writing, reads the header and the directory, then reads each chosen
-// level's SIDEDEFS lump and writes it back in place, whole or a window at a
-// time. The file keeps every byte. Throws std::runtime_error naming what
-// failed.
+// level's SIDEDEFS lump (and SECTORS lump) and writes it back in place,
+// whole or a window at a time. The file keeps every byte. Throws
+// std::runtime_error naming what failed.
 FloorWork MoveChosenLumps(const std::string& path, int first, int last,
-                          FloorReading reading = FloorReading::kWhole);
+                          FloorReading reading = FloorReading::kWhole,
+                          FloorLumps lumps = FloorLumps::kSidedefs);
 
 }  // namespace kv::bench
 

@@ -55,6 +55,13 @@ TEST(IoFloorTest, MovesEachChosenLumpOnceAndKeepsEveryByte) {
     EXPECT_EQ(work.bytes, 9 * 100 * 30);
     EXPECT_EQ(wad.Bytes(), bytes);
   }
+  // A run of the flats walks each level's SECTORS too: 12 sectors.
+  const FloorWork flats =
+      MoveChosenLumps(wad.path(), 28, 36, FloorReading::kWhole,
+                      FloorLumps::kSidedefsAndSectors);
+  EXPECT_EQ(flats.lumps, 18);
+  EXPECT_EQ(flats.bytes, 9 * (100 * 30 + 12 * 26));
+  EXPECT_EQ(wad.Bytes(), bytes);
 }
 
 // A lump of more than one window, whose last window is short.

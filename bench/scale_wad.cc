@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "scale_wad.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,8 @@ namespace kv::bench {
 namespace {
 
 using kv::testing::LittleEndian32;
+using kv::testing::Sector;
+using kv::testing::SectorBytes;
 using kv::testing::Sidedef;
 using kv::testing::SidedefBytes;
 using kv::testing::SidedefsLump;
@@ -114,6 +117,38 @@ class SidedefMaker {
   const std::vector<std::string_view> tableNames_ = TableNames();
 };
 
+// The flats of the scale WAD, each a picture of one colour: floors and
+// ceilings of four groups, and what a run of the flats leaves as it is, the
+// sky, the slime and a pad.
+constexpr std::array<std::string_view, 12> kFlats = {
+    "FLOOR4_8", "FLOOR5_1", "FLAT1",  "FLAT14", "CEIL5_1", "CEIL5_2",
+    "TLITE6_1", "TLITE6_4", "GRASS1", "F_SKY1", "NUKAGE1", "GATE1"};
+
+// A sector for every eight side definitions, as in Freedoom's maps (8.6 in
+// freedoom1.wad's, 10 in freedoom2.wad's).
+constexpr int kSidedefsPerSector = 8;
+
+// Sectors drawn from a random source of their own, so that the side
+// definitions are those of a WAD without them: floors and ceilings of the
+// first nine flats, but one floor in ten slime and one in fifty a pad, one
+// ceiling in ten the sky, and one sector in twenty hurting.
+class SectorMaker {
+ public:
+  Sector Next() {
+    Sector sector;
+    const std::uint32_t floor = random_.Below(50);
+    sector.floor = floor == 0 ? "GATE1" : floor < 6 ? "NUKAGE1" : Plain();
+    sector.ceiling = random_.Below(10) == 0 ? "F_SKY1" : Plain();
+    sector.special = random_.Below(20) == 0 ? 7 : 0;
+    return sector;
+  }
+
+ private:
+  std::string Plain() { return std::string(kFlats[random_.Below(9)]); }
+
+  ScaleRandom random_;
+};
+
 std::string LittleEndian16(std::uint16_t value) {
   return {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
 }
@@ -153,6 +188,14 @@ class WadWriter {
     ++lumpCount_;
   }
 
+  void AddLevel(std::string_view marker, std::string_view sidedefs,
+                std::string_view sectors) {
+    kv::testing::ForEachLevelLump(
+        marker, sidedefs, sectors,
+        [this](std::string_view name, std::string_view data) {
+          AddLump(name, data);
+        });
+  }
   void AddLevel(std::string_view marker, std::string_view sidedefs) {
     kv::testing::ForEachLevelLump(
         marker, sidedefs, [this](std::string_view name, std::string_view data) {
@@ -207,14 +250,26 @@ void WriteScaleWad(const ScaleWadShape& shape, std::ostream& out) {
   defined.insert(defined.end(), kOtherNames.begin(), kOtherNames.end());
   wad.AddLump("TEXTURE1", TextureLump(defined));
   SidedefMaker maker;
+  SectorMaker sectorMaker;
   std::string sidedefs;
+  std::string sectors;
   for (int level = 1; level <= shape.levels; ++level) {
     sidedefs.clear();
     for (int i = 0; i < shape.records; ++i) {
       sidedefs += SidedefBytes(maker.Next(i));
     }
-    wad.AddLevel(Marker(level), sidedefs);
+    sectors.clear();
+    for (int i = 0; i < std::max(1, shape.records / kSidedefsPerSector); ++i) {
+      sectors += SectorBytes(sectorMaker.Next());
+    }
+    wad.AddLevel(Marker(level), sidedefs, sectors);
   }
+  wad.AddLump("F_START", "");
+  char colour = 1;
+  for (const std::string_view flat : kFlats) {
+    wad.AddLump(flat, std::string(4096, colour++));
+  }
+  wad.AddLump("F_END", "");
   wad.Finish();
 }
 

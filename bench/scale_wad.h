@@ -21,8 +21,12 @@ struct ScaleWadShape {
 // shape.records side definitions drawn from a fixed seed, so that every
 // WAD of one shape is the same file. Their empty fields and their names
 // from the tool's table come as often as in Freedoom's maps; a TEXTURE1 lump
-// defines every name used. Throws std::invalid_argument for a shape outside
-// 1 to 36 levels, or one whose file would not fit 32-bit lump positions.
+// defines every name used. Each level's SECTORS holds a sector for every
+// eight side definitions, their floors and ceilings flats of the WAD's own,
+// which follow the levels between F_START and F_END, the sky, slime, a pad
+// and floors that hurt among them, for a run of the flats. Throws
+// std::invalid_argument for a shape outside 1 to 36 levels, or one whose file
+// would not fit 32-bit lump positions.
 void WriteScaleWad(const ScaleWadShape& shape, std::ostream& out);
 
 // A WAD of 36 levels whose side definitions hold only names the tool leaves

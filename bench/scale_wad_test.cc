@@ -64,14 +64,17 @@ TEST(ScaleWadTest, SameShapeWritesTheSameFile) {
 TEST(ScaleWadTest, LevelsRunFromE1M1WithTheChosenNumberOfRecords) {
   const std::string wad = ScaleWad({.levels = 36, .records = 1000});
   const std::vector<BuiltLump> lumps = ReadDirectoryOf(wad);
-  ASSERT_EQ(lumps.size(), 1 + 36 * 11u);
+  // TEXTURE1, the levels, then the flats between their two markers.
+  ASSERT_EQ(lumps.size(), 1 + 36 * 11u + 12 + 2);
   EXPECT_EQ(lumps.front().name, "TEXTURE1");
   EXPECT_EQ(wad.substr(0, 4), "IWAD");
   std::vector<std::string> markers;
-  for (std::size_t i = 1; i < lumps.size(); i += 11) {
+  for (std::size_t i = 1; i < 1 + 36 * 11u; i += 11) {
     markers.push_back(lumps[i].name);
     EXPECT_EQ(lumps[i + 3].name, "SIDEDEFS");
     EXPECT_EQ(lumps[i + 3].size, 30 * 1000u);
+    EXPECT_EQ(lumps[i + 8].name, "SECTORS");
+    EXPECT_EQ(lumps[i + 8].size, 26 * 125u);
   }
   EXPECT_EQ(markers.front(), "E1M1");
   EXPECT_EQ(markers[9], "E2M1");

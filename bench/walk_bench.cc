@@ -39,7 +39,7 @@
 #include "textures/random_source.h"
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
-#include "wad/sidedefs_lump.h"
+#include "wad/record_window.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
@@ -67,7 +67,7 @@ std::vector<kv::testing::BuiltLump> SidedefsOf(const std::string& wad) {
 
 // Seconds to walk every SIDEDEFS lump of the WAD once; its bytes are then
 // put back as they were, so that every round walks the same bytes.
-double WalkOnce(kv::WadFile& wad, kv::SidedefsLump& sidedefs,
+double WalkOnce(kv::WadFile& wad, kv::RecordWindow& sidedefs,
                 kv::InPlaceRoute& inPlace, const std::string& original,
                 const std::vector<kv::testing::BuiltLump>& lumps,
                 const kv::NameLookup& lookup) {
@@ -131,7 +131,7 @@ void Measure(const Input& input, const std::string& label,
   kv::WadFile wad =
       kv::WadFile::Open(files, "W.WAD", kv::FileAccess::kReadWrite, "W.WAD");
   kv::InPlaceRoute inPlace(wad);
-  kv::SidedefsLump sidedefs(wad);
+  kv::RecordWindow sidedefs(wad, kv::SidedefWalk::kBytesPerField);
   std::vector<double> seconds;
   for (int round = 0; round < rounds; ++round) {
     seconds.push_back(

@@ -106,13 +106,13 @@ expect_before() {  # LINE AFTER REPLY...
 }
 
 all_options=(--levels -o --output --iwad --same-size --every-texture
-  --same-look --blend --seed --keep -n --dry-run --report --list -h --help
+  --same-look --flats --blend --seed --keep -n --dry-run --report --list -h --help
   --version --)
 
 # The options, by their beginnings.
 expect 'kvellan6 -' "${all_options[@]}"
 expect 'kvellan6 --' --levels --output --iwad --same-size --every-texture \
-  --same-look --blend --seed --keep --dry-run --report --list --help \
+  --same-look --flats --blend --seed --keep --dry-run --report --list --help \
   --version --
 expect 'kvellan6 --ou' --output
 expect 'kvellan6 --same-size --i' --iwad
@@ -176,20 +176,28 @@ expect_before 'kvellan6 --levels MAP3' notes.txt MAP30 MAP31 MAP32
 # The groups --keep leaves, by name or number, after the last comma.
 expect 'kvellan6 --keep key' key-doors
 expect 'kvellan6 --keep d' doors door-tracks detail-walls
-expect 'kvellan6 --keep=lights,s' lights,switches lights,steps
-expect 'kvellan6 --keep 1' 1 10
+expect 'kvellan6 --keep=lights,s' lights,switches lights,steps lights,step-flats
+expect 'kvellan6 --keep 1' 1 10 11 12 13 14 15 16
+expect 'kvellan6 --keep h' hell-flats
+expect 'kvellan6 --keep plain' plain-walls plain-flats
 # A group kept already, in this list or by another --keep, by name in
 # either case or by number, is not offered again.
 expect 'kvellan6 --keep key-doors,' key-doors,switches key-doors,big-doors \
   key-doors,doors key-doors,door-tracks key-doors,tech-walls \
   key-doors,lights key-doors,steps key-doors,plain-walls \
-  key-doors,detail-walls
+  key-doors,detail-walls key-doors,light-flats key-doors,top-flats \
+  key-doors,step-flats key-doors,ground-flats key-doors,hell-flats \
+  key-doors,plain-flats
 expect 'kvellan6 --keep 4,Lights,' 4,Lights,switches 4,Lights,big-doors \
   4,Lights,doors 4,Lights,door-tracks 4,Lights,tech-walls 4,Lights,steps \
-  4,Lights,plain-walls 4,Lights,detail-walls
+  4,Lights,plain-walls 4,Lights,detail-walls 4,Lights,light-flats \
+  4,Lights,top-flats 4,Lights,step-flats 4,Lights,ground-flats \
+  4,Lights,hell-flats 4,Lights,plain-flats
 expect 'kvellan6 --keep 1,2,3 --keep=steps --keep ' key-doors door-tracks \
-  tech-walls lights plain-walls detail-walls
-expect 'kvellan6 --keep switches,1' switches,10
+  tech-walls lights plain-walls detail-walls light-flats top-flats \
+  step-flats ground-flats hell-flats plain-flats
+expect 'kvellan6 --keep switches,1' switches,10 switches,11 switches,12 \
+  switches,13 switches,14 switches,15 switches,16
 expect_before 'kvellan6 --keep d' '--keep=doors' door-tracks detail-walls
 
 # Without "=" among the word breaks the whole word is replaced.

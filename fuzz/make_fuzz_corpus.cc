@@ -81,6 +81,34 @@ std::string GameWithLooks() {
   return builder.Build();
 }
 
+// A game with flats of its own, and levels whose sectors lie under the sky,
+// over slime, on a pad and on floors that hurt, for the run with --flats.
+std::string GameWithFlats() {
+  using kv::testing::Sector;
+  WadBuilder builder("IWAD");
+  builder.AddLump("PLAYPAL", std::string(768, '\1')).AddLump("F_START", "");
+  char index = 1;
+  for (const char* name :
+       {"FLOOR4_8", "FLAT1", "CEIL5_2", "CEIL5_1", "TLITE6_1", "TLITE6_4",
+        "GRASS1", "F_SKY1", "NUKAGE1", "NUKAGE2", "NUKAGE3", "GATE1"}) {
+    builder.AddLump(name, std::string(4096, index++));
+  }
+  builder.AddLump("F_END", "");
+  const std::vector<Sector> sectors = {
+      {.floor = "FLOOR4_8", .ceiling = "F_SKY1"},
+      {.floor = "NUKAGE1", .ceiling = "TLITE6_1", .special = 7},
+      {.floor = "FLAT1", .ceiling = "CEIL5_2", .special = 0x45},
+      {.floor = "GATE1", .ceiling = "CEIL5_1"},
+      {.floor = "GRASS1", .ceiling = "TLITE6_4", .special = 0x1000},
+      {.floor = "CEIL5_2", .ceiling = "FLAT1"}};
+  for (int n = 1; n <= 9; ++n) {
+    builder.AddLevel("E1M" + std::to_string(n), MixedSidedefs(), sectors);
+  }
+  builder.AddTextureLump("TEXTURE1",
+                         {"STARTAN3", "BROWN1", "SW1BRN1", "LITE3"});
+  return builder.Build();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -115,6 +143,9 @@ int main(int argc, char* argv[]) {
       // exclusive-or ends in binary 11), in place and written out.
       {"looks_game", choice(3, 4, false) + GameWithLooks()},
       {"looks_game_written_out", choice(2, 4, true) + GameWithLooks()},
+      // Every run goes on with --flats; these give it flats to draw.
+      {"flats_game", choice(0, 8, false) + GameWithFlats()},
+      {"flats_game_written_out", choice(1, 6, true) + GameWithFlats()},
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);

@@ -21,6 +21,15 @@
 // write what it writes, and may fail only where a field it changes reaches
 // into the hole, every byte then the WAD's or that run's.
 //
+// Every input runs once more with --flats, in place or written out as the
+// first run: it may end in a fault where the first passed (SECTORS damaged,
+// no flats), changing nothing then, but never pass where the first failed;
+// in place every byte is the first run's but in the floor and ceiling
+// fields of a chosen level's SECTORS, each changed one from a flat of the
+// WAD to another, never the sky, a pad, an animated flat or the floor of
+// a sector that hurts; written out, every lump of its PWAD is the first
+// run's but its origin and, of the same length, its SECTORS.
+//
 // The first input byte chooses the first level among the 81 of worlds 1 to
 // 9 and, by how many times 81 it holds, whether groups are kept (bit 0) and
 // whether it is a dry run (bit 1); the second how many levels after it and
@@ -200,6 +209,78 @@ void CheckSparse(const Job& sparse, const Job& dense, const std::string& whole,
   }
 }
 
+// The lumps of a PWAD by name, in order, with the bytes of each; nothing
+// where its directory does not hold together.
+std::vector<std::pair<std::string, std::string>> LumpsOf(
+    const std::string& wad) {
+  std::vector<std::pair<std::string, std::string>> lumps;
+  const auto little = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+      value = value << 8 | static_cast<unsigned char>(wad[at + i]);
+    }
+    return std::size_t{value};
+  };
+  if (wad.size() < 12) return lumps;
+  const std::size_t count = little(4);
+  const std::size_t directory = little(8);
+  if (directory > wad.size() || count > (wad.size() - directory) / 16) {
+    return {};
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t entry = directory + 16 * i;
+    std::string name = wad.substr(entry + 8, 8);
+    name.erase(std::min(name.find('\0'), name.size()));
+    const std::size_t at = little(entry);
+    const std::size_t size = little(entry + 4);
+    if (at > wad.size() || size > wad.size() - at) return {};
+    lumps.emplace_back(name, wad.substr(at, size));
+  }
+  return lumps;
+}
+
+// The run with --flats against the same run without it.
+void CheckFlats(const Job& flats, const Job& real, const std::string& before,
+                const std::string& commandTail) {
+  if (flats.status == 0 && real.status != 0) {
+    Fail("--flats passed where the run without it failed");
+  }
+  if (flats.options.output) {
+    if (flats.files.Contents(kPath) != before) {
+      Fail("a run of the flats written out changed the WAD");
+    }
+    const std::string output = flats.files.Contents(kOutput);
+    if (flats.status != 0) {
+      if (output != kEarlierOutput) Fail("a failed run replaced the output");
+      return;
+    }
+    const auto withFlats = LumpsOf(output);
+    const auto plain = LumpsOf(real.files.Contents(kOutput));
+    if (withFlats.size() != plain.size() || withFlats.empty()) {
+      Fail("the PWAD of the flats holds other lumps");
+    }
+    for (std::size_t i = 1; i < plain.size(); ++i) {
+      const bool sectors = plain[i].first == "SECTORS";
+      if (withFlats[i].first != plain[i].first ||
+          (sectors ? withFlats[i].second.size() != plain[i].second.size()
+                   : withFlats[i].second != plain[i].second)) {
+        Fail("the PWAD of the flats differs outside its SECTORS: lump " +
+             std::to_string(i) + " " + plain[i].first);
+      }
+    }
+    return;
+  }
+  const std::string after = flats.files.Contents(kPath);
+  if (flats.status != 0) {
+    if (after != before) Fail("a failed run of the flats changed the file");
+    return;
+  }
+  if (const std::optional<std::string> damage = kv::testing::FindFlatDamage(
+          before, after, real.files.Contents(kPath), commandTail)) {
+    Fail(*damage);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -217,9 +298,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (keeps) {
     // Some groups of the ten, each input its own: COMPUTE3's two among them
     // as often as any.
-    options.keep =
+    options.keep.walls =
         kv::TextureGroupSet((data[0] * 37u + data[1] * 11u) % 1023u + 1);
-    judged.kept = options.keep;
+    judged.kept = options.keep.walls;
   }
   if (dryRun) options.report = kReport;
 
@@ -248,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   if (keeps && !writtenOut) {
     Job plain{.options = options};
-    plain.options.keep.reset();
+    plain.options.keep = {};
     RunJob(plain, commandTail, before);
     if (plain.status != real.status) Fail("--keep changed how the run ended");
     CheckKeptAgainstPlain(before, real.files.Contents(kPath),
@@ -259,6 +340,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     dry.options.dryRun = true;
     RunJob(dry, commandTail, before);
     CheckDryRun(dry, real, before);
+  }
+  if (!dryRun) {
+    Job flats{.options = options};
+    flats.options.flats = true;
+    flats.options.report.reset();
+    RunJob(flats, commandTail, before);
+    CheckFlats(flats, real, before, commandTail);
   }
   const int looks = (data[0] ^ data[1]) & 3;
   if (looks != 0) {

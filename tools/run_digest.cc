@@ -17,7 +17,8 @@
 // then the WAD. Every WAD is run with every level switch pair (a fuzz input
 // also with its own), every variant (in place, -o OUT, --iwad, --same-size,
 // --every-texture, --same-look, --keep, --report, --dry-run, --seed,
-// --levels, read-only, faults of reads, writes and the output) and every
+// --levels, --flats, --blend, read-only, faults of reads, writes and the
+// output) and every
 // clock step
 // (hundredths the clock moves on at each reading). Files live in memory: the
 // inputs are only read, and nothing is written to disk.
@@ -270,6 +271,30 @@ std::vector<Variant> AllVariants() {
        false,
        readOnly,
        true},
+      // Floors and ceilings too: in place, into a PWAD, by their looks,
+      // keeping groups of walls and flats, over the game, cut short, and in
+      // the run that keeps a room's look.
+      {"flats", {"--flats"}},
+      {"flats-output-report",
+       {"-o", "OUT", "--flats", "--report", "REPORT"},
+       false,
+       readOnly},
+      {"flats-same-look", {"--flats", "--same-look"}},
+      {"flats-keep", {"--flats", "--keep", "light-flats,plain-flats,doors"}},
+      {"flats-iwad", {"--flats", "--iwad", "GAME"}, true},
+      {"flats-every-texture-seed",
+       {"--flats", "--every-texture", "--seed", "01:02:03.04"}},
+      {"flats-dry-run", {"-n", "--flats", "-o", "OUT"}, false, readOnly},
+      {"flats-write-cut",
+       {"--flats"},
+       false,
+       [](Files& files, const std::string&) { files.CutWritesAfterBytes(13); }},
+      {"blend", {"--blend"}},
+      {"blend-output-report",
+       {"--blend", "-o", "OUT", "--report", "REPORT"},
+       false,
+       readOnly},
+      {"levels-all-flats", {"--levels", "all", "--flats"}, false, asItIs, true},
   };
 }
 

@@ -71,15 +71,22 @@ Options, in front of FILE or the switches:
       --same-look   replace each name only by one of the 4 of its group
                     that look most like it, in colour and in how much that
                     varies, so that a room keeps its look
-      --blend       --every-texture --same-look --same-size in one: the run
-                    that changes most walls and keeps each room's look
+      --flats       change the floors and ceilings of the levels too, each
+                    flat among those of its group, lamps, tops, steps,
+                    ground, hell or built floors; the sky, what flows,
+                    the teleporters' pads and a floor that hurts stay
+      --blend       --every-texture --same-look --same-size --flats in one:
+                    the run that changes most walls, floors and ceilings
+                    and keeps each room's look
       --seed HH:MM:SS.CC
                     start the draws at this time of day, not the real one:
                     the seed a run names at its end repeats that run
       --keep GROUPS leave the fields of these groups as they are, names or
-                    numbers 1-10 joined by commas: switches, big-doors,
+                    numbers 1-16 joined by commas: switches, big-doors,
                     doors, key-doors, door-tracks, tech-walls, lights, steps,
-                    plain-walls, detail-walls
+                    plain-walls, detail-walls, and of the flats light-flats,
+                    top-flats, step-flats, ground-flats, hell-flats,
+                    plain-flats
   -n, --dry-run     do all but write: FILE is only read and no OUT is made,
                     so that a run in place, which nothing undoes, is tried;
                     a --report is written all the same
@@ -97,14 +104,15 @@ Options, in front of FILE or the switches:
 Environment: NO_COLOR (not empty) draws the screen in the terminal's own
 colours; COLORTERM=truecolor draws the PC's colours exactly.
 
-Example: all 32 levels of Freedoom: Phase 2 into random.wad, each room
-keeping its look, then play it:
+Example: all 32 levels of Freedoom: Phase 2 into random.wad, walls, floors
+and ceilings, each room keeping its look, then play it:
   kvellan6 --blend -o random.wad --levels all \
       /usr/share/games/doom/freedoom2.wad
   chocolate-doom -iwad freedoom2.wad -file random.wad
 A run that rewrote levels says on standard error at the end what it did:
-  kvellan6: 32 levels rewritten, 67,063 of 86,592 texture fields changed,
-  written to random.wad; seed 21:07:30.05 (--seed 21:07:30.05 repeats this run)
+  kvellan6: 32 levels rewritten, 67,063 of 86,592 texture fields and 18,967
+  of 22,227 flat fields changed, written to random.wad; seed 21:07:30.05
+  (--seed 21:07:30.05 repeats this run)
 
 Exit status:
   0  every chosen level was rewritten, or a help or version text or the

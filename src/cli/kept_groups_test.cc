@@ -10,9 +10,16 @@
 namespace kv {
 namespace {
 
-TextureGroupSet GroupsOf(std::initializer_list<int> numbers) {
-  TextureGroupSet groups;
-  for (const int number : numbers) groups.set(number - 1);
+// Numbered as --keep numbers them: the walls' 1 to 10, the flats' 11 to 16.
+KeptGroups GroupsOf(std::initializer_list<int> numbers) {
+  KeptGroups groups;
+  for (const int number : numbers) {
+    if (number <= 10) {
+      groups.walls.set(number - 1);
+    } else {
+      groups.flats.set(number - 11);
+    }
+  }
   return groups;
 }
 
@@ -21,7 +28,7 @@ TextureGroupSet GroupsOf(std::initializer_list<int> numbers) {
 TEST(KeptGroups, ReadsNamesAndNumbersJoinedByCommas) {
   struct Case {
     std::string list;
-    TextureGroupSet groups;
+    KeptGroups groups;
     std::string text;
   };
   const Case cases[] = {
@@ -45,6 +52,15 @@ TEST(KeptGroups, ReadsNamesAndNumbersJoinedByCommas) {
       // Either case, as a level's name; the text gives the name as listed.
       {"KEY-DOORS", GroupsOf({4}), "key-doors"},
       {"Lights,plain-Walls", GroupsOf({7, 9}), "lights,plain-walls"},
+      // The flats' groups, after the walls'.
+      {"light-flats", GroupsOf({11}), "light-flats"},
+      {"12", GroupsOf({12}), "top-flats"},
+      {"step-flats", GroupsOf({13}), "step-flats"},
+      {"ground-flats", GroupsOf({14}), "ground-flats"},
+      {"hell-flats", GroupsOf({15}), "hell-flats"},
+      {"16", GroupsOf({16}), "plain-flats"},
+      {"plain-flats,lights,Light-Flats,2", GroupsOf({2, 7, 11, 16}),
+       "big-doors,lights,light-flats,plain-flats"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadKeptGroups(c.list), c.groups) << c.list;
@@ -56,9 +72,10 @@ TEST(KeptGroups, ReadsNamesAndNumbersJoinedByCommas) {
 // A name is spelt as the help lists it, in either case; a number has no
 // padding.
 TEST(KeptGroups, RefusesWhatNamesNoGroup) {
-  for (const char* list : {"", "walls", "KEY_DOORS", "key_doors", "keydoors",
-                           "0", "11", "04", "+4", " 4", "4 ", "key-doors,",
-                           ",key-doors", "lights,,steps", "switches;doors"}) {
+  for (const char* list :
+       {"", "walls", "KEY_DOORS", "key_doors", "keydoors", "flats",
+        "light_flats", "0", "17", "04", "+4", " 4", "4 ", "key-doors,",
+        ",key-doors", "lights,,steps", "switches;doors"}) {
     EXPECT_THROW(ReadKeptGroups(list), UsageFault) << "'" << list << "'";
   }
 }
@@ -71,8 +88,9 @@ TEST(KeptGroups, NamesTheItemItRefusesAndEveryGroup) {
     EXPECT_EQ(std::string(fault.what()),
               "option '--keep' names no group 'frob'; the groups are "
               "switches, big-doors, doors, key-doors, door-tracks, "
-              "tech-walls, lights, steps, plain-walls, detail-walls, or their "
-              "numbers 1-10");
+              "tech-walls, lights, steps, plain-walls, detail-walls, "
+              "light-flats, top-flats, step-flats, ground-flats, hell-flats, "
+              "plain-flats, or their numbers 1-16");
   }
 }
 

@@ -22,12 +22,13 @@ void ReadKeepOption(std::string_view value, Options& options) {
 }
 
 // The run that keeps a room's look: every texture of the list may change,
-// each into one that looks like it and has its size. Not the default,
-// which is the original's table and groups.
+// each into one that looks like it and has its size, and the floors and
+// ceilings too. Not the default, which is the original's table and groups.
 void SetBlendOptions(Options& options) {
   options.everyTexture = true;
   options.sameLook = true;
   options.sameSize = true;
+  options.flats = true;
 }
 
 constexpr Option<Options> kOptions[] = {
@@ -38,6 +39,7 @@ constexpr Option<Options> kOptions[] = {
     {"same-size", '\0', &Options::sameSize},
     {"every-texture", '\0', &Options::everyTexture},
     {"same-look", '\0', &Options::sameLook},
+    {"flats", '\0', &Options::flats},
     {"blend", '\0', SetBlendOptions},
     {"seed", '\0', ReadSeedOption},
     {"levels", '\0', &Options::levels},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "cli/kept_groups.h"
 #include "cli/option_parser.h"
 #include "textures/draw_rule.h"
 #include "textures/texture_list.h"
@@ -32,13 +33,15 @@ struct Options {
   // Each name is replaced only by one of the names of its group that look
   // most like it.
   bool sameLook = false;
+  // The floors and ceilings of the SECTORS lumps are rewritten too.
+  bool flats = false;
   // The time of day the draws' clock starts at; without it, the real time
   // of day when the run starts.
   std::optional<TimeOfDay> seed;
   // The LIST of levels to rewrite, in place of the fixed switches.
   std::optional<std::string> levels;
   // The groups whose fields stay as they are; every --keep adds its own.
-  TextureGroupSet keep;
+  KeptGroups keep;
   // Everything as in a run, but no file is written but the report.
   bool dryRun = false;
   // The file to write the table of what changed to.

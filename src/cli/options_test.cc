@@ -15,7 +15,8 @@ TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
       "--keep", "key-doors", "--keep=lights,1", "-n",   "--report",
       "r.tsv",  "-LS11",     "-LE11",           "x.wad"};
   const Arguments arguments = ParseArguments(words);
-  EXPECT_EQ(arguments.options.keep, TextureGroupSet().set(0).set(3).set(6));
+  EXPECT_EQ(arguments.options.keep.walls,
+            TextureGroupSet().set(0).set(3).set(6));
   EXPECT_TRUE(arguments.options.dryRun);
   EXPECT_EQ(arguments.options.report, "r.tsv");
   EXPECT_EQ(arguments.commandTail, "-LS11 -LE11 x.wad");
@@ -25,12 +26,12 @@ TEST(ParseArguments, ReadsTheOptionsThatChooseAndShowWhatChanges) {
   const Arguments others = ParseArguments(plain);
   EXPECT_TRUE(others.options.dryRun);
   EXPECT_EQ(others.options.report, "../t/r.tsv");
-  EXPECT_TRUE(others.options.keep.none());
+  EXPECT_TRUE(!others.options.keep.any());
   EXPECT_EQ(others.commandTail, "x.wad");
 }
 
-// --blend is the three options of a run that keeps a room's look, and may
-// stand beside any of them.
+// --blend is the four options of a run that keeps a room's look, floors
+// and ceilings too, and may stand beside any of them.
 TEST(ParseArguments, BlendStandsForTheOptionsThatKeepTheLook) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"--blend", "--levels", "all", "x.wad"},
@@ -40,7 +41,8 @@ TEST(ParseArguments, BlendStandsForTheOptionsThatKeepTheLook) {
     EXPECT_TRUE(options.everyTexture);
     EXPECT_TRUE(options.sameLook);
     EXPECT_TRUE(options.sameSize);
-    EXPECT_TRUE(options.keep.none());
+    EXPECT_TRUE(options.flats);
+    EXPECT_FALSE(options.keep.any());
   }
 }
 

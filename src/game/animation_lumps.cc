@@ -33,6 +33,29 @@ constexpr std::array<std::array<std::string_view, 2>, 13> kBuiltInRanges{{
     {"DBRAIN1", "DBRAIN4"},
 }};
 
+// chocolate-doom's list of flats, DOOM's first and DOOM II's after them.
+constexpr std::array<std::array<std::string_view, 2>, 9> kBuiltInFlatRanges{{
+    {"NUKAGE1", "NUKAGE3"},
+    {"FWATER1", "FWATER4"},
+    {"SWATER1", "SWATER4"},
+    {"LAVA1", "LAVA4"},
+    {"BLOOD1", "BLOOD3"},
+    {"RROCK05", "RROCK08"},
+    {"SLIME01", "SLIME04"},
+    {"SLIME05", "SLIME08"},
+    {"SLIME09", "SLIME12"},
+}};
+
+template <std::size_t kCount>
+std::vector<AnimatedRange> RangesOf(
+    const std::array<std::array<std::string_view, 2>, kCount>& list) {
+  std::vector<AnimatedRange> ranges;
+  for (const auto& [first, last] : list) {
+    ranges.push_back({TextureNameOf(first), TextureNameOf(last)});
+  }
+  return ranges;
+}
+
 // Calls record(bytes) for each whole record of the lump, in order, until it
 // returns false; a part-record at the end is no record.
 template <typename Record>
@@ -68,14 +91,16 @@ std::vector<SwitchPair> ReadSwitchesLump(const GameLump& lump) {
   return pairs;
 }
 
-std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump) {
+std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump,
+                                            AnimatedKind kind) {
   constexpr std::size_t kRecordSize = 1 + 2 * kNameField + 4;
   constexpr std::uint8_t kEnd = 0xFF;
+  const bool textures = kind == AnimatedKind::kTextures;
   std::vector<AnimatedRange> ranges;
-  ForEachRecord(lump, kRecordSize, [&ranges](std::string_view record) {
-    const auto kind = static_cast<std::uint8_t>(record[0]);
-    if (kind == kEnd) return false;
-    if (kind & 1) {
+  ForEachRecord(lump, kRecordSize, [&](std::string_view record) {
+    const auto recordKind = static_cast<std::uint8_t>(record[0]);
+    if (recordKind == kEnd) return false;
+    if (((recordKind & 1) != 0) == textures) {
       ranges.push_back(
           {TextureNameOf(record.substr(1 + kNameField, kNameField)),
            TextureNameOf(record.substr(1, kNameField))});
@@ -99,9 +124,20 @@ GameAnimations ReadGameAnimations(const GameLumps& lumps) {
 }
 
 std::vector<AnimatedRange> BuiltInAnimatedRanges() {
-  std::vector<AnimatedRange> ranges;
-  for (const auto& [first, last] : kBuiltInRanges) {
-    ranges.push_back({TextureNameOf(first), TextureNameOf(last)});
+  return RangesOf(kBuiltInRanges);
+}
+
+std::vector<AnimatedRange> BuiltInAnimatedFlatRanges() {
+  return RangesOf(kBuiltInFlatRanges);
+}
+
+std::vector<AnimatedRange> AnimatedFlatRanges(const GameLumps& lumps) {
+  std::vector<AnimatedRange> ranges = BuiltInAnimatedFlatRanges();
+  const std::string names[] = {"ANIMATED"};
+  if (const std::optional<GameLump> lump = lumps.FindEach(names)[0]) {
+    const std::vector<AnimatedRange> own =
+        ReadAnimatedLump(*lump, AnimatedKind::kFlats);
+    ranges.insert(ranges.end(), own.begin(), own.end());
   }
   return ranges;
 }

@@ -46,16 +46,31 @@ inline constexpr std::size_t kMaxAnimationRecords = 16384;
 // more than kMaxAnimationRecords records.
 std::vector<SwitchPair> ReadSwitchesLump(const GameLump& lump);
 
-// The texture ranges of an ANIMATED lump: records of 23 bytes, a kind (bit
-// 0 set for textures, clear for flats, 255 ending the list), the last and
-// the first name in 9 bytes each and a 32-bit speed, up to the end of the
-// list or of the lump. Flats are left out. Throws as ReadSwitchesLump.
-std::vector<AnimatedRange> ReadAnimatedLump(const GameLump& lump);
+// What an animated range runs over: textures, or flats.
+enum class AnimatedKind { kTextures, kFlats };
+
+// The ranges of one kind of an ANIMATED lump: records of 23 bytes, a kind
+// (bit 0 set for textures, clear for flats, 255 ending the list), the last
+// and the first name in 9 bytes each and a 32-bit speed, up to the end of
+// the list or of the lump. Throws as ReadSwitchesLump.
+std::vector<AnimatedRange> ReadAnimatedLump(
+    const GameLump& lump, AnimatedKind kind = AnimatedKind::kTextures);
 
 // The texture ranges the engines animate without an ANIMATED lump, in the
 // order they list them. A range the list lacks the first texture of is
 // passed over, as the engines pass it.
 std::vector<AnimatedRange> BuiltInAnimatedRanges();
+
+// The same of flats: DOOM's liquids, and DOOM II's, which every game
+// animates whose flats hold the range's first. Its frames are the flats
+// from the first's number to the last's in the flats' list.
+std::vector<AnimatedRange> BuiltInAnimatedFlatRanges();
+
+// Every range of flats that an engine animates in the game: the built-in
+// ones, which engines without ANIMATED keep, and those of the last ANIMATED
+// lump, which the others take in their place. Throws as ReadSwitchesLump,
+// with the damaged text of the lump's file.
+std::vector<AnimatedRange> AnimatedFlatRanges(const GameLumps& lumps);
 
 // What the game's lumps say of its switches and animations: the pairs of
 // the last SWITCHES lump that the game finds, nothing where there is none

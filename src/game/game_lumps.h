@@ -52,6 +52,10 @@ class GameLumps {
   std::vector<std::optional<GameLump>> FindEach(
       std::span<const std::string> names) const;
 
+  // The files in load order, for a reading that walks their directories
+  // whole, as the flats' does.
+  const std::vector<LoadedWad>& files() const { return files_; }
+
  private:
   std::vector<LoadedWad> files_;
 };

@@ -10,21 +10,23 @@
 namespace kv {
 
 // The engines find a map's lumps by their place after the marker; in place,
-// the level is rewritten wherever its SIDEDEFS stands before the next
-// marker, but a PWAD of its map lumps alone would hand the engine a map
-// whose SIDEDEFS is missing.
+// the level is rewritten wherever its SIDEDEFS (and SECTORS) stands before
+// the next marker, but a PWAD of its map lumps alone would hand the engine
+// a map without it.
 WholeMap RequireWholeMap(const WadDirectory& directory,
                          const LevelLump& level) {
   const std::span<const DirectoryEntry> lumps =
       MapLumps(directory, level.marker);
   RequireLumpsInsideWad(directory, lumps);
-  const std::size_t sidedefs = level.sidedefs - level.marker;
-  if (level.sidedefs < level.marker || sidedefs >= lumps.size()) {
-    std::string message = "FOREIGN LUMP IN LEVEL ";
-    message.append(directory.entries[level.marker].lumpName());
-    throw UserFault(message);
+  for (const WalkedLump& walked : WalkedLumpsOf(level)) {
+    if (walked.entry <= level.marker ||
+        walked.entry - level.marker >= lumps.size()) {
+      std::string message = "FOREIGN LUMP IN LEVEL ";
+      message.append(directory.entries[level.marker].lumpName());
+      throw UserFault(message);
+    }
   }
-  return {lumps.first(sidedefs), &lumps[sidedefs], lumps.subspan(sidedefs + 1)};
+  return {level.marker, lumps};
 }
 
 }  // namespace kv

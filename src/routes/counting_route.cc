@@ -63,7 +63,10 @@ CountingRoute::CountingRoute(LevelRoute& next, const WadDirectory& directory,
       tally_(tally),
       counts_(detail == ChangeDetail::kNamePairs
                   ? std::make_unique<ChangeCounts>()
-                  : nullptr) {}
+                  : nullptr),
+      flatCounts_(detail == ChangeDetail::kNamePairs
+                      ? std::make_unique<ChangeCounts>()
+                      : nullptr) {}
 
 CountingRoute::~CountingRoute() = default;
 
@@ -71,6 +74,11 @@ void CountingRoute::BeginMap(const LevelLump& level) {
   next_.BeginMap(level);
   tally_.unfinished.emplace();
   tally_.unfinished->level = directory_.entries.at(level.marker).lumpName();
+}
+
+void CountingRoute::BeginLump(const WalkedLump& lump) {
+  next_.BeginLump(lump);
+  lumpKind_ = lump.kind;
 }
 
 // Counted once the route has taken them: a stretch it could not take ends
@@ -89,10 +97,11 @@ void CountingRoute::TakeWalked(const WalkedStretch& stretch) {
 void CountingRoute::Count(const WalkedStretch& stretch, std::size_t fields) {
   const std::span<const WrittenField> taken = stretch.written.first(fields);
   const std::uint8_t* const walked = stretch.walked.data();
+  const bool flats = lumpKind_ == MapLumpKind::kSectors;
   // Chosen once, and asked once a stretch, not once a field.
   std::uint64_t changed = 0;
   if (counts_) {
-    ChangeCounts& counts = *counts_;
+    ChangeCounts& counts = flats ? *flatCounts_ : *counts_;
     for (const WrittenField& field : taken) {
       std::uint64_t found;
       std::uint64_t substitute;
@@ -107,7 +116,8 @@ void CountingRoute::Count(const WalkedStretch& stretch, std::size_t fields) {
                              kTextureNameWidth) != 0;
     }
   }
-  tally_.unfinished->fieldsChanged += changed;
+  (flats ? tally_.unfinished->flatFieldsChanged
+         : tally_.unfinished->fieldsChanged) += changed;
 }
 
 void CountingRoute::FinishMap(const LevelLump& level) {
@@ -115,8 +125,12 @@ void CountingRoute::FinishMap(const LevelLump& level) {
   LevelChanges& changes =
       tally_.levels.emplace_back(std::move(*tally_.unfinished));
   tally_.unfinished.reset();
-  if (counts_) changes.changes = counts_->Take();
+  if (counts_) {
+    changes.changes = counts_->Take();
+    changes.flatChanges = flatCounts_->Take();
+  }
   tally_.fieldsChanged += changes.fieldsChanged;
+  tally_.flatFieldsChanged += changes.flatFieldsChanged;
 }
 
 void CountingRoute::Finish() { next_.Finish(); }

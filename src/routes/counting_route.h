@@ -21,11 +21,12 @@ enum class ChangeDetail { kFieldsOnly, kNamePairs };
 // Stands in front of the chosen route and passes every call on to it. As
 // the route takes each stretch of walked bytes, it counts the fields of it
 // that the walk changed, comparing each written field's old bytes with its
-// new: a field given the name it held, as a name drawn for itself is, is
-// written but not changed. A level joins the tally once the route has finished
-// its map, so that neither the walk nor the routes know of the counting; until
-// then it is the tally's unfinished one, with the fields taken so far,
-// those of a stretch the route took only in part (PartlyTakenFault)
+// new, the texture fields of SIDEDEFS apart from the flat fields of
+// SECTORS: a field given the name it held, as a name drawn for itself is,
+// is written but not changed. A level joins the tally once the route has
+// finished its map, so that neither the walk nor the routes know of the
+// counting; until then it is the tally's unfinished one, with the fields taken
+// so far, those of a stretch the route took only in part (PartlyTakenFault)
 // included.
 class CountingRoute final : public LevelRoute {
  public:
@@ -35,6 +36,7 @@ class CountingRoute final : public LevelRoute {
   ~CountingRoute() override;
 
   void BeginMap(const LevelLump& level) override;
+  void BeginLump(const WalkedLump& lump) override;
   void TakeWalked(const WalkedStretch& stretch) override;
   void FinishMap(const LevelLump& level) override;
   void Finish() override;
@@ -51,6 +53,9 @@ class CountingRoute final : public LevelRoute {
   ChangeTally& tally_;
   // Null where only the fields are counted.
   const std::unique_ptr<ChangeCounts> counts_;
+  const std::unique_ptr<ChangeCounts> flatCounts_;
+  // What the lump being taken holds.
+  MapLumpKind lumpKind_ = MapLumpKind::kSidedefs;
 };
 
 }  // namespace kv

@@ -54,7 +54,7 @@ class CountingRouteTest : public ::testing::Test {
   }
 
   LevelLump Level(int marker, std::int64_t size) const {
-    return {marker + 1, 0, size, static_cast<std::size_t>(marker), 0};
+    return {marker + 1, 0, size, static_cast<std::size_t>(marker), 0, {}};
   }
 
   void CountFieldsOfTwoLevels(ChangeDetail detail);

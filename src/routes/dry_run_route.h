@@ -27,6 +27,7 @@ class DryRunRoute final : public LevelRoute {
   }
 
   void BeginMap(const LevelLump&) override {}
+  void BeginLump(const WalkedLump&) override {}
   void TakeWalked(const WalkedStretch&) override {}
   void FinishMap(const LevelLump&) override {}
   void Finish() override {}

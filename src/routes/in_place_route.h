@@ -29,6 +29,7 @@ class InPlaceRoute final : public LevelRoute {
   explicit InPlaceRoute(WadFile& wad) : wad_(wad) {}
 
   void BeginMap(const LevelLump&) override {}
+  void BeginLump(const WalkedLump&) override {}
   // A write cut short puts the old name back into the field the cut fell
   // in, so that every field holds a whole name, and throws
   // PartlyTakenFault("WRITE ERROR ON WAD FILE") saying how many fields

@@ -13,22 +13,27 @@ namespace kv {
 // Where the bytes of the chosen levels go as they are walked: back into the
 // WAD (InPlaceRoute), or into a new PWAD (OutputRoute), or nowhere. A run
 // chooses its route once, and the run's loop over the levels is its only
-// caller, in this order for each level: BeginMap, TakeWalked for each
-// stretch the walk hands back of its SIDEDEFS lump, FinishMap; then Finish
-// after the last level, when every one went well.
+// caller, in this order for each level: BeginMap; for each lump it walks,
+// in the order of the directory (WalkedLumpsOf: its SIDEDEFS, and with
+// --flats its SECTORS), BeginLump, then TakeWalked for each stretch the
+// walk hands back of it; FinishMap; then Finish after the last level, when
+// every one went well.
 class LevelRoute {
  public:
   virtual ~LevelRoute() = default;
 
-  // The level is next, before its SIDEDEFS lump is read.
+  // The level is next, before any of its lumps is read.
   virtual void BeginMap(const LevelLump& level) = 0;
 
-  // A stretch of the level's lump that the walk is done with, whose bytes
-  // will not change again: the one after the stretch taken last. A route
-  // that takes it only in part throws PartlyTakenFault.
+  // The lump of the level that the walk hands back next.
+  virtual void BeginLump(const WalkedLump& lump) = 0;
+
+  // A stretch of that lump that the walk is done with, whose bytes will not
+  // change again: the one after the stretch taken last. A route that takes
+  // it only in part throws PartlyTakenFault.
   virtual void TakeWalked(const WalkedStretch& stretch) = 0;
 
-  // Every byte of the level's lump has been taken.
+  // Every byte of the level's walked lumps has been taken.
   virtual void FinishMap(const LevelLump& level) = 0;
 
   // The last level is finished.

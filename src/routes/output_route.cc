@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "routes/output_route.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -36,11 +37,7 @@ PwadContents ContentsOf(const Maps& maps, const OriginLump& origin) {
       contents.AddLump(static_cast<std::uint64_t>(entry.size));
     }
   };
-  for (const auto& [marker, map] : maps) {
-    add(map.beforeSidedefs);
-    add({map.sidedefs, 1});
-    add(map.afterSidedefs);
-  }
+  for (const auto& [marker, map] : maps) add(map.lumps);
   return contents;
 }
 
@@ -98,14 +95,26 @@ void OutputRoute::RequireWouldOpen(FileSystem& files,
 }
 
 void OutputRoute::BeginMap(const LevelLump& level) {
-  const WholeMap& map = MapOf(level);
-  CopyLumps(map.beforeSidedefs);
-  pwad_.BeginLump(map.sidedefs->name);
+  map_ = &MapOf(level);
+  nextLump_ = 0;
 }
 
-// Every byte of the lump, changed or not, goes in order into the SIDEDEFS
-// lump that BeginMap began: those the walk left, then any that it went on
-// past without reading, from the WAD.
+// The map's lumps before it, as the WAD holds them, then the walked lump
+// begun, which the stretches fill.
+void OutputRoute::BeginLump(const WalkedLump& lump) {
+  if (map_ == nullptr || lump.entry - map_->marker < nextLump_ ||
+      lump.entry - map_->marker >= map_->lumps.size()) {
+    throw Fault("a lump outside the map begun, or out of turn");
+  }
+  const std::size_t at = lump.entry - map_->marker;
+  CopyLumps(map_->lumps.subspan(nextLump_, at - nextLump_));
+  pwad_.BeginLump(map_->lumps[at].name);
+  nextLump_ = at + 1;
+}
+
+// Every byte of the lump, changed or not, goes in order into the lump that
+// BeginLump began: those the walk left, then any that it went on past
+// without reading, from the WAD.
 void OutputRoute::TakeWalked(const WalkedStretch& stretch) {
   const std::span<const std::uint8_t> walked = stretch.walked;
   pwad_.AddToLump(
@@ -118,7 +127,9 @@ void OutputRoute::TakeWalked(const WalkedStretch& stretch) {
 }
 
 void OutputRoute::FinishMap(const LevelLump& level) {
-  CopyLumps(MapOf(level).afterSidedefs);
+  const WholeMap& map = MapOf(level);
+  CopyLumps(map.lumps.subspan(std::min(nextLump_, map.lumps.size())));
+  map_ = nullptr;
 }
 
 void OutputRoute::Finish() { pwad_.Commit(); }

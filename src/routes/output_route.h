@@ -38,9 +38,10 @@ struct OriginLump {
 
 // Writes the chosen levels' maps into a new PWAD at paths.output, after the
 // origin lump, in the order they are walked: each map's lumps as the WAD
-// holds them (MapLumps), its SIDEDEFS lump as the walk leaves it, and
-// nothing else. The WAD is only read, so a level that shares side
-// definitions with another is walked from the WAD's own bytes.
+// holds them (MapLumps), its walked lumps (SIDEDEFS, and SECTORS with
+// --flats) as the walk leaves them, and nothing else. The WAD is only read,
+// so a level that shares side definitions or sectors with another is
+// walked from the WAD's own bytes.
 class OutputRoute final : public LevelRoute {
  public:
   // It only reads the WAD, held shared.
@@ -70,6 +71,7 @@ class OutputRoute final : public LevelRoute {
                                const OriginLump& origin);
 
   void BeginMap(const LevelLump& level) override;
+  void BeginLump(const WalkedLump& lump) override;
   void TakeWalked(const WalkedStretch& stretch) override;
   void FinishMap(const LevelLump& level) override;
   void Finish() override;
@@ -86,6 +88,10 @@ class OutputRoute final : public LevelRoute {
   const WadDirectory& directory_;
   const Maps maps_;
   PwadWriter pwad_;
+  // The map being written, and the place among its lumps of the first not
+  // yet written.
+  const WholeMap* map_ = nullptr;
+  std::size_t nextLump_ = 0;
 };
 
 }  // namespace kv

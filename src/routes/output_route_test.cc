@@ -66,22 +66,35 @@ class OutputRouteTest : public ::testing::Test {
   }
 
   // Each level walked as the run walks it, a name written into the first
-  // record's upper texture, its lump handed back in two stretches; the
-  // second holds only its first byte in memory, as where the walk went on
-  // past bytes it never read.
+  // record's first name (a SIDEDEFS record's upper texture, a SECTORS
+  // record's floor), each lump handed back in two stretches; the second
+  // holds only its first byte in memory, as where the walk went on past
+  // bytes it never read.
   void WalkEveryLevel(LevelRoute& route) {
     for (const LevelLump& level : levels) {
       route.BeginMap(level);
-      const auto offset = static_cast<std::uint64_t>(level.offset);
-      testing::WalkedBytes first(wadBytes, offset, 30);
-      first.Write(4, level.levelNumber == 1 ? "WALKED01" : "WALKED02");
-      route.TakeWalked(first.Stretch());
-      const testing::WalkedBytes second(
-          wadBytes, offset + 30,
-          static_cast<std::uint64_t>(level.lumpSize) - 30);
-      route.TakeWalked(second.Stretch(1));
+      for (const WalkedLump& lump : WalkedLumpsOf(level)) {
+        route.BeginLump(lump);
+        const auto offset = static_cast<std::uint64_t>(lump.offset);
+        const auto size = static_cast<std::uint64_t>(lump.size);
+        // A SECTORS record is 26 bytes long: the test's is handed back in
+        // one stretch.
+        const std::uint64_t split = std::min<std::uint64_t>(30, size);
+        testing::WalkedBytes first(wadBytes, offset, split);
+        first.Write(4, WrittenName(lump.kind, level.levelNumber));
+        route.TakeWalked(first.Stretch());
+        if (split == size) continue;
+        const testing::WalkedBytes second(wadBytes, offset + split,
+                                          size - split);
+        route.TakeWalked(second.Stretch(1));
+      }
       route.FinishMap(level);
     }
+  }
+
+  static std::string WrittenName(MapLumpKind kind, int levelNumber) {
+    return (kind == MapLumpKind::kSectors ? "FLOORS0" : "WALKED0") +
+           std::to_string(levelNumber);
   }
 
   MemoryFileSystem files;
@@ -114,12 +127,60 @@ TEST_F(OutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSidedefs) {
     EXPECT_EQ(written.name, expected[i].name);
     std::string data = wadBytes.substr(expected[i].offset, expected[i].size);
     if (expected[i].name == "SIDEDEFS") {
-      data.replace(4, 8, i < 13 ? "WALKED01" : "WALKED02");
+      data.replace(4, 8, WrittenName(MapLumpKind::kSidedefs, i < 13 ? 1 : 2));
     }
     EXPECT_EQ(out.substr(written.offset, written.size), data);
   }
   EXPECT_TRUE(files.Contents(kWad) == wadBytes) << "the WAD changed";
   EXPECT_EQ(files.Paths(), (std::vector<std::string>{kWad, kOutput}));
+}
+
+// A run that walks the sectors too writes each map's SECTORS as the walk
+// leaves it, in its place after the lumps before it, and every other lump
+// as the WAD holds it.
+TEST_F(OutputRouteTest, EveryMapGoesIntoThePwadWithItsWalkedSectorsToo) {
+  RequireSectors(directory, levels);
+  const std::unique_ptr<LevelRoute> route = Open();
+  WalkEveryLevel(*route);
+  route->Finish();
+
+  const std::string out = files.Contents(kOutput);
+  const std::vector<BuiltLump> wadLumps = ReadDirectoryOf(wadBytes);
+  const std::vector<BuiltLump> outLumps = ReadDirectoryOf(out);
+  std::vector<BuiltLump> expected(wadLumps.begin() + 1, wadLumps.begin() + 14);
+  expected.insert(expected.end(), wadLumps.begin() + 15, wadLumps.end());
+  ASSERT_EQ(outLumps.size(), 1 + expected.size());
+  int walked = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("lump " + std::to_string(i) + " " + expected[i].name);
+    const BuiltLump& written = outLumps[1 + i];
+    EXPECT_EQ(written.name, expected[i].name);
+    std::string data = wadBytes.substr(expected[i].offset, expected[i].size);
+    for (const MapLumpKind kind :
+         {MapLumpKind::kSidedefs, MapLumpKind::kSectors}) {
+      if (expected[i].name ==
+          (kind == MapLumpKind::kSectors ? "SECTORS" : "SIDEDEFS")) {
+        data.replace(4, 8, WrittenName(kind, i < 13 ? 1 : 2));
+        ++walked;
+      }
+    }
+    EXPECT_EQ(out.substr(written.offset, written.size), data);
+  }
+  EXPECT_EQ(walked, 4);
+  EXPECT_TRUE(files.Contents(kWad) == wadBytes) << "the WAD changed";
+}
+
+// A lump handed back out of the directory's order, or of another map, is
+// the caller's fault, and nothing of it is written.
+TEST_F(OutputRouteTest, ALumpOutOfTurnIsRefused) {
+  RequireSectors(directory, levels);
+  const std::unique_ptr<LevelRoute> route = Open();
+  route->BeginMap(levels[0]);
+  const std::vector<WalkedLump> lumps = WalkedLumpsOf(levels[0]);
+  ASSERT_EQ(lumps.size(), 2u);
+  route->BeginLump(lumps[1]);
+  EXPECT_THROW(route->BeginLump(lumps[0]), Fault);
+  EXPECT_THROW(route->BeginLump(WalkedLumpsOf(levels[1])[0]), Fault);
 }
 
 // Each check comes before the PWAD is begun: a refused run starts no

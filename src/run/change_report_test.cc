@@ -32,6 +32,25 @@ TEST(ChangeReportText, IsAHeaderAndARowALevelAndName) {
   EXPECT_EQ(ChangeReportText({}), "level\tfound\tsubstitute\tfields\n");
 }
 
+// With the flats a fifth column says which kind of field a row counts, a
+// level's textures before its flats.
+TEST(ChangeReportText, SaysWhichRowsAreFlats) {
+  ChangeTally tally;
+  tally.levels = {
+      {"E1M1",
+       {{Field("BROWN1"), Field("STONE2"), 12}},
+       {{Field("FLOOR4_8"), Field("FLAT14"), 9},
+        {Field("TLITE6_1"), Field("TLITE6_5"), 2}}},
+      {"E1M2", {}, {{Field("FLAT1"), Field("FLAT19"), 1}}},
+  };
+  EXPECT_EQ(ChangeReportText(tally, ReportedFields::kTexturesAndFlats),
+            "level\tfound\tsubstitute\tfields\tkind\n"
+            "E1M1\tBROWN1\tSTONE2\t12\ttexture\n"
+            "E1M1\tFLOOR4_8\tFLAT14\t9\tflat\n"
+            "E1M1\tTLITE6_1\tTLITE6_5\t2\tflat\n"
+            "E1M2\tFLAT1\tFLAT19\t1\tflat\n");
+}
+
 // A name ends at its first NUL; a byte that would split a row or end it,
 // or read as an escape, is written as one.
 TEST(ChangeReportText, ShowsEveryNameOnItsRow) {

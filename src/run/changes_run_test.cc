@@ -263,7 +263,7 @@ TEST_F(ChangesRunTest, KeptGroupsAreLeftAsTheyAre) {
     Options options = With(std::nullopt, false);
     std::string trace = "kept";
     for (const std::size_t group : c.kept) {
-      options.keep.set(group - 1);
+      options.keep.walls.set(group - 1);
       trace.append(" ").append(std::to_string(group));
     }
     SCOPED_TRACE(trace);
@@ -297,8 +297,8 @@ TEST_F(ChangesRunTest, KeepingChangesNothingButTheKeptFields) {
     const std::string plain = files.Contents(kWad);
     for (const std::vector<std::size_t>& kept : keptSets) {
       Options options;
-      for (const std::size_t group : kept) options.keep.set(group - 1);
-      SCOPED_TRACE("kept " + options.keep.to_string());
+      for (const std::size_t group : kept) options.keep.walls.set(group - 1);
+      SCOPED_TRACE("kept " + options.keep.walls.to_string());
       files.Add(kWad, wad);
       ASSERT_EQ(Run("-LS11 -LE13", options).status, 0);
       const std::string keeping = files.Contents(kWad);
@@ -310,7 +310,7 @@ TEST_F(ChangesRunTest, KeepingChangesNothingButTheKeptFields) {
         const std::string name = Trimmed(wad.substr(at, 8));
         bool isKept = false;
         for (const std::size_t group : GroupsOf(name)) {
-          isKept = isKept || options.keep[group];
+          isKept = isKept || options.keep.walls[group];
         }
         keptThatChanged += isKept && plain.substr(at, 8) != wad.substr(at, 8);
         EXPECT_EQ(keeping.substr(at, 8),

@@ -39,6 +39,7 @@ std::string OptionsText(const Options& options) {
   if (options.sameSize) add("--same-size", "");
   if (options.everyTexture) add("--every-texture", "");
   if (options.sameLook) add("--same-look", "");
+  if (options.flats) add("--flats", "");
   if (options.keep.any()) add("--keep", KeptGroupsText(options.keep));
   return text.empty() ? "none" : text;
 }

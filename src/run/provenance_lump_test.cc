@@ -74,14 +74,14 @@ TEST(ProvenanceText, GivesTheLevelsAsChosen) {
 // groups' order; --dry-run and --report shape nothing of it.
 TEST(ProvenanceText, NamesTheGroupsKept) {
   Options options;
-  options.keep.set(6).set(3);
+  options.keep.walls.set(6).set(3);
   options.dryRun = true;
   options.report = "changes.tsv";
   const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
   EXPECT_EQ(
       ValueOf(ProvenanceText({12, 0, 0, 50}, options, request, 7), "options"),
       "--keep key-doors,lights");
-  options.keep.reset();
+  options.keep = {};
   EXPECT_EQ(
       ValueOf(ProvenanceText({12, 0, 0, 50}, options, request, 7), "options"),
       "none");
@@ -94,14 +94,16 @@ TEST(ProvenanceText, NamesEveryOptionThatShapesTheDraw) {
   options.sameLook = true;
   options.everyTexture = true;
   options.sameSize = true;
-  options.keep.set(0);
+  options.flats = true;
+  options.keep.walls.set(0);
+  options.keep.flats.set(IndexOf(FlatGroupId::kGround));
   options.seed = TimeOfDay{1, 2, 3, 4};
   options.iwad = "/games/doom2.wad";
   const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
   EXPECT_EQ(
       ValueOf(ProvenanceText({1, 2, 3, 4}, options, request, 7), "options"),
-      "--iwad doom2.wad --same-size --every-texture --same-look --keep "
-      "switches");
+      "--iwad doom2.wad --same-size --every-texture --same-look --flats "
+      "--keep switches,ground-flats");
 }
 
 // A run with --same-look says that its look-alikes were drawn in one step,

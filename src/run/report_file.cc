@@ -61,11 +61,12 @@ std::unique_ptr<OutputFile> BeginReport(FileSystem& files,
 
 }  // namespace
 
-ReportFile::ReportFile(FileSystem& files, const ReportPaths& paths)
-    : file_(BeginReport(files, paths)) {}
+ReportFile::ReportFile(FileSystem& files, const ReportPaths& paths,
+                       ReportedFields fields)
+    : file_(BeginReport(files, paths)), fields_(fields) {}
 
 void ReportFile::Write(const ChangeTally& tally) {
-  const std::string text = ChangeReportText(tally);
+  const std::string text = ChangeReportText(tally, fields_);
   try {
     file_->WriteAt(0,
                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "routes/change_tally.h"
+#include "run/change_report.h"
 #include "wad/file_system.h"
 
 namespace kv {
@@ -35,7 +36,9 @@ class ReportFile {
   //   "CANNOT WRITE REPORT FILE"        its folder takes no new file, or it
   //                                     is a directory or a device;
   // the system's fault nested in it where there is one.
-  ReportFile(FileSystem& files, const ReportPaths& paths);
+  // The table's columns are those of the fields the run rewrites.
+  ReportFile(FileSystem& files, const ReportPaths& paths,
+             ReportedFields fields = ReportedFields::kTextures);
 
   // Writes the table and puts the file in place, or throws UserFault("WRITE
   // ERROR ON REPORT FILE") with the system's fault nested. Destroyed
@@ -44,6 +47,7 @@ class ReportFile {
 
  private:
   std::unique_ptr<OutputFile> file_;
+  ReportedFields fields_;
 };
 
 }  // namespace kv

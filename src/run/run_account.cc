@@ -21,6 +21,20 @@ std::string WithoutLookNote(std::size_t count) {
   return note;
 }
 
+// And where flats of no name the groups know did, for want of a palette to
+// see which group they look like.
+std::string FlatsWithoutLookNote(std::size_t count) {
+  std::string note = "note: ";
+  note.append(count == 1 ? "1 flat has" : std::to_string(count))
+      .append(count == 1 ? "" : " flats have")
+      .append(" no name a group knows and no look to place ")
+      .append(count == 1 ? "it" : "them")
+      .append(" by, so ")
+      .append(count == 1 ? "its" : "their")
+      .append(" floors and ceilings were left as they are");
+  return note;
+}
+
 }  // namespace
 
 void RunAccount::NoteLevels(std::vector<std::string> notes) {
@@ -34,6 +48,11 @@ void RunAccount::WordFieldsAs(SummaryWords words) {
 void RunAccount::NoteDraw(const DrawRule& rule, bool mayDrawMissingNames) {
   mayDrawMissingNames_ = mayDrawMissingNames;
   texturesWithoutLook_ = rule.withoutLook();
+}
+
+void RunAccount::NoteFlats(const FlatRule& rule) {
+  withFlats_ = true;
+  flatsWithoutLook_ = rule.withoutLook();
 }
 
 void RunAccount::BeginRewriting(std::size_t levelsChosen,
@@ -69,6 +88,9 @@ void RunAccount::TellNotes(std::ostream& errors) const {
   if (texturesWithoutLook_ > 0) {
     Complain(errors, WithoutLookNote(texturesWithoutLook_));
   }
+  if (flatsWithoutLook_ > 0) {
+    Complain(errors, FlatsWithoutLookNote(flatsWithoutLook_));
+  }
 }
 
 // What the run did, also where a fault came after every level was done, or
@@ -85,12 +107,16 @@ void RunAccount::TellSummary(std::ostream& errors) const {
         unfinished && summaryWords_.fieldsStayWhenStopped) {
       figures.stoppedIn = unfinished->level;
       figures.fieldsChangedThere = unfinished->fieldsChanged;
+      figures.flatFieldsChangedThere = unfinished->flatFieldsChanged;
     }
     Complain(errors, StoppedLine(figures, seed_));
     return;
   }
-  const RunFigures figures{tally_.levels.size(), tally_.fieldsChanged,
-                           fieldsLookedAt_};
+  RunFigures figures{tally_.levels.size(), tally_.fieldsChanged,
+                     fieldsLookedAt_};
+  if (withFlats_) {
+    figures.flats = {tally_.flatFieldsChanged, flatFieldsLookedAt_};
+  }
   Complain(errors, SummaryLine(figures, summaryWords_, seed_));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "flats/flat_rule.h"
 #include "routes/change_tally.h"
 #include "run/run_summary.h"
 #include "textures/draw_rule.h"
@@ -31,12 +32,16 @@ class RunAccount {
   // What the draw has to say: names the game may lack, textures left for
   // want of a look.
   void NoteDraw(const DrawRule& rule, bool mayDrawMissingNames);
+  // The run rewrites the floors and ceilings too, by that rule: the
+  // summary counts their fields apart.
+  void NoteFlats(const FlatRule& rule);
 
   // The first level is about to be rewritten, with draws from seed.
   void BeginRewriting(std::size_t levelsChosen, const TimeOfDay& seed);
   // The changes of each level, as its route finishes it.
   ChangeTally& tally() { return tally_; }
   void LookedAt(std::uint64_t fields) { fieldsLookedAt_ += fields; }
+  void LookedAtFlats(std::uint64_t fields) { flatFieldsLookedAt_ += fields; }
   // Every level is rewritten and the route has finished, having written
   // what its words say ("the levels were rewritten", "OUT was written").
   void FinishRewriting();
@@ -64,6 +69,10 @@ class RunAccount {
   TimeOfDay seed_;
   ChangeTally tally_;
   std::uint64_t fieldsLookedAt_ = 0;
+  bool withFlats_ = false;
+  // How many flats the draw left as they are for want of a look.
+  std::size_t flatsWithoutLook_ = 0;
+  std::uint64_t flatFieldsLookedAt_ = 0;
 };
 
 }  // namespace kv

@@ -183,8 +183,9 @@ TEST_F(RunCommandTest, VersionOptionPrintsTheVersion) {
 // What follows an item that --keep refuses: what it takes.
 constexpr char kGroups[] =
     "; the groups are switches, big-doors, doors, key-doors, door-tracks, "
-    "tech-walls, lights, steps, plain-walls, detail-walls, or their numbers "
-    "1-10";
+    "tech-walls, lights, steps, plain-walls, detail-walls, light-flats, "
+    "top-flats, step-flats, ground-flats, hell-flats, plain-flats, or their "
+    "numbers 1-16";
 
 TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
   const std::pair<Words, std::string> cases[] = {
@@ -249,8 +250,8 @@ TEST_F(RunCommandTest, UsageErrorsEndWithStatusTwo) {
       // A group that --keep does not know, by name or number, or none.
       {{"--keep", "walls", "-LS11", "-LE11", "x.wad"},
        "option '--keep' names no group 'walls'" + std::string(kGroups)},
-      {{"--keep=key-doors,11", "x.wad"},
-       "option '--keep' names no group '11'" + std::string(kGroups)},
+      {{"--keep=key-doors,17", "x.wad"},
+       "option '--keep' names no group '17'" + std::string(kGroups)},
       {{"--keep", "4,", "x.wad"},
        "option '--keep' names no group ''" + std::string(kGroups)},
       {{"--keep="}, "option '--keep' has an empty value"},

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/level_listing.h"
 #include "cli/run_request.h"
+#include "flats/flat_drawer.h"
 #include "routes/counting_route.h"
 #include "routes/level_route.h"
 #include "routes/route_plan.h"
@@ -31,10 +32,11 @@
 #include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/level_lookup.h"
-#include "wad/sidedefs_lump.h"
+#include "wad/record_window.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"
+#include "walk/sector_walk.h"
 #include "walk/sidedef_walk.h"
 
 namespace kv {
@@ -176,10 +178,14 @@ class RunDriver {
     // Now known, as with --levels all they were not: the first and the last.
     DrawLevelTable(console_, SwitchAt(levels.front().levelNumber),
                    SwitchAt(levels.back().levelNumber));
+    // The floors and ceilings are found like the walls, before anything
+    // is written.
+    if (options_.flats) RequireSectors(directory, chosen.levels);
     // What may be drawn, read like every check before anything is written.
-    const DrawRule rule =
-        ReadGameDrawRule(*wad_, directory, platform_.files, options_);
-    account_.NoteDraw(rule, MayDrawMissingNames(rule, directory));
+    const GameDrawRules rules =
+        ReadGameDrawRules(*wad_, directory, platform_.files, options_);
+    account_.NoteDraw(rules.walls, MayDrawMissingNames(rules.walls, directory));
+    if (rules.flats) account_.NoteFlats(*rules.flats);
     // The route's own checks come after all of the WAD's, and before
     // anything is written.
     const std::unique_ptr<LevelRoute> route = routePlan.Open(
@@ -191,43 +197,78 @@ class RunDriver {
     if (options_.report) {
       report_.emplace(platform_.files,
                       ReportPaths{*options_.report, request.openPath,
-                                  options_.iwad, options_.output});
+                                  options_.iwad, options_.output},
+                      options_.flats ? ReportedFields::kTexturesAndFlats
+                                     : ReportedFields::kTextures);
     }
     // Which name changed into which is counted only for a report.
     CountingRoute countingRoute(
         *route, directory, account_.tally(),
         report_ ? ChangeDetail::kNamePairs : ChangeDetail::kFieldsOnly);
-    RewriteLevels(levels, rule, countingRoute);
+    RewriteLevels(levels, rules, countingRoute);
     account_.FinishRewriting();
   }
 
   // From the earliest chosen level in play order to the latest, each with a
-  // freshly drawn substitution table, each stretch of its walked bytes
-  // going where the route sends it before the walk reads on.
-  void RewriteLevels(const std::vector<LevelLump>& levels, const DrawRule& rule,
-                     LevelRoute& route) {
-    SidedefsLump lump(*wad_);
+  // freshly drawn substitution table, and with --flats freshly drawn flats,
+  // each stretch of its walked bytes going where the route sends it before
+  // the walk reads on.
+  void RewriteLevels(const std::vector<LevelLump>& levels,
+                     const GameDrawRules& rules, LevelRoute& route) {
+    RecordWindow sidedefs(*wad_, SidedefWalk::kBytesPerField);
     SteppingClock clock(seed_);
-    SubstitutionTable table(sourceNames_, randomSource_, clock, rule.joining(),
-                            rule);
+    SubstitutionTable table(sourceNames_, randomSource_, clock,
+                            rules.walls.joining(), rules.walls);
     NameLookup lookup(table.sourceNames());
+    // The flats draw from a source and a clock of their own, started from
+    // the same seed, so that the walls' draws are those of a run without.
+    SteppingClock flatClock(seed_);
+    std::optional<FlatDrawer> flats;
+    std::optional<NameLookup> flatLookup;
+    std::optional<RecordWindow> sectors;
+    if (rules.flats) {
+      sectors.emplace(*wad_, SectorWalk::kBytesPerField);
+      flats.emplace(*rules.flats, flatRandomSource_, flatClock);
+      flatLookup.emplace(rules.flats->names());
+    }
     ProgressListener listener(*progress_);
     account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
-      table.ShowTo(lookup, options_.keep);
-      route.BeginMap(level);
-      const auto lumpSize = static_cast<std::uint64_t>(level.lumpSize);
-      lump.Start(static_cast<std::uint64_t>(level.offset), lumpSize);
-      progress_->BeginLevel(level.levelNumber, lumpSize);
-      SidedefWalk walk(lump, lookup, listener);
-      while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
-        route.TakeWalked(*stretch);
+      table.ShowTo(lookup, options_.keep.walls);
+      if (flats) {
+        flats->DrawLevel();
+        flats->ShowTo(*flatLookup, options_.keep.flats);
       }
-      account_.LookedAt(walk.lookedUp());
+      route.BeginMap(level);
+      for (const WalkedLump& lump : WalkedLumpsOf(level)) {
+        route.BeginLump(lump);
+        const auto lumpSize = static_cast<std::uint64_t>(lump.size);
+        if (lump.kind == MapLumpKind::kSectors) {
+          sectors->Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
+          progress_->BeginLevel(level.levelNumber, lumpSize);
+          SectorWalk walk(*sectors, *flatLookup, listener);
+          WalkWhole(walk, route);
+          account_.LookedAtFlats(walk.lookedUp());
+        } else {
+          sidedefs.Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
+          progress_->BeginLevel(level.levelNumber, lumpSize);
+          SidedefWalk walk(sidedefs, lookup, listener);
+          WalkWhole(walk, route);
+          account_.LookedAt(walk.lookedUp());
+        }
+      }
       route.FinishMap(level);
     }
     route.Finish();
+  }
+
+  // Every stretch of a lump, handed to the route as the walk leaves it.
+  template <typename Walk>
+  static void WalkWhole(Walk& walk, LevelRoute& route) {
+    while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
+      route.TakeWalked(*stretch);
+    }
   }
 
   void CloseWad() {
@@ -299,6 +340,8 @@ class RunDriver {
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;
+  // The flats', apart from the walls'.
+  RandomSource flatRandomSource_;
   // The time of day the draws' clock starts at.
   TimeOfDay seed_;
   // What standard error is told once the screen is gone.

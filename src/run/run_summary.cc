@@ -24,8 +24,14 @@ std::string SummaryLine(const RunFigures& figures, const SummaryWords& words,
       .append(", ")
       .append(GroupedDigits(figures.fieldsChanged))
       .append(" of ")
-      .append(Counted(figures.fieldsLookedAt, "texture field"))
-      .append(" ")
+      .append(Counted(figures.fieldsLookedAt, "texture field"));
+  if (figures.flats) {
+    line.append(" and ")
+        .append(GroupedDigits(figures.flats->changed))
+        .append(" of ")
+        .append(Counted(figures.flats->lookedAt, "flat field"));
+  }
+  line.append(" ")
       .append(words.fieldsDone)
       .append(words.destination)
       .append("; ")
@@ -38,11 +44,16 @@ std::string StoppedLine(const StoppedFigures& figures, const TimeOfDay& seed) {
   line.append(GroupedDigits(figures.levelsFinished))
       .append(" of ")
       .append(Counted(figures.levelsChosen, "level"));
-  if (figures.fieldsChangedThere > 0) {
-    line.append(" and ")
-        .append(Counted(figures.fieldsChangedThere, "texture field"))
-        .append(" of ")
-        .append(figures.stoppedIn);
+  if (figures.fieldsChangedThere > 0 || figures.flatFieldsChangedThere > 0) {
+    if (figures.fieldsChangedThere > 0) {
+      line.append(" and ").append(
+          Counted(figures.fieldsChangedThere, "texture field"));
+    }
+    if (figures.flatFieldsChangedThere > 0) {
+      line.append(" and ").append(
+          Counted(figures.flatFieldsChangedThere, "flat field"));
+    }
+    line.append(" of ").append(figures.stoppedIn);
   }
   line.append("; ").append(SeedLine(seed));
   return line;

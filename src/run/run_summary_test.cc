@@ -61,6 +61,15 @@ TEST(SummaryLine, TellsWhatTheRouteDidWithTheSeedLast) {
        OutputRoute::Words("../my maps/out.wad"),
        "2 levels rewritten, 0 of 5 texture fields changed, written to ../my "
        "maps/out.wad; "},
+      // With the floors and ceilings, their fields apart.
+      {{36, 66874, 99834, FieldFigures{25871, 28285}},
+       InPlaceRoute::Words(),
+       "36 levels rewritten, 66,874 of 99,834 texture fields and 25,871 of "
+       "28,285 flat fields changed; "},
+      {{1, 0, 0, FieldFigures{1, 1}},
+       DryRunRoute::Words(),
+       "dry run: 1 level, 0 of 0 texture fields and 1 of 1 flat field would "
+       "change; "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SummaryLine(c.figures, c.words, kSeed), c.line + kSeedPart);
@@ -82,6 +91,11 @@ TEST(StoppedLine, SaysHowFarTheRunCame) {
        "stopped after 3 of 32 levels and 1 texture field of E1M4; "},
       {{31, 32, "MAP32", 12345},
        "stopped after 31 of 32 levels and 12,345 texture fields of MAP32; "},
+      {{3, 32, "E1M4", 10, 4},
+       "stopped after 3 of 32 levels and 10 texture fields and 4 flat fields "
+       "of E1M4; "},
+      {{3, 32, "E1M4", 0, 1},
+       "stopped after 3 of 32 levels and 1 flat field of E1M4; "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StoppedLine(c.figures, kSeed), c.line + kSeedPart);
@@ -109,6 +123,16 @@ TEST(SummaryLine, ReadsBackAsWritten) {
       "\n");
   ASSERT_TRUE(dry);
   EXPECT_TRUE(dry->dryRun);
+  EXPECT_FALSE(dry->flatFieldsChanged);
+  const auto flats =
+      testing::SummaryAtTheEndOf("kvellan6: " +
+                                 SummaryLine({2, 3, 4, FieldFigures{5, 1006}},
+                                             InPlaceRoute::Words(), kSeed) +
+                                 "\n");
+  ASSERT_TRUE(flats);
+  EXPECT_EQ(flats->fieldsChanged, 3);
+  EXPECT_EQ(flats->flatFieldsChanged, 5);
+  EXPECT_EQ(flats->flatFieldsLookedAt, 1006);
   for (const std::string& other :
        {line.substr(0, line.size() - 1), line + "kvellan6: more\n",
         "kvellan6: " + StoppedLine({3, 32, "E1M4", 5}, kSeed) + "\n",

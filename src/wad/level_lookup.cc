@@ -14,6 +14,7 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kTextmapName{"TEXTMAP"};
+constexpr std::string_view kSectorsName{"SECTORS"};
 constexpr std::string_view kBehaviorName{"BEHAVIOR"};
 
 bool IsMarker(const DirectoryEntry& entry) {
@@ -154,6 +155,16 @@ bool LiesClearOfHeaderAndDirectory(const DirectoryEntry& entry,
          !Overlaps(entry, directory.directoryOffset, directory.directorySize);
 }
 
+// A lump a walk may rewrite lies inside the file and clear of its header
+// and directory; else the WAD is damaged.
+void RequireWalkable(const DirectoryEntry& entry,
+                     const WadDirectory& directory) {
+  if (!entry.LiesInside(directory.wadLength) ||
+      !LiesClearOfHeaderAndDirectory(entry, directory)) {
+    throw UserFault(std::string(kWadFaultTexts.damaged));
+  }
+}
+
 // The SIDEDEFS of the level whose marker was found, checked to lie inside
 // the file and clear of its header and directory.
 LevelLump CheckedLevel(const WadDirectory& directory, std::size_t marker,
@@ -165,11 +176,8 @@ LevelLump CheckedLevel(const WadDirectory& directory, std::size_t marker,
   const std::optional<std::size_t> sidedefs = SidedefsAfter(directory, marker);
   if (!sidedefs) ThrowNoLevel(markerName);
   const DirectoryEntry& entry = directory.entries[*sidedefs];
-  if (!entry.LiesInside(directory.wadLength) ||
-      !LiesClearOfHeaderAndDirectory(entry, directory)) {
-    throw UserFault(std::string(kWadFaultTexts.damaged));
-  }
-  return {levelNumber, entry.filepos, entry.size, marker, *sidedefs};
+  RequireWalkable(entry, directory);
+  return {levelNumber, entry.filepos, entry.size, marker, *sidedefs, {}};
 }
 
 [[noreturn]] void ThrowOutsidePlay(int levelNumber, int last) {
@@ -245,6 +253,35 @@ std::vector<LevelLump> RequireNamedLevels(const WadDirectory& directory,
     found.push_back(RequireNamedLevelAmong(directory, markers, level));
   }
   return found;
+}
+
+std::vector<WalkedLump> WalkedLumpsOf(const LevelLump& level) {
+  std::vector<WalkedLump> lumps = {
+      {MapLumpKind::kSidedefs, level.sidedefs, level.offset, level.lumpSize}};
+  if (level.sectors) {
+    lumps.insert(
+        level.sectors->entry < level.sidedefs ? lumps.begin() : lumps.end(),
+        *level.sectors);
+  }
+  return lumps;
+}
+
+void RequireSectors(const WadDirectory& directory,
+                    std::span<LevelLump> levels) {
+  for (LevelLump& level : levels) {
+    const std::optional<std::size_t> sectors =
+        LumpAfter(directory, level.marker, kSectorsName);
+    if (!sectors) throw UserFault(std::string(kWadFaultTexts.damaged));
+    const DirectoryEntry& entry = directory.entries[*sectors];
+    RequireWalkable(entry, directory);
+    for (const LevelLump& other : levels) {
+      if (Overlaps(entry, other.offset, other.lumpSize)) {
+        throw UserFault(std::string(kWadFaultTexts.damaged));
+      }
+    }
+    level.sectors =
+        WalkedLump{MapLumpKind::kSectors, *sectors, entry.filepos, entry.size};
+  }
 }
 
 LevelsInWad ListLevels(const WadDirectory& directory) {

@@ -37,6 +37,20 @@ struct NamedLevel {
 // for a MAPnn one.
 std::string NameOf(NamedLevel level);
 
+// Which of a level's lumps a walk rewrites: the side definitions' wall
+// textures, or the sectors' floors and ceilings.
+enum class MapLumpKind { kSidedefs, kSectors };
+
+// A lump of a level's map that a run walks: what it holds, where its entry
+// stands among the directory's entries, and its 0-based offset and size in
+// bytes in the file.
+struct WalkedLump {
+  MapLumpKind kind = MapLumpKind::kSidedefs;
+  std::size_t entry = 0;
+  std::int64_t offset = 0;
+  std::int64_t size = 0;
+};
+
 // The SIDEDEFS lump of one chosen level, checked to lie inside the file.
 struct LevelLump {
   // The level's place in play order: 1 for world 1 level 1, 81 for world 9
@@ -49,7 +63,14 @@ struct LevelLump {
   // directory's entries.
   std::size_t marker = 0;
   std::size_t sidedefs = 0;
+  // Its SECTORS lump, where the run walks the floors and ceilings too
+  // (RequireSectors).
+  std::optional<WalkedLump> sectors;
 };
+
+// The lumps of the level that a run walks, in the order the directory
+// holds them: its SIDEDEFS, and its SECTORS where the run walks it too.
+std::vector<WalkedLump> WalkedLumpsOf(const LevelLump& level);
 
 // The level as the player knows it: "MAP05" in a WAD that has MAPxx markers
 // and no ExMy marker, "E1M5" in every other.
@@ -75,6 +96,14 @@ std::vector<LevelLump> RequireLevelRange(const WadDirectory& directory,
 // RequireLevel does, in the order given; the first failure is thrown.
 std::vector<LevelLump> RequireNamedLevels(const WadDirectory& directory,
                                           std::span<const NamedLevel> levels);
+
+// Finds the SECTORS lump of each level, the first after its marker and
+// before the next marker, for a run that walks them too. Throws
+// UserFault("WAD FILE IS DAMAGED") where a level has none, or it reaches
+// past the end of the file or into its header or directory, or shares a
+// byte with the SIDEDEFS lump of any of the levels, so that no walk reads
+// the other's fields as its own; before anything is written.
+void RequireSectors(const WadDirectory& directory, std::span<LevelLump> levels);
 
 // Every level the WAD holds, each once, in the order of NamedLevel: every
 // name of a marker, E1M1 to E9M9 and MAP01 to MAP99. Those whose last

@@ -623,6 +623,107 @@ TEST(DescribeLevels, TellsEachLevelsFormAndSidedefs) {
   EXPECT_TRUE(DescribeLevels(DirectoryOf(WadBuilder().Build())).empty());
 }
 
+// The SECTORS entry of the last level of that name, where the builder puts
+// it: eighth after the marker.
+std::size_t EntryNumberOfSectors(const std::string& wad,
+                                 const std::string& marker) {
+  return EntryNumberOfSidedefs(wad, marker) + 5;
+}
+
+// The message RequireSectors gives for the two levels, or "" when it finds
+// both.
+std::string SectorsFaultOf(const std::string& wad) {
+  const WadDirectory directory = DirectoryOf(wad);
+  std::vector<LevelLump> levels = RequireLevelRange(directory, 1, 2);
+  try {
+    RequireSectors(directory, levels);
+    return "";
+  } catch (const UserFault& fault) {
+    return fault.what();
+  }
+}
+
+TEST(RequireSectors, FindsEachLevelsSectorsAfterItsSidedefs) {
+  const std::string wad = WadBuilder()
+                              .AddLevel("E1M1", Sidedefs(3))
+                              .AddLevel("E1M2", Sidedefs(4))
+                              .Build();
+  const WadDirectory directory = DirectoryOf(wad);
+  std::vector<LevelLump> levels = RequireLevelRange(directory, 1, 2);
+  EXPECT_TRUE(WalkedLumpsOf(levels[0]).size() == 1) << "none asked for";
+  RequireSectors(directory, levels);
+  const std::vector<BuiltLump> built = testing::ReadDirectoryOf(wad);
+  for (const LevelLump& level : levels) {
+    const std::vector<WalkedLump> lumps = WalkedLumpsOf(level);
+    ASSERT_EQ(lumps.size(), 2u);
+    EXPECT_EQ(lumps[0].kind, MapLumpKind::kSidedefs);
+    EXPECT_EQ(lumps[0].entry, level.sidedefs);
+    EXPECT_EQ(lumps[0].offset, level.offset);
+    EXPECT_EQ(lumps[1].kind, MapLumpKind::kSectors);
+    EXPECT_EQ(lumps[1].entry, level.sidedefs + 5);
+    EXPECT_EQ(lumps[1].offset, built[level.sidedefs + 5].offset);
+    EXPECT_EQ(lumps[1].size, 26);
+  }
+}
+
+// A map whose SECTORS stands before its SIDEDEFS is walked in the
+// directory's order, so that a PWAD writes its lumps in theirs.
+TEST(RequireSectors, OrdersTheLumpsAsTheDirectoryHoldsThem) {
+  const std::string wad =
+      WadBuilder()
+          .AddLump("E1M1", "")
+          .AddLump("SECTORS", std::string(52, '\0'))
+          .AddLump("SIDEDEFS", testing::SidedefsLump(Sidedefs(2)))
+          .Build();
+  const WadDirectory directory = DirectoryOf(wad);
+  std::vector<LevelLump> levels = RequireLevelRange(directory, 1, 1);
+  RequireSectors(directory, levels);
+  const std::vector<WalkedLump> lumps = WalkedLumpsOf(levels[0]);
+  ASSERT_EQ(lumps.size(), 2u);
+  EXPECT_EQ(lumps[0].kind, MapLumpKind::kSectors);
+  EXPECT_EQ(lumps[1].kind, MapLumpKind::kSidedefs);
+}
+
+// A lump the walk of the floors writes must be the level's own, inside the
+// file and clear of its header, its directory and every walked SIDEDEFS;
+// levels may share one SECTORS lump, as packed WADs share them.
+TEST(RequireSectors, RefusesASectorsLumpThatIsMissingOrOutOfPlace) {
+  const std::string good = WadBuilder()
+                               .AddLevel("E1M1", Sidedefs(3))
+                               .AddLevel("E1M2", Sidedefs(4))
+                               .Build();
+  EXPECT_EQ(SectorsFaultOf(good), "");
+  const BuiltLump sidedefs2 = SidedefsOf(good, "E1M2");
+  const BuiltLump sectors1 =
+      testing::ReadDirectoryOf(good)[EntryNumberOfSectors(good, "E1M1")];
+  const std::uint32_t directory = Field(good, 8);
+  struct Case {
+    const char* what;
+    std::uint32_t filepos;
+    std::uint32_t size;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"shared with the other level", sectors1.offset, 26, ""},
+      {"past the end of the file", static_cast<std::uint32_t>(good.size()) - 10,
+       26, "WAD FILE IS DAMAGED"},
+      {"over the header", 0, 26, "WAD FILE IS DAMAGED"},
+      {"over the directory", directory, 26, "WAD FILE IS DAMAGED"},
+      {"over a byte of the other level's SIDEDEFS",
+       sidedefs2.offset + sidedefs2.size - 1, 26, "WAD FILE IS DAMAGED"},
+      {"ending where that SIDEDEFS begins", sidedefs2.offset - 26, 26, ""},
+  };
+  for (const Case& c : cases) {
+    std::string wad = good;
+    PatchEntry(wad, EntryNumberOfSectors(wad, "E1M2"), c.filepos, c.size);
+    EXPECT_EQ(SectorsFaultOf(wad), c.fault) << c.what;
+  }
+  std::string unnamed = good;
+  unnamed.replace(Field(good, 8) + 16 * EntryNumberOfSectors(good, "E1M2") + 8,
+                  8, std::string("SECTORZ", 8));
+  EXPECT_EQ(SectorsFaultOf(unnamed), "WAD FILE IS DAMAGED") << "none there";
+}
+
 TEST(RequireLevel, FaultsOnANumberOutsideThePlayOrder) {
   // Not a level the user could name: a fault of the program, not of the WAD.
   const WadDirectory directory = DirectoryOf(MapWad(1));

@@ -10,8 +10,8 @@ namespace {
 // through the window's writer, and looked up in the lookup.
 class WindowWalk {
  public:
-  WindowWalk(const SidedefsLump& lump, const NameLookup& lookup,
-             SidedefsLump::FieldWriter& writer)
+  WindowWalk(const RecordWindow& lump, const NameLookup& lookup,
+             RecordWindow::FieldWriter& writer)
       : lookup_(lookup),
         writer_(writer),
         wholeRecordsEnd_(lump.size() / sidedef::kSize * sidedef::kSize) {}
@@ -81,7 +81,7 @@ class WindowWalk {
   }
 
   const NameLookup& lookup_;
-  SidedefsLump::FieldWriter& writer_;
+  RecordWindow::FieldWriter& writer_;
   const std::uint64_t wholeRecordsEnd_;
   std::uint64_t lookedUp_ = 0;
 };
@@ -95,13 +95,13 @@ class WindowWalk {
 std::optional<WalkedStretch> SidedefWalk::WalkOn() {
   if (step_ < lump_.size()) {
     if (step_ >= lump_.stepsEnd()) lump_.Load(step_);
-    SidedefsLump& lump = lump_;
+    RecordWindow& lump = lump_;
     const NameLookup& lookup = lookup_;
     StepListener& listener = listener_;
     std::uint64_t step = step_;
     std::uint64_t nextToReport = nextToReport_;
     std::uint64_t lookedUp = 0;
-    lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+    lump.WriteWindow([&](RecordWindow::FieldWriter& writer) {
       WindowWalk walk(lump, lookup, writer);
       const std::uint64_t stepsEnd = lump.stepsEnd();
       while (step < stepsEnd) {

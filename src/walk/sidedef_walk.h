@@ -2,12 +2,13 @@
 #ifndef KVELLAN6_WALK_SIDEDEF_WALK_H_
 #define KVELLAN6_WALK_SIDEDEF_WALK_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "textures/name_lookup.h"
+#include "wad/record_window.h"
 #include "wad/sidedef_record.h"
-#include "wad/sidedefs_lump.h"
 #include "wad/walked_stretch.h"
 
 namespace kv {
@@ -28,9 +29,13 @@ class StepListener {
 // window is read, to go where the run's route sends them.
 class SidedefWalk {
  public:
+  // A step writes at most one field for every record it steps over: the
+  // bytes its window holds for each (RecordWindow).
+  static constexpr std::size_t kBytesPerField = sidedef::kSize;
+
   // lump has been started on the level's lump; all three must outlive the
   // walk.
-  SidedefWalk(SidedefsLump& lump, const NameLookup& lookup,
+  SidedefWalk(RecordWindow& lump, const NameLookup& lookup,
               StepListener& listener)
       : lump_(lump), lookup_(lookup), listener_(listener) {}
 
@@ -43,7 +48,7 @@ class SidedefWalk {
   std::uint64_t lookedUp() const { return lookedUp_; }
 
  private:
-  SidedefsLump& lump_;
+  RecordWindow& lump_;
   const NameLookup& lookup_;
   StepListener& listener_;
   // The first record's offsets are passed over: every step begins at a

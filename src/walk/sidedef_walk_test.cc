@@ -76,7 +76,7 @@ class SidedefWalkTest : public ::testing::Test {
     files.Add("W.WAD", file);
     files.SetReadOnly("W.WAD");
     WadFile wad = WadFile::Open(files, "W.WAD", FileAccess::kRead, "W.WAD");
-    SidedefsLump sidedefs(wad);
+    RecordWindow sidedefs(wad, SidedefWalk::kBytesPerField);
     sidedefs.Start(before.size(), lump.size());
     SidedefWalk walk(sidedefs, lookup, *listener);
     std::string handedOn;
@@ -265,7 +265,7 @@ TEST_F(SidedefWalkTest, LumpLargerThanAWindowIsWalkedAsOne) {
   const std::vector<std::string> choices = {"-", "STARTAN3", "BROWN1", "-",
                                             "SW1BRN1"};
   std::string lump;
-  while (lump.size() < 3 * SidedefsLump::kWindowSize) {
+  while (lump.size() < 3 * RecordWindow::kWindowSize) {
     lump += SidedefBytes({.upper = choices[generator() % choices.size()],
                           .lower = choices[generator() % choices.size()],
                           .middle = choices[generator() % choices.size()]});
@@ -284,7 +284,7 @@ TEST_F(SidedefWalkTest, WindowsWhereEveryStepWritesAreWalkedWhole) {
   };
   for (const Sidedef& record : densest) {
     std::string lump;
-    while (lump.size() < 2 * SidedefsLump::kWindowSize + 100) {
+    while (lump.size() < 2 * RecordWindow::kWindowSize + 100) {
       lump += SidedefBytes(record);
     }
     EXPECT_TRUE(Walk(lump) == WalkedByTheRules(lump));

@@ -84,8 +84,11 @@ levels_of() {
 }
 
 sidedefs_of() {  # WAD LEVEL: "filepos size" of the level's SIDEDEFS
-  lumps "$1" | awk -v level="$2" '$3 == level { found = 1 }
-                                  found && $3 == "SIDEDEFS" { print $1, $2; exit }'
+  lump_of "$1" "$2" SIDEDEFS
+}
+lump_of() {  # WAD LEVEL NAME: "filepos size" of the level's lump NAME
+  lumps "$1" | awk -v level="$2" -v name="$3" '$3 == level { found = 1 }
+                                  found && $3 == name { print $1, $2; exit }'
 }
 
 # The switch that names a level: world w level l is EwMl, or MAPnn with
@@ -186,14 +189,14 @@ play() {  # WAD LEVEL DIR
   echo "$status" >"$3/status"
 }
 
-# Whether the level played: the engine timed the whole demo, and dsda-doom
-# drew every texture.
+# Whether the level played: the engine timed the whole demo, and dsda-doom,
+# which plays on past them, found every texture and every flat.
 played() {  # DIR
   case $engine_name in
     chocolate-doom) grep -q "^timed $tics gametics" "$1/err" ;;
     dsda-doom)
       grep -q "^Timed $tics gametics" "$1/out" &&
-        ! grep -q "^bad texture" "$1/out"
+        ! grep -aq "^bad texture\|^R_FlatNumForName: .* not found" "$1/out"
       ;;
   esac
 }
@@ -205,6 +208,12 @@ named_broken_texture() {  # DIR
     dsda-doom) grep -q "^bad texture 'NOSUCHTX" "$1/out" ;;
   esac
 }
+named_broken_flat() {  # DIR
+  case $engine_name in
+    chocolate-doom) grep -q "R_FlatNumForName: NOSUCHFL not found" "$1/err" ;;
+    dsda-doom) grep -aq "^R_FlatNumForName: NOSUCHFL not found" "$1/out" ;;
+  esac
+}
 
 # The engine's first error line. dsda-doom prints a name of eight letters on
 # to the bytes that follow it in the side definition, so its output may hold
@@ -213,7 +222,7 @@ named_broken_texture() {  # DIR
 engine_error() {  # DIR
   local line
   line=$({
-    grep -a "^bad texture" "$1/out" || true
+    grep -a "^bad texture\|^R_FlatNumForName: .* not found" "$1/out" || true
     grep -aiv warning "$1/err"
   } | head -n1) || true
   echo "${line:-no result from the engine (exit status $(cat "$1/status"))}"
@@ -245,10 +254,19 @@ break_level() {  # WAD LEVEL
   printf NOSUCHTX | dd of="$1" bs=1 conv=notrunc status=none seek=$((pos + 4))
 }
 
-# Fails unless the level, broken, stops the engine where it was broken.
-expect_broken() {  # WAD TAG LEVEL
-  if check "$1" "$2" "$3" 2>/dev/null ||
-    ! named_broken_texture "$work/$2/$3"; then
+# Puts a name no WAD holds into the floor of the level's first sector.
+break_flat() {  # WAD LEVEL
+  local pos
+  read -r pos _ < <(lump_of "$1" "$2" SECTORS)
+  printf NOSUCHFL | dd of="$1" bs=1 conv=notrunc status=none seek=$((pos + 4))
+}
+
+# Fails unless the level, broken, stops the engine where it was broken: its
+# texture (break_level), or with flat its flat (break_flat).
+expect_broken() {  # WAD TAG LEVEL [flat]
+  local named=named_broken_texture
+  [ "${4:-}" != flat ] || named=named_broken_flat
+  if check "$1" "$2" "$3" 2>/dev/null || ! "$named" "$work/$2/$3"; then
     fail "$2 $3, broken, still plays: the harness is broken"
   fi
 }

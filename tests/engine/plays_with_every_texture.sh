@@ -5,13 +5,17 @@
 # so that a texture the game lacks or a name mangled on the way would stop
 # the level: with --every-texture and with --every-texture --same-look,
 # each in place, on a copy of the WAD, and with -o, into a PWAD played over
-# the untouched WAD.
+# the untouched WAD. KV_RUNS names other runs in their place, each a name
+# for its files and its options, joined by |: "flats --flats|blend --blend"
+# plays the floors and ceilings drawn, where a flat the game lacks stops
+# the level as a texture does.
 #
 # Each run draws its own seed, which a failure names so that it can be
 # repeated. The last level of the first PWAD, broken on purpose, must stop
-# the engine, which shows that the check catches a texture the game lacks.
+# the engine, which shows that the check catches a texture the game lacks,
+# and broken again in its floor, a flat the game lacks.
 #
-#   [KV_ENGINE=dsda-doom] plays_with_every_texture.sh TOOL WAD...
+#   [KV_ENGINE=dsda-doom] [KV_RUNS=RUNS] plays_with_every_texture.sh TOOL WAD...
 #
 # A WAD that is not installed is skipped with a line that says so; exit
 # status 77 (skipped) when none is, or when the engine is not installed.
@@ -42,7 +46,7 @@ randomize() {  # LOG WAD [OPTION...]
 
 # The runs, each in place and into a PWAD: a name for the files, then the
 # options.
-runs=("every --every-texture" "same-look --every-texture --same-look")
+IFS='|' read -ra runs <<<"${KV_RUNS:-every --every-texture|same-look --every-texture --same-look}"
 broken_once=0
 failed=0
 for wad in "${present[@]}"; do
@@ -85,6 +89,10 @@ for wad in "${present[@]}"; do
       break_level "$broken" "${levels[-1]}"
       engine_args=(-file "$broken")
       expect_broken "$wad" "$tag-broken" "${levels[-1]}"
+      # And a flat the game lacks, which a run of the flats might give.
+      cp "$pwad" "$broken"
+      break_flat "$broken" "${levels[-1]}"
+      expect_broken "$wad" "$tag-broken-flat" "${levels[-1]}" flat
       broken_once=1
     fi
 
@@ -96,6 +104,7 @@ for wad in "${present[@]}"; do
     }
   done
 done
+what=$(for run in "${runs[@]}"; do echo "${run#* }"; done | paste -sd /)
 [ "$failed" -eq 0 ] ||
-  fail "a WAD randomized with --every-texture does not play in $engine_name"
-echo "every level randomized with --every-texture plays in $engine_name"
+  fail "a WAD randomized with $what does not play in $engine_name"
+echo "every level randomized with $what plays in $engine_name"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/run_driver.h"
@@ -190,6 +191,76 @@ TEST(FaultsMidWalkTest, TheLineAfterACutCountsWhatChangedOfTheLevelItStopped) {
     EXPECT_FALSE(damage) << *damage;
   }
   EXPECT_GE(inALevel, 9);
+}
+
+// Nine levels over a game of flats, each level's sectors floored and
+// ceiled with them, for the runs of --flats.
+std::string NineLevelsWithFlats() {
+  testing::WadBuilder builder("IWAD");
+  builder.AddLump("PLAYPAL", std::string(768, '\1')).AddLump("F_START", "");
+  char colour = 1;
+  for (const char* flat : {"FLOOR4_8", "FLOOR5_1", "FLAT1", "FLAT14", "CEIL5_1",
+                           "CEIL5_2", "TLITE6_1", "TLITE6_4"}) {
+    builder.AddLump(flat, std::string(4096, colour++));
+  }
+  builder.AddLump("F_END", "");
+  std::vector<testing::Sector> sectors;
+  for (int i = 0; i < 12; ++i) {
+    sectors.push_back({.floor = i % 2 ? "FLOOR4_8" : "FLAT1",
+                       .ceiling = i % 3 ? "CEIL5_2" : "TLITE6_1"});
+  }
+  for (int level = 1; level <= 9; ++level) {
+    builder.AddLevel("E1M" + std::to_string(level),
+                     {{.upper = "STARTAN3", .middle = "BROWN1"}}, sectors);
+  }
+  return builder.Build();
+}
+
+// With --flats too, wherever a disk that finds no more room cuts the run,
+// every field of SIDEDEFS and SECTORS holds the WAD's name or the whole
+// name the run without the fault writes there, and no other byte changes;
+// and the line after the fault counts the flat fields of the level it
+// stopped in apart.
+TEST(FaultsMidWalkTest, ACutInTheFlatsLeavesOnlyWholeNames) {
+  const std::string original = NineLevelsWithFlats();
+  Options flats;
+  flats.flats = true;
+  const auto run = [&](long long cut) {
+    MemoryFileSystem files;
+    files.Add(kPath, original);
+    if (cut >= 0) files.CutWritesAfterBytes(cut);
+    testing::ProgramRunner runner(files);
+    runner.clock.Set({8, 30, 0, 0});
+    const testing::ProgramOutcome outcome = runner.Run(kCommandTail, flats);
+    return std::make_pair(outcome, files.Contents(kPath));
+  };
+  const auto [whole, written] = run(-1);
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+  std::vector<std::size_t> fields;
+  const auto add = [&](const std::string&, std::size_t at) {
+    fields.push_back(at);
+  };
+  testing::ForEachTextureField(original, add);
+  testing::ForEachFlatField(original, add);
+  int stoppedInFlats = 0;
+  for (long long cut = 0;; cut += 29) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+    const auto [outcome, file] = run(cut);
+    if (outcome.status == 0) break;
+    ASSERT_EQ(outcome.errorLine(), "WRITE ERROR ON WAD FILE");
+    ASSERT_EQ(file.size(), original.size());
+    std::string expected = original;
+    for (const std::size_t at : fields) {
+      const std::string name = file.substr(at, 8);
+      EXPECT_TRUE(name == original.substr(at, 8) ||
+                  name == written.substr(at, 8))
+          << "field at " << at;
+      expected.replace(at, 8, name);
+    }
+    EXPECT_TRUE(file == expected) << "a byte outside the fields changed";
+    stoppedInFlats += outcome.errors.find(" flat field") != std::string::npos;
+  }
+  EXPECT_GT(stoppedInFlats, 0) << "no cut fell in a level's flats";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ if grep -nE '^#include "pwad/' "$src"/run/*.h "$src"/run/*.cc |
 fi
 # A route takes what the walk hands back as a plain value, and reads nothing
 # of the lump's window.
-if grep -nE '^#include "wad/sidedefs_lump.h"' "$src"/routes/*.h \
+if grep -nE '^#include "wad/record_window.h"' "$src"/routes/*.h \
     "$src"/routes/*.cc | grep -v '_test\.cc:' >&2; then
   complain "a route includes the lump's window"
 fi

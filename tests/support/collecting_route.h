@@ -14,16 +14,20 @@
 namespace kv::testing {
 
 // A route that keeps, in memory, every walked byte it is handed, in the
-// order handed, as a PWAD's SIDEDEFS lump would get them, and what it was
-// told when: "take 16 262160" for a stretch from offset 16 of the file to
-// offset 262160. The bytes a stretch leaves in the file it reads from wad;
-// without one, every stretch must hold all of its bytes.
+// order handed, as a PWAD's walked lumps would get them, and what it was
+// told when: "lump 3" for the lump of the directory's entry 3, "take 16
+// 262160" for a stretch from offset 16 of the file to offset 262160. The bytes
+// a stretch leaves in the file it reads from wad; without one, every stretch
+// must hold all of its bytes.
 class CollectingRoute : public LevelRoute {
  public:
   explicit CollectingRoute(WadFile* wad = nullptr) : wad_(wad) {}
 
   void BeginMap(const LevelLump& level) override {
     calls.push_back("begin " + std::to_string(level.levelNumber));
+  }
+  void BeginLump(const WalkedLump& lump) override {
+    calls.push_back("lump " + std::to_string(lump.entry));
   }
   void TakeWalked(const WalkedStretch& stretch) override {
     calls.push_back("take " + std::to_string(stretch.offset) + " " +

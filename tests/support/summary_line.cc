@@ -92,6 +92,13 @@ std::optional<Summary> SummaryAtTheEndOf(const std::string& text) {
   summary.fieldsLookedAt = line.Grouped();
   line.Require(" ");
   line.Counted(summary.fieldsLookedAt, "texture field");
+  if (line.Take(" and ")) {
+    summary.flatFieldsChanged = line.Grouped();
+    line.Require(" of ");
+    summary.flatFieldsLookedAt = line.Grouped();
+    line.Require(" ");
+    line.Counted(*summary.flatFieldsLookedAt, "flat field");
+  }
   line.Require(summary.dryRun ? " would change" : " changed");
   // The seed's part is the line's end; what stands before it, if anything,
   // names the output.

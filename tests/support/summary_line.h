@@ -12,13 +12,18 @@ namespace kv::testing {
 //   kvellan6: 32 levels rewritten, 40,778 of 80,386 texture fields changed,
 //   written to random.wad; seed 12:34:56.78 (--seed 12:34:56.78 repeats
 //   this run)
-// or, for a dry run, "kvellan6: dry run: 32 levels, ... would change; seed
+// with --flats "... 40,778 of 80,386 texture fields and 5,120 of 9,034
+// flat fields changed, ...", or, for a dry run, "kvellan6: dry run: 32 levels,
+// ... would change; seed
 // ...".
 struct Summary {
   bool dryRun = false;
   long long levels = 0;
   long long fieldsChanged = 0;
   long long fieldsLookedAt = 0;
+  // Where the run rewrote the floors and ceilings too.
+  std::optional<long long> flatFieldsChanged;
+  std::optional<long long> flatFieldsLookedAt;
   // What follows "written to", with -o; empty in place and in a dry run.
   std::string output;
   std::string seed;

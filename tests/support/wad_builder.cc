@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "wad/sector_record.h"
 #include "wad/sidedef_record.h"
 
 namespace kv::testing {
@@ -53,6 +54,30 @@ std::string SidedefBytes(const Sidedef& side) {
 std::string SidedefsLump(const std::vector<Sidedef>& sidedefs) {
   std::string lump;
   for (const Sidedef& sidedef : sidedefs) lump += SidedefBytes(sidedef);
+  return lump;
+}
+
+std::string SectorBytes(const Sector& sector) {
+  std::string record(sector::kSize, '\0');
+  auto put = [&record](std::size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
+  const auto word = [](std::int16_t value) {
+    return LittleEndian16(static_cast<std::uint16_t>(value));
+  };
+  put(sector::kFloorHeight, word(sector.floorHeight));
+  put(sector::kCeilingHeight, word(sector.ceilingHeight));
+  put(sector::kFloorFlat, TextureField(sector.floor));
+  put(sector::kCeilingFlat, TextureField(sector.ceiling));
+  put(sector::kLight, word(sector.light));
+  put(sector::kSpecial, LittleEndian16(sector.special));
+  put(sector::kTag, word(sector.tag));
+  return record;
+}
+
+std::string SectorsLump(const std::vector<Sector>& sectors) {
+  std::string lump;
+  for (const Sector& sector : sectors) lump += SectorBytes(sector);
   return lump;
 }
 
@@ -113,6 +138,16 @@ WadBuilder& WadBuilder::AddLump(std::string_view name, std::string data) {
 WadBuilder& WadBuilder::AddLevel(std::string_view marker,
                                  const std::vector<Sidedef>& sidedefs) {
   ForEachLevelLump(marker, SidedefsLump(sidedefs),
+                   [this](std::string_view name, std::string_view data) {
+                     AddLump(name, std::string(data));
+                   });
+  return *this;
+}
+
+WadBuilder& WadBuilder::AddLevel(std::string_view marker,
+                                 const std::vector<Sidedef>& sidedefs,
+                                 const std::vector<Sector>& sectors) {
+  ForEachLevelLump(marker, SidedefsLump(sidedefs), SectorsLump(sectors),
                    [this](std::string_view name, std::string_view data) {
                      AddLump(name, std::string(data));
                    });
@@ -208,6 +243,24 @@ void ForEachTextureField(const std::string& wad,
       for (const std::size_t field :
            {sidedef::kUpperTexture, sidedef::kLowerTexture,
             sidedef::kMiddleTexture}) {
+        visit(level, record + field);
+      }
+    }
+  }
+}
+
+void ForEachFlatField(const std::string& wad,
+                      const std::function<void(const std::string& level,
+                                               std::size_t at)>& visit) {
+  std::string level;
+  for (const BuiltLump& lump : ReadDirectoryOf(wad)) {
+    if (IsLevelMarker(lump.name)) level = lump.name;
+    if (lump.name != "SECTORS") continue;
+    for (std::size_t record = lump.offset;
+         record + sector::kSize <= lump.offset + lump.size;
+         record += sector::kSize) {
+      for (const std::size_t field :
+           {sector::kFloorFlat, sector::kCeilingFlat}) {
         visit(level, record + field);
       }
     }

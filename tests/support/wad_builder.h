@@ -22,6 +22,17 @@ struct Sidedef {
   std::uint16_t sector = 0;
 };
 
+// One sector as a level's SECTORS lump stores it (26 bytes).
+struct Sector {
+  std::int16_t floorHeight = 0;
+  std::int16_t ceilingHeight = 128;
+  std::string floor = "FLOOR4_8";
+  std::string ceiling = "CEIL5_2";
+  std::int16_t light = 160;
+  std::uint16_t special = 0;
+  std::int16_t tag = 0;
+};
+
 // A patch as a texture places it: its origin and its number in PNAMES.
 struct PlacedPatch {
   std::int16_t originX = 0;
@@ -63,15 +74,17 @@ std::string PaletteLump(
 std::string TextureField(std::string_view name);
 std::string SidedefBytes(const Sidedef& sidedef);
 std::string SidedefsLump(const std::vector<Sidedef>& sidedefs);
+std::string SectorBytes(const Sector& sector);
+std::string SectorsLump(const std::vector<Sector>& sectors);
 std::string LittleEndian32(std::uint32_t value);
 
 // Hands add(name, data), in the game's order, each lump of a level as the
 // builder lays it out: the marker, then THINGS to BLOCKMAP, small and
-// empty but for the given SIDEDEFS bytes. For writers that stream a WAD
-// too large to build in memory.
+// empty but for the given SIDEDEFS and SECTORS bytes. For writers that
+// stream a WAD too large to build in memory.
 template <typename AddLump>
 void ForEachLevelLump(std::string_view marker, std::string_view sidedefs,
-                      AddLump add) {
+                      std::string_view sectors, AddLump add) {
   add(marker, std::string_view());
   add("THINGS", std::string(10, '\0'));
   add("LINEDEFS", std::string(14, '\0'));
@@ -80,9 +93,16 @@ void ForEachLevelLump(std::string_view marker, std::string_view sidedefs,
   add("SEGS", std::string_view());
   add("SSECTORS", std::string_view());
   add("NODES", std::string_view());
-  add("SECTORS", std::string(26, '\0'));
+  add("SECTORS", sectors);
   add("REJECT", std::string_view());
   add("BLOCKMAP", std::string_view());
+}
+
+// The same with one sector of NULs, whose names are no flat's.
+template <typename AddLump>
+void ForEachLevelLump(std::string_view marker, std::string_view sidedefs,
+                      AddLump add) {
+  ForEachLevelLump(marker, sidedefs, std::string(26, '\0'), add);
 }
 
 // Builds WAD files byte by byte: the 12-byte header, the lumps in the order
@@ -96,6 +116,10 @@ class WadBuilder {
   // lumps, with the given side definitions in its SIDEDEFS.
   WadBuilder& AddLevel(std::string_view marker,
                        const std::vector<Sidedef>& sidedefs);
+  // And with the given sectors in its SECTORS.
+  WadBuilder& AddLevel(std::string_view marker,
+                       const std::vector<Sidedef>& sidedefs,
+                       const std::vector<Sector>& sectors);
   // A TEXTURE1 lump that defines the given names (no patches needed here).
   WadBuilder& AddTextureLump(std::string_view lumpName,
                              const std::vector<std::string>& names);
@@ -127,6 +151,11 @@ std::vector<BuiltLump> ReadDirectoryOf(const std::string& wad);
 // lump, or nothing before the first) and the offset of every texture field
 // of every SIDEDEFS lump of a WAD, in the order of the file.
 void ForEachTextureField(
+    const std::string& wad,
+    const std::function<void(const std::string& level, std::size_t at)>& visit);
+
+// And of every floor and ceiling field of every SECTORS lump.
+void ForEachFlatField(
     const std::string& wad,
     const std::function<void(const std::string& level, std::size_t at)>& visit);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -519,6 +520,123 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
     if (!sidedefsSeen) return "level " + std::to_string(n) + " has no SIDEDEFS";
   }
   if (next != written.size()) return "the output holds lumps of no chosen map";
+  return std::nullopt;
+}
+
+namespace {
+
+// The floor and ceiling fields of the whole records of each chosen level's
+// first SECTORS after its marker, by offset, each with whether it is a
+// floor and the special of its sector.
+struct FlatField {
+  bool floor = false;
+  std::uint16_t special = 0;
+};
+
+std::map<std::size_t, FlatField> ChosenFlatFields(const std::string& wad,
+                                                  const std::string& tail) {
+  const std::vector<Entry> entries = DirectoryOf(wad);
+  const auto [start, end] = ChosenRange(tail);
+  std::map<std::size_t, FlatField> fields;
+  if (start == 0 || end == 0) return fields;
+  for (int n = start; n <= end; ++n) {
+    const std::optional<std::size_t> marker = MarkerOf(entries, n);
+    if (!marker) continue;
+    for (std::size_t i = *marker + 1; i < entries.size(); ++i) {
+      if (IsMarkerName(entries[i].name)) break;
+      if (entries[i].name != "SECTORS") continue;
+      if (!InsideFile(entries[i], wad)) break;
+      const auto first = static_cast<std::size_t>(entries[i].filepos);
+      const std::size_t records =
+          static_cast<std::size_t>(entries[i].size) / 26;
+      for (std::size_t r = 0; r < records; ++r) {
+        const std::size_t record = first + 26 * r;
+        const auto special = static_cast<std::uint16_t>(
+            static_cast<unsigned char>(wad[record + 22]) |
+            static_cast<unsigned char>(wad[record + 23]) << 8);
+        fields[record + 4] = {true, special};
+        fields[record + 12] = {false, special};
+      }
+      break;
+    }
+  }
+  return fields;
+}
+
+// The names of the WAD's flats, as the game compares them.
+std::set<std::string> FlatsOf(const std::string& wad) {
+  std::set<std::string> flats;
+  bool inside = false;
+  for (const Entry& entry : DirectoryOf(wad)) {
+    const std::string name = UpperCaseAscii(entry.name);
+    if (name == "F_START" || name == "FF_START") inside = true;
+    if (name == "F_END" || name == "FF_END") inside = false;
+    if (inside && entry.size == 4096) flats.insert(name);
+  }
+  return flats;
+}
+
+// What a player reads from a floor, which no draw gives or takes: the sky,
+// the pads, and the frames of the engines' animated flats.
+bool TellsAPlayer(const std::string& name) {
+  static const std::set<std::string> kAnimated = {
+      "NUKAGE1", "NUKAGE2", "NUKAGE3", "FWATER1", "FWATER2", "FWATER3",
+      "FWATER4", "SWATER1", "SWATER2", "SWATER3", "SWATER4", "LAVA1",
+      "LAVA2",   "LAVA3",   "LAVA4",   "BLOOD1",  "BLOOD2",  "BLOOD3",
+      "RROCK05", "RROCK06", "RROCK07", "RROCK08", "SLIME01", "SLIME02",
+      "SLIME03", "SLIME04", "SLIME05", "SLIME06", "SLIME07", "SLIME08",
+      "SLIME09", "SLIME10", "SLIME11", "SLIME12"};
+  return name == "F_SKY1" || name.starts_with("GATE") ||
+         kAnimated.contains(name);
+}
+
+bool Hurts(std::uint16_t special) {
+  const unsigned low = special & 31u;
+  return low == 4 || low == 5 || low == 7 || low == 11 || low == 16 ||
+         (special & 0x60u) != 0 || (special & 0x1000u) != 0;
+}
+
+std::string NameAt(const std::string& wad, std::size_t at) {
+  std::string name = wad.substr(at, 8);
+  name.erase(std::min(name.find('\0'), name.size()));
+  return UpperCaseAscii(name);
+}
+
+}  // namespace
+
+std::optional<std::string> FindFlatDamage(const std::string& before,
+                                          const std::string& withFlats,
+                                          const std::string& plain,
+                                          const std::string& commandTail) {
+  if (withFlats.size() != before.size() || plain.size() != before.size()) {
+    return "the file changed its length";
+  }
+  const std::map<std::size_t, FlatField> fields =
+      ChosenFlatFields(before, commandTail);
+  const std::set<std::string> flats = FlatsOf(before);
+  for (std::size_t at = 0; at < before.size(); ++at) {
+    if (withFlats[at] == plain[at]) continue;
+    const auto field = fields.upper_bound(at);
+    if (field == fields.begin() || at - std::prev(field)->first >= 8) {
+      return "byte " + std::to_string(at) +
+             " changed outside a flat field, or not as without --flats";
+    }
+  }
+  for (const auto& [at, field] : fields) {
+    if (withFlats.compare(at, 8, before, at, 8) == 0) continue;
+    const std::string found = NameAt(before, at);
+    const std::string written = NameAt(withFlats, at);
+    const std::string where = " at " + std::to_string(at);
+    if (field.floor && Hurts(field.special)) {
+      return "the floor of a sector that hurts changed" + where;
+    }
+    if (!flats.contains(found) || TellsAPlayer(found)) {
+      return "a field that held " + found + " changed" + where;
+    }
+    if (!flats.contains(written) || TellsAPlayer(written)) {
+      return "a field was given " + written + where;
+    }
+  }
   return std::nullopt;
 }
 

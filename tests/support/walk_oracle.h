@@ -61,6 +61,23 @@ std::optional<std::string> FindOutputDamage(const std::string& wad,
                                             const std::string& commandTail,
                                             const JobOptions& options = {});
 
+// Compares a WAD after a run with --flats in place (withFlats) with the WAD
+// before it and after the same run without --flats (plain, which passed),
+// and describes the first change the flats may not make: a byte that is
+// not the plain run's outside the floor and ceiling fields of the whole
+// records of a chosen level's SECTORS (its first after the marker); a
+// changed field that held, or now holds, a name that is no flat of the WAD
+// (a 4,096-byte lump between F_START or FF_START and F_END or FF_END), the
+// sky, a pad or a frame of the engines' animated flats; or the changed
+// floor of a sector that hurts. The oracle's own copy of the facts: DOOM's
+// damaging specials 4, 5, 7, 11 and 16 in the low five bits, Boom's damage
+// bits 0x60, MBF21's instant death 0x1000. Gives nothing when every change
+// is one a run of the flats may make.
+std::optional<std::string> FindFlatDamage(const std::string& before,
+                                          const std::string& withFlats,
+                                          const std::string& plain,
+                                          const std::string& commandTail);
+
 }  // namespace kv::testing
 
 #endif  // KVELLAN6_TESTS_SUPPORT_WALK_ORACLE_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/sidedefs_lump.h"
+#include "wad/record_window.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ constexpr char kPath[] = "W.WAD";
 
 // Puts name, 8 bytes, over the texture field at offset of the lump's
 // window, as the walk writes one.
-void WriteField(SidedefsLump& lump, std::uint64_t offset, const char* name) {
-  lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+void WriteField(RecordWindow& lump, std::uint64_t offset, const char* name) {
+  lump.WriteWindow([&](RecordWindow::FieldWriter& writer) {
     writer.WriteFieldIf(true, offset, name);
   });
 }
@@ -37,7 +37,7 @@ std::string BytesOf(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-class SidedefsLumpTest : public ::testing::Test {
+class RecordWindowTest : public ::testing::Test {
  protected:
   WadFile& Open(const std::string& bytes) {
     files.Add(kPath, bytes);
@@ -45,7 +45,7 @@ class SidedefsLumpTest : public ::testing::Test {
     wad.emplace(WadFile::Open(files, kPath, FileAccess::kRead, kPath));
     return *wad;
   }
-  std::string WindowBytes(const SidedefsLump& lump, std::size_t n) const {
+  std::string WindowBytes(const RecordWindow& lump, std::size_t n) const {
     return std::string(reinterpret_cast<const char*>(lump.bytes()), n);
   }
 
@@ -53,9 +53,9 @@ class SidedefsLumpTest : public ::testing::Test {
   std::optional<WadFile> wad;
 };
 
-TEST_F(SidedefsLumpTest, WindowRunsOnPastTheLumpWithNulPastTheFile) {
+TEST_F(RecordWindowTest, WindowRunsOnPastTheLumpWithNulPastTheFile) {
   const std::string file = "head" + std::string(30, 'r') + "tail";
-  SidedefsLump lump(Open(file));
+  RecordWindow lump(Open(file), sidedef::kSize);
   lump.Start(4, 30);
   EXPECT_EQ(lump.windowStart(), 0u);
   EXPECT_EQ(lump.stepsEnd(), 30u);
@@ -67,11 +67,11 @@ TEST_F(SidedefsLumpTest, WindowRunsOnPastTheLumpWithNulPastTheFile) {
 // next is read from where the stretch handed back before it ends, and no
 // window is larger than the bound; the stretches, in the file's offsets,
 // follow each other to the lump's end, and nothing comes after it.
-TEST_F(SidedefsLumpTest, LargeLumpIsHandedBackInBoundedWindows) {
-  constexpr std::size_t kWindow = SidedefsLump::kWindowSize;
+TEST_F(RecordWindowTest, LargeLumpIsHandedBackInBoundedWindows) {
+  constexpr std::size_t kWindow = RecordWindow::kWindowSize;
   const std::uint64_t size = 2 * kWindow + 1000;
   const std::string file = Patterned(size + 32);
-  SidedefsLump lump(Open(file));
+  RecordWindow lump(Open(file), sidedef::kSize);
   lump.Start(16, size);
   EXPECT_EQ(lump.stepsEnd(), kWindow);
   std::vector<std::pair<std::uint64_t, std::uint64_t>> stretches;
@@ -105,11 +105,11 @@ TEST_F(SidedefsLumpTest, LargeLumpIsHandedBackInBoundedWindows) {
 // the bytes a window held, and past them, where the walk went on past bytes
 // it never read, the file's, which the stretch leaves there; the WAD is
 // only read.
-TEST_F(SidedefsLumpTest, EveryByteOfTheLumpIsHandedBackInOrder) {
-  constexpr std::size_t kWindow = SidedefsLump::kWindowSize;
+TEST_F(RecordWindowTest, EveryByteOfTheLumpIsHandedBackInOrder) {
+  constexpr std::size_t kWindow = RecordWindow::kWindowSize;
   const std::uint64_t size = 2 * kWindow + 100;
   const std::string file = Patterned(16 + size + 40);
-  SidedefsLump lump(Open(file));
+  RecordWindow lump(Open(file), sidedef::kSize);
   lump.Start(16, size);
   std::string expected = file.substr(16, size);
   auto write = [&](std::uint64_t at, const char* name) {
@@ -154,7 +154,7 @@ TEST_F(SidedefsLumpTest, EveryByteOfTheLumpIsHandedBackInOrder) {
 
 // A write that does not hold leaves its field and the list as they were,
 // wherever it falls among those that do.
-TEST(SidedefsLumpWriteTest, OnlyTheWritesThatHoldChangeAFieldAndAreListed) {
+TEST(RecordWindowWriteTest, OnlyTheWritesThatHoldChangeAFieldAndAreListed) {
   struct Write {
     bool holds;
     std::uint64_t at;
@@ -170,11 +170,11 @@ TEST(SidedefsLumpWriteTest, OnlyTheWritesThatHoldChangeAFieldAndAreListed) {
     MemoryFileSystem files;
     files.Add(kPath, file);
     WadFile wad = WadFile::Open(files, kPath, FileAccess::kRead, kPath);
-    SidedefsLump lump(wad);
+    RecordWindow lump(wad, sidedef::kSize);
     lump.Start(0, 120);
     std::string expected = file.substr(0, 120);
     std::vector<std::uint64_t> listed;
-    lump.WriteWindow([&](SidedefsLump::FieldWriter& writer) {
+    lump.WriteWindow([&](RecordWindow::FieldWriter& writer) {
       for (const Write& write : writes) {
         writer.WriteFieldIf(write.holds, write.at, "NEWNAME!");
         if (!write.holds) continue;

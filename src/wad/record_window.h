@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_SIDEDEFS_LUMP_H_
-#define KVELLAN6_WAD_SIDEDEFS_LUMP_H_
+#ifndef KVELLAN6_WAD_RECORD_WINDOW_H_
+#define KVELLAN6_WAD_RECORD_WINDOW_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -14,38 +14,45 @@
 
 namespace kv {
 
-// A step of the walk begins at a record's upper texture inside the lump and
-// reads at most its three texture fields, 24 bytes (the original read the
-// sector and the next record's offsets too, 6 bytes more): at most that far
-// past the lump, or past a window, the walk reads, and this covers it.
+// A step of a walk reads at most 24 bytes from where it begins inside the
+// lump: a SIDEDEFS step a record's three texture fields from its upper one
+// (the original read the sector and the next record's offsets too, 6 bytes
+// more), a SECTORS step the first 24 bytes of a record. At most that far
+// past the lump, or past a window, a walk reads, and this covers it.
 inline constexpr std::size_t kReadPastLump = 32;
 
-// The SIDEDEFS lump of the level being rewritten, in memory a window at a
-// time, so that a lump of any size takes bounded memory: the window holds
-// the bytes of the steps that begin in it, and kReadPastLump bytes after
-// them (those of the next lump or the directory past the lump's end, NUL
-// past the file's). A step never writes at or past the offset where the
-// next one begins, so when the walk has walked a window's steps, every byte
-// before the next step is final: the walk hands them back, with the fields
-// it wrote, before the next window is read from there. One is kept for the
-// whole run, so that its memory is taken once.
-class SidedefsLump {
+// The lump of records that a walk rewrites, a level's SIDEDEFS or SECTORS,
+// in memory a window at a time, so that a lump of any size takes bounded
+// memory: the window holds the bytes of the steps that begin in it, and
+// kReadPastLump bytes after them (those of the next lump or the directory
+// past the lump's end, NUL past the file's). A step never writes at or
+// past the offset where the next one begins, so when the walk has walked a
+// window's steps, every byte before the next step is final: the walk hands
+// them back, with the fields it wrote, before the next window is read from
+// there. One is kept for each kind of lump for the whole run, so that its
+// memory is taken once.
+class RecordWindow {
  public:
   // How many bytes of steps a window holds at most. A window that stays in
   // a core's own cache while the kernel copies it in, the walk changes it
   // and the kernel copies it out again measured faster than a larger one,
   // fewer reads and writes notwithstanding.
   static constexpr std::size_t kWindowSize = 1 << 18;
-  // How many fields a window's steps may write at most: a step of 30 bytes
-  // writes one field or none, a step of 60 at most two, and the last step
-  // may begin just before the window's end.
-  static constexpr std::size_t kMostWrittenFields =
-      kWindowSize / sidedef::kSize + 2;
 
-  // Reads the lumps from wad.
-  explicit SidedefsLump(WadFile& wad);
-  SidedefsLump(const SidedefsLump&) = delete;
-  SidedefsLump& operator=(const SidedefsLump&) = delete;
+  // How many fields a window's steps may write at most, where a walk
+  // writes at most one field for every bytesPerField bytes it steps over
+  // (a SIDEDEFS step of 30 bytes one or none, of 60 at most two; a SECTORS
+  // record of 26 two) and the last step may begin just before the window's
+  // end.
+  static constexpr std::size_t MostWrittenFields(std::size_t bytesPerField) {
+    return kWindowSize / bytesPerField + 2;
+  }
+
+  // Reads the lumps from wad, walked with at least bytesPerField bytes of
+  // steps for each field written.
+  RecordWindow(WadFile& wad, std::size_t bytesPerField);
+  RecordWindow(const RecordWindow&) = delete;
+  RecordWindow& operator=(const RecordWindow&) = delete;
 
   // Turns to the lump at offset in the file, of size bytes, and reads its
   // first window, from its first byte. The last lump must have been handed
@@ -66,14 +73,15 @@ class SidedefsLump {
   // The fields written into the window before are forgotten.
   void Load(std::uint64_t from);
 
-  // Writes texture fields into the window, and notes each among those that
+  // Writes name fields into the window, and notes each among those that
   // the window's stretch hands back.
   class FieldWriter {
    public:
-    // Puts name, 8 bytes, over the texture field at offset from the lump's
+    // Puts name, 8 bytes, over the name field at offset from the lump's
     // start where write holds, and leaves the field as it is otherwise. The
     // field lies in the window past every field written into it before, as
-    // the walk's fields do, and a window takes at most kMostWrittenFields.
+    // the walk's fields do, and a window takes at most the fields that
+    // MostWrittenFields allows.
     // The walk asks this for every field it looks up and the data decides
     // whether it writes, which no predictor guesses well: so nothing here
     // branches on write. The old bytes always go into the entry past the
@@ -101,7 +109,7 @@ class SidedefsLump {
     }
 
    private:
-    friend class SidedefsLump;
+    friend class RecordWindow;
     FieldWriter(std::uint8_t* window, std::uint64_t windowStart,
                 WrittenField* next)
         : window_(window), windowStart_(windowStart), next_(next) {}
@@ -128,8 +136,8 @@ class SidedefsLump {
   // up to the lump's own end if that comes first, are final: they go back
   // as a stretch, with the fields written into them since the window was
   // read. Nothing once every byte of the lump has gone back. end lies at or
-  // past the window's start; a step of 60 bytes may begin up to 28 bytes
-  // past what the window read, and no step changes those.
+  // past the window's start; a SIDEDEFS step of 60 bytes may begin up to 28
+  // bytes past what the window read, and no step changes those.
   std::optional<WalkedStretch> HandBack(std::uint64_t end);
 
  private:
@@ -149,4 +157,4 @@ class SidedefsLump {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_SIDEDEFS_LUMP_H_
+#endif  // KVELLAN6_WAD_RECORD_WINDOW_H_
