@@ -13,11 +13,11 @@
 #include "cli/command_line.h"
 #include "cli/level_listing.h"
 #include "cli/run_request.h"
-#include "flats/flat_drawer.h"
 #include "routes/counting_route.h"
 #include "routes/level_route.h"
 #include "routes/route_plan.h"
 #include "run/game_draw_rule.h"
+#include "run/lump_draws.h"
 #include "run/provenance_lump.h"
 #include "run/report_file.h"
 #include "run/run_account.h"
@@ -26,36 +26,17 @@
 #include "screen/progress_display.h"
 #include "screen/status_lines.h"
 #include "textscreen/text_console.h"
-#include "textures/name_lookup.h"
 #include "textures/random_source.h"
-#include "textures/stepping_clock.h"
-#include "textures/substitution_table.h"
 #include "textures/texture_list.h"
 #include "wad/level_lookup.h"
-#include "wad/record_window.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
-#include "wad/walked_stretch.h"
-#include "walk/sector_walk.h"
-#include "walk/sidedef_walk.h"
 
 namespace kv {
 namespace {
 
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(20);
 constexpr char kOutOfMemoryText[] = "NOT ENOUGH MEMORY";
-
-// The walk tells the progress display where it has come to.
-class ProgressListener : public StepListener {
- public:
-  explicit ProgressListener(ProgressDisplay& display) : display_(display) {}
-  std::uint64_t StepAt(std::uint64_t offset) override {
-    return display_.StepAt(offset);
-  }
-
- private:
-  ProgressDisplay& display_;
-};
 
 // Where the screen's row of the output says the changes go: OUT, or what
 // a dry run writes; none in place, as the original showed nothing.
@@ -215,60 +196,20 @@ class RunDriver {
   // the walk reads on.
   void RewriteLevels(const std::vector<LevelLump>& levels,
                      const GameDrawRules& rules, LevelRoute& route) {
-    RecordWindow sidedefs(*wad_, SidedefWalk::kBytesPerField);
-    SteppingClock clock(seed_);
-    SubstitutionTable table(sourceNames_, randomSource_, clock,
-                            rules.walls.joining(), rules.walls);
-    NameLookup lookup(table.sourceNames());
-    // The flats draw from a source and a clock of their own, started from
-    // the same seed, so that the walls' draws are those of a run without.
-    SteppingClock flatClock(seed_);
-    std::optional<FlatDrawer> flats;
-    std::optional<NameLookup> flatLookup;
-    std::optional<RecordWindow> sectors;
-    if (rules.flats) {
-      sectors.emplace(*wad_, SectorWalk::kBytesPerField);
-      flats.emplace(*rules.flats, flatRandomSource_, flatClock);
-      flatLookup.emplace(rules.flats->names());
-    }
-    ProgressListener listener(*progress_);
+    LumpDraws draws(
+        {*wad_, sourceNames_, randomSource_, flatRandomSource_, seed_}, rules,
+        options_.keep, *progress_, account_);
     account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
-      table.BuildSubstitutionTable();
-      table.ShowTo(lookup, options_.keep.walls);
-      if (flats) {
-        flats->DrawLevel();
-        flats->ShowTo(*flatLookup, options_.keep.flats);
-      }
+      draws.DrawLevel();
       route.BeginMap(level);
       for (const WalkedLump& lump : WalkedLumpsOf(level)) {
         route.BeginLump(lump);
-        const auto lumpSize = static_cast<std::uint64_t>(lump.size);
-        if (lump.kind == MapLumpKind::kSectors) {
-          sectors->Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
-          progress_->BeginLevel(level.levelNumber, lumpSize);
-          SectorWalk walk(*sectors, *flatLookup, listener);
-          WalkWhole(walk, route);
-          account_.LookedAtFlats(walk.lookedUp());
-        } else {
-          sidedefs.Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
-          progress_->BeginLevel(level.levelNumber, lumpSize);
-          SidedefWalk walk(sidedefs, lookup, listener);
-          WalkWhole(walk, route);
-          account_.LookedAt(walk.lookedUp());
-        }
+        draws.For(lump).Walk(lump, level.levelNumber, route);
       }
       route.FinishMap(level);
     }
     route.Finish();
-  }
-
-  // Every stretch of a lump, handed to the route as the walk leaves it.
-  template <typename Walk>
-  static void WalkWhole(Walk& walk, LevelRoute& route) {
-    while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
-      route.TakeWalked(*stretch);
-    }
   }
 
   void CloseWad() {

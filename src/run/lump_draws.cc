@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "run/lump_draws.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "flats/flat_drawer.h"
+#include "textures/name_lookup.h"
+#include "textures/stepping_clock.h"
+#include "textures/substitution_table.h"
+#include "wad/record_window.h"
+#include "wad/walked_stretch.h"
+#include "walk/sector_walk.h"
+#include "walk/sidedef_walk.h"
+
+namespace kv {
+
+namespace {
+
+// The walks tell the progress display where they have come to.
+class ProgressListener : public StepListener {
+ public:
+  explicit ProgressListener(ProgressDisplay& display) : display_(display) {}
+  std::uint64_t StepAt(std::uint64_t offset) override {
+    return display_.StepAt(offset);
+  }
+
+ private:
+  ProgressDisplay& display_;
+};
+
+std::size_t IndexOf(MapLumpKind kind) { return static_cast<std::size_t>(kind); }
+
+// Every stretch of a lump, handed to the route as the walk leaves it.
+template <typename Walk>
+void WalkWhole(Walk& walk, LevelRoute& route) {
+  while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
+    route.TakeWalked(*stretch);
+  }
+}
+
+// The walls: a freshly drawn substitution table a level, its lookup
+// walked over each SIDEDEFS.
+class WallDraw : public LumpDraw {
+ public:
+  WallDraw(const LumpDraws::Sources& sources, const DrawRule& rule,
+           const TextureGroupSet& kept, ProgressDisplay& progress,
+           RunAccount& account)
+      : sidedefs_(sources.wad, SidedefWalk::kBytesPerField),
+        clock_(sources.seed),
+        table_(sources.sourceNames, sources.wallRandomSource, clock_,
+               rule.joining(), rule),
+        lookup_(table_.sourceNames()),
+        kept_(kept),
+        progress_(progress),
+        listener_(progress),
+        account_(account) {}
+
+  void DrawLevel() override {
+    table_.BuildSubstitutionTable();
+    table_.ShowTo(lookup_, kept_);
+  }
+
+  void Walk(const WalkedLump& lump, int levelNumber,
+            LevelRoute& route) override {
+    const auto size = static_cast<std::uint64_t>(lump.size);
+    sidedefs_.Start(static_cast<std::uint64_t>(lump.offset), size);
+    progress_.BeginLevel(levelNumber, size);
+    SidedefWalk walk(sidedefs_, lookup_, listener_);
+    WalkWhole(walk, route);
+    account_.LookedAt(walk.lookedUp());
+  }
+
+ private:
+  RecordWindow sidedefs_;
+  SteppingClock clock_;
+  SubstitutionTable table_;
+  NameLookup lookup_;
+  const TextureGroupSet& kept_;
+  ProgressDisplay& progress_;
+  ProgressListener listener_;
+  RunAccount& account_;
+};
+
+// The floors and ceilings: freshly drawn flats a level, their lookup
+// walked over each SECTORS, from a random source and a clock of their own.
+class FlatDraw : public LumpDraw {
+ public:
+  FlatDraw(const LumpDraws::Sources& sources, const FlatRule& rule,
+           const FlatGroupSet& kept, ProgressDisplay& progress,
+           RunAccount& account)
+      : sectors_(sources.wad, SectorWalk::kBytesPerField),
+        clock_(sources.seed),
+        drawer_(rule, sources.flatRandomSource, clock_),
+        lookup_(rule.names()),
+        kept_(kept),
+        progress_(progress),
+        listener_(progress),
+        account_(account) {}
+
+  void DrawLevel() override {
+    drawer_.DrawLevel();
+    drawer_.ShowTo(lookup_, kept_);
+  }
+
+  void Walk(const WalkedLump& lump, int levelNumber,
+            LevelRoute& route) override {
+    const auto size = static_cast<std::uint64_t>(lump.size);
+    sectors_.Start(static_cast<std::uint64_t>(lump.offset), size);
+    progress_.BeginLevel(levelNumber, size);
+    SectorWalk walk(sectors_, lookup_, listener_);
+    WalkWhole(walk, route);
+    account_.LookedAtFlats(walk.lookedUp());
+  }
+
+ private:
+  RecordWindow sectors_;
+  SteppingClock clock_;
+  FlatDrawer drawer_;
+  NameLookup lookup_;
+  const FlatGroupSet& kept_;
+  ProgressDisplay& progress_;
+  ProgressListener listener_;
+  RunAccount& account_;
+};
+
+}  // namespace
+
+LumpDraws::LumpDraws(const Sources& sources, const GameDrawRules& rules,
+                     const KeptGroups& kept, ProgressDisplay& progress,
+                     RunAccount& account) {
+  draws_[IndexOf(MapLumpKind::kSidedefs)] = std::make_unique<WallDraw>(
+      sources, rules.walls, kept.walls, progress, account);
+  if (rules.flats) {
+    draws_[IndexOf(MapLumpKind::kSectors)] = std::make_unique<FlatDraw>(
+        sources, *rules.flats, kept.flats, progress, account);
+  }
+}
+
+LumpDraws::~LumpDraws() = default;
+
+void LumpDraws::DrawLevel() {
+  for (const std::unique_ptr<LumpDraw>& draw : draws_) {
+    if (draw) draw->DrawLevel();
+  }
+}
+
+LumpDraw& LumpDraws::For(const WalkedLump& lump) {
+  const std::unique_ptr<LumpDraw>& draw = draws_[IndexOf(lump.kind)];
+  if (!draw) throw std::logic_error("a level's walk took a lump not drawn");
+  return *draw;
+}
+
+}  // namespace kv
