@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -136,7 +137,7 @@ const Entry& LumpOf(const std::vector<Entry>& entries, int level,
 }  // namespace
 
 FloorWork MoveChosenLumps(const std::string& path, int first, int last,
-                          FloorLumps lumps) {
+                          FloorReading reading, FloorLumps lumps) {
   const OpenFile wad(path);
   const std::int64_t wadSize = wad.Size();
   const std::vector<Entry> entries = ReadDirectory(wad);
@@ -152,14 +153,21 @@ FloorWork MoveChosenLumps(const std::string& path, int first, int last,
         throw std::runtime_error(path + ": a " + name +
                                  " lump reaches past its end");
       }
-      if (lump.size > capacity) {
-        capacity = lump.size;
+      const std::int64_t window = reading == FloorReading::kWhole
+                                      ? lump.size
+                                      : std::min(lump.size, kFloorWindow);
+      if (window > capacity) {
+        capacity = window;
         buffer = std::make_unique_for_overwrite<char[]>(capacity);
       }
-      wad.ReadAt(buffer.get(), lump.size, lump.filepos);
-      wad.WriteAt(buffer.get(), lump.size, lump.filepos);
+      for (std::int64_t at = 0; at < lump.size; at += window) {
+        const std::int64_t size = std::min(window, lump.size - at);
+        wad.ReadAt(buffer.get(), size, lump.filepos + at);
+        wad.WriteAt(buffer.get(), size, lump.filepos + at);
+        ++work.reads;
+        work.bytes += size;
+      }
       ++work.lumps;
-      work.bytes += lump.size;
     }
   }
   return work;

@@ -48,15 +48,34 @@ std::string ScaleWad(const ScaleWadShape& shape) {
 TEST(IoFloorTest, MovesEachChosenLumpOnceAndKeepsEveryByte) {
   const std::string bytes = ScaleWad({.levels = 36, .records = 100});
   const TemporaryWad wad(bytes);
-  const FloorWork work = MoveChosenLumps(wad.path(), 28, 36);
-  EXPECT_EQ(work.lumps, 9);
-  EXPECT_EQ(work.bytes, 9 * 100 * 30);
-  EXPECT_EQ(wad.Bytes(), bytes);
+  for (const FloorReading reading :
+       {FloorReading::kWhole, FloorReading::kWindowed}) {
+    const FloorWork work = MoveChosenLumps(wad.path(), 28, 36, reading);
+    EXPECT_EQ(work.lumps, 9);
+    EXPECT_EQ(work.bytes, 9 * 100 * 30);
+    EXPECT_EQ(wad.Bytes(), bytes);
+  }
   // A run of the flats walks each level's SECTORS too: 12 sectors.
   const FloorWork flats =
-      MoveChosenLumps(wad.path(), 28, 36, FloorLumps::kSidedefsAndSectors);
+      MoveChosenLumps(wad.path(), 28, 36, FloorReading::kWhole,
+                      FloorLumps::kSidedefsAndSectors);
   EXPECT_EQ(flats.lumps, 18);
   EXPECT_EQ(flats.bytes, 9 * (100 * 30 + 12 * 26));
+  EXPECT_EQ(wad.Bytes(), bytes);
+}
+
+// A lump of more than one window, whose last window is short.
+TEST(IoFloorTest, MovesALumpOfManyWindowsWhole) {
+  const std::string bytes = ScaleWad({.levels = 2, .records = 20000});
+  ASSERT_GT(20000 * 30, 2 * kFloorWindow);
+  const TemporaryWad wad(bytes);
+  const FloorWork whole = MoveChosenLumps(wad.path(), 1, 2);
+  const FloorWork windowed =
+      MoveChosenLumps(wad.path(), 1, 2, FloorReading::kWindowed);
+  EXPECT_EQ(whole.reads, 2);
+  EXPECT_EQ(windowed.reads, 2 * 3);
+  EXPECT_EQ(whole.bytes, 2 * 20000 * 30);
+  EXPECT_EQ(windowed.bytes, whole.bytes);
   EXPECT_EQ(wad.Bytes(), bytes);
 }
 

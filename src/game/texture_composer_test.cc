@@ -70,6 +70,21 @@ TEST(ComposeTextureTest, RowsNoPatchCoversAreNotCounted) {
   EXPECT_TRUE(Counted(*Compose(bare, {})).empty());
 }
 
+// A tall patch's post may start above the end of the one before it (its
+// top, no greater than the last, is an offset from it): the later is drawn
+// over the earlier, alone in its column or not, and cut to the texture.
+TEST(ComposeTextureTest, APostOverTheOneBeforeItCoversIt) {
+  const std::vector<Post> overlapping{{4, {1, 1, 1, 1}}, {2, {2, 2, 2}}};
+  const Picture tall = PictureOf(PictureLump(1, 9, {overlapping}));
+  const TextureLayout alone{"T", 1, 8, {{0, 0, 0}}};
+  EXPECT_EQ(Counted(*Compose(alone, {&tall})),
+            (std::map<int, std::uint32_t>{{1, 2}, {2, 2}}));
+  const Picture spot = PictureOf(SolidPictureLump(1, 1, 3));
+  const TextureLayout under{"T", 1, 8, {{0, 0, 0}, {0, 0, 1}}};
+  EXPECT_EQ(Counted(*Compose(under, {&spot, &tall})),
+            (std::map<int, std::uint32_t>{{1, 2}, {2, 2}, {3, 1}}));
+}
+
 TEST(ComposeTextureTest, TexturesOfNoSizeShowNothingAndHugeOnesAreNotComposed) {
   const Picture wall = PictureOf(SolidPictureLump(2, 2, 1));
   EXPECT_TRUE(Counted(*Compose({"T", 0, 8, {{0, 0, 0}}}, {&wall})).empty());

@@ -51,9 +51,17 @@ class TextureLumpReader {
     throw UserFault(std::string(lump_.file->faultTexts().damaged));
   }
 
+  // A definition's bytes, from the offsets' window where it holds them
+  // already, as it holds the whole of a list of up to a few hundred
+  // textures: so each byte of the lump is read once.
+  std::string_view DefinitionAt(std::uint64_t offset, std::size_t n) {
+    if (offsets_.Holds(offset, n)) return offsets_.At(offset, n);
+    return definitions_.At(offset, n);
+  }
+
   TextureLayout Read(std::uint64_t offset) {
     if (offset > size_ || size_ - offset < headSize_) Damaged();
-    const std::string_view head = definitions_.At(offset, headSize_);
+    const std::string_view head = DefinitionAt(offset, headSize_);
     TextureLayout texture{TextureNameOf(head.substr(0, 8)),
                           DecodeLittleEndian16(head.substr(12, 2)),
                           DecodeLittleEndian16(head.substr(14, 2)),
@@ -74,8 +82,8 @@ class TextureLumpReader {
     }
     placements_ += static_cast<std::size_t>(count);
     const std::string_view bytes =
-        definitions_.At(offset + kWholeHeadSize,
-                        static_cast<std::size_t>(count) * kPlacementSize);
+        DefinitionAt(offset + kWholeHeadSize,
+                     static_cast<std::size_t>(count) * kPlacementSize);
     patches.reserve(static_cast<std::size_t>(count));
     for (std::size_t p = 0; p < static_cast<std::size_t>(count); ++p) {
       const std::string_view placement =

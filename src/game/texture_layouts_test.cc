@@ -69,6 +69,37 @@ TEST_F(TextureLayoutsTest, ReadsEveryTextureWithItsPatchesInOrder) {
   EXPECT_EQ((*list)[2].patches, (std::vector<PatchPlacement>{{1, 2, 7}}));
 }
 
+// A list of a few hundred textures, as a game's, is read in one read, both
+// its offsets and its definitions; a larger one in windows, all of it.
+TEST_F(TextureLayoutsTest, ReadsAListOfAGamesSizeOnce) {
+  for (const std::size_t count : {std::size_t{300}, std::size_t{3000}}) {
+    std::vector<TextureDefinition> textures;
+    for (std::size_t i = 0; i < count; ++i) {
+      textures.push_back(
+          {"T" + std::to_string(i), 64, 128, {{0, 0, 1}, {32, 0, 2}}});
+    }
+    const std::string wad =
+        WadBuilder("PWAD").AddTextureDefinitions("TEXTURE1", textures).Build();
+    const testing::BuiltLump lump = testing::ReadDirectoryOf(wad).front();
+    const std::string path = "W" + std::to_string(count) + ".WAD";
+    TestWad loaded(files, path, wad);
+    const auto list = ReadTextureLayouts(GameLumps({loaded.loaded()}));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), count);
+    EXPECT_EQ(list->back().name, TextureField("T" + std::to_string(count - 1)));
+    EXPECT_EQ(list->back().patches.size(), 2u);
+    // 64 KiB a window, and the definitions' windows begin past the offsets'.
+    const int reads =
+        files.readCallsWithin(path, lump.offset, lump.offset + lump.size);
+    if (count == 300) {
+      ASSERT_LT(lump.size, 64u * 1024);
+      EXPECT_EQ(reads, 1);
+    } else {
+      EXPECT_LE(reads, static_cast<int>(lump.size / (64 * 1024) + 2));
+    }
+  }
+}
+
 TEST_F(TextureLayoutsTest, WithoutTexture1ThereIsNoList) {
   EXPECT_FALSE(Read(WadBuilder("PWAD")
                         .AddTextureDefinitions("TEXTURE2", {{"SECOND"}})

@@ -21,9 +21,12 @@ PaletteColours LabColoursOf(const Palette& palette) {
 
 std::optional<Look> LookOf(const PixelCounts& counts,
                            const PaletteColours& colours) {
+  // A texture shows a few of the palette's colours, and a colour it does
+  // not show adds nothing to a sum, to the bit: it is passed over.
   double pixels = 0;
   Lab sum;
   for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i] == 0) continue;
     pixels += counts[i];
     sum.lightness += counts[i] * colours[i].lightness;
     sum.a += counts[i] * colours[i].a;
@@ -33,6 +36,7 @@ std::optional<Look> LookOf(const PixelCounts& counts,
   Look look{{sum.lightness / pixels, sum.a / pixels, sum.b / pixels}, 0};
   double squares = 0;
   for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i] == 0) continue;
     const double l = colours[i].lightness - look.mean.lightness;
     const double a = colours[i].a - look.mean.a;
     const double b = colours[i].b - look.mean.b;

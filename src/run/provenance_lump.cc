@@ -57,6 +57,11 @@ std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
   AppendLine(text, "tool", kToolVersion);
   AppendLine(text, "seed", SeedText(seed));
   AppendLine(text, "options", OptionsText(options));
+  // Earlier builds drew a look-alike by rejecting draw after draw across its
+  // group, so a seed they named gives other names now: the line says which
+  // draw made these maps. Runs without --same-look draw as they always did,
+  // and their lump stays as it was.
+  if (options.sameLook) AppendLine(text, "draw", "look-alike in one step");
   std::string levels;
   if (options.levels) {
     levels = LineValue(*options.levels);

@@ -28,8 +28,10 @@ inline constexpr char kProvenanceLumpName[] = "KVELLAN6";
 // its repeat with the seed it named write the same bytes. The levels are the
 // --levels LIST or the switches, and files are named without their folders,
 // so that a PWAD passed on tells nothing of the machine it was made on. A
-// byte of a name below 32, 127 or a backslash is written as \xNN, so that
-// every value stays on its line.
+// --same-look run adds "draw: look-alike in one step" after the options, a
+// seed of earlier builds naming other look-alikes. A byte of a name below
+// 32, 127 or a backslash is written as \xNN, so that every value stays on
+// its line.
 std::string ProvenanceText(const TimeOfDay& seed, const Options& options,
                            const RunRequest& request, std::uint64_t wadSize);
 

@@ -106,6 +106,19 @@ TEST(ProvenanceText, NamesEveryOptionThatShapesTheDraw) {
       "--keep switches,ground-flats");
 }
 
+// A run with --same-look says that its look-alikes were drawn in one step,
+// as earlier builds did not draw them; any other run's lump is as before.
+TEST(ProvenanceText, SaysHowALookAlikeWasDrawn) {
+  Options options;
+  const RunRequest request = ReadRunRequest("-LS11 -LE11 maps.wad", options);
+  EXPECT_EQ(ValueOf(ProvenanceText({1, 2, 3, 4}, options, request, 7), "draw"),
+            std::nullopt);
+  options.sameLook = true;
+  const std::string text = ProvenanceText({1, 2, 3, 4}, options, request, 7);
+  EXPECT_EQ(ValueOf(text, "draw"), "look-alike in one step");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+}
+
 // A run and its repeat with the seed it named write the same lump: the
 // seed has its line, given or not, and --seed is not among the options.
 TEST(ProvenanceText, IsTheSameWhetherTheSeedWasGivenOrRead) {

@@ -115,6 +115,9 @@ class RunDriver {
       return kExitFault;
     }
     console_.SetObserver(terminal_.get());
+    progress_ = MakeProgressDisplay(console_, terminal_->ShowsEveryChange()
+                                                  ? ScreenShown::kEveryChange
+                                                  : ScreenShown::kAtTheEnd);
     try {
       RunJob();
       // Releases the WAD, with any error the system deferred, before the
@@ -228,8 +231,7 @@ class RunDriver {
       flats.emplace(*rules.flats, flatRandomSource_, flatClock);
       flatLookup.emplace(rules.flats->names());
     }
-    ProgressDisplay progress(console_);
-    ProgressListener listener(progress);
+    ProgressListener listener(*progress_);
     account_.BeginRewriting(levels.size(), seed_);
     for (const LevelLump& level : levels) {
       table.BuildSubstitutionTable();
@@ -244,13 +246,13 @@ class RunDriver {
         const auto lumpSize = static_cast<std::uint64_t>(lump.size);
         if (lump.kind == MapLumpKind::kSectors) {
           sectors->Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
-          progress.BeginLevel(level.levelNumber, lumpSize);
+          progress_->BeginLevel(level.levelNumber, lumpSize);
           SectorWalk walk(*sectors, *flatLookup, listener);
           WalkWhole(walk, route);
           account_.LookedAtFlats(walk.lookedUp());
         } else {
           sidedefs.Start(static_cast<std::uint64_t>(lump.offset), lumpSize);
-          progress.BeginLevel(level.levelNumber, lumpSize);
+          progress_->BeginLevel(level.levelNumber, lumpSize);
           SidedefWalk walk(sidedefs, lookup, listener);
           WalkWhole(walk, route);
           account_.LookedAt(walk.lookedUp());
@@ -284,6 +286,9 @@ class RunDriver {
     std::optional<std::string> second;
     try {
       CloseWad();
+      // Where a fault stopped the walk, as it stood before the error line
+      // was written.
+      progress_->Show();
       ShowError(console_, ErrorLineText(fault));
       ExitSequence();
     } catch (const std::exception& failure) {
@@ -305,6 +310,9 @@ class RunDriver {
   // The prompt, a key, a cleared screen. A key typed earlier counts, and the
   // end of the input counts as a key, so nothing waits for ever.
   void ExitSequence() {
+    // Where the walks came to, or where a fault stopped one, before the
+    // screen is shown.
+    progress_->Show();
     ShowStatus(console_, kExitPromptText, LineEnd::kYes);
     terminal_->Flush(console_);
     while (!terminal_->PollKey()) terminal_->AwaitInput(kKeyPollInterval);
@@ -327,6 +335,8 @@ class RunDriver {
   std::optional<WadFile> wad_;
   TextConsole console_;
   std::unique_ptr<Terminal> terminal_;
+  // Chosen for the terminal, once it is open.
+  std::unique_ptr<ProgressDisplay> progress_;
   TextureNames sourceNames_;
   // Lives for the whole run: its state carries over from level to level.
   RandomSource randomSource_;

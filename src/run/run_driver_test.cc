@@ -720,6 +720,50 @@ TEST_F(RunDriverTest, ReadOnlyWadCannotBeOpenedForWriting) {
   EXPECT_EQ(files.openFiles(), 0);
 }
 
+// Where standard output is no terminal, only the screen at the end is
+// printed, and the progress display paints only what it shows: the screen
+// is the one a terminal that shows every change is left with, at the end of
+// a run and wherever a failing read or write stops it, between the levels
+// or in the middle of a lump of two windows.
+TEST_F(RunDriverTest, AScreenShownAtTheEndIsTheOneEveryChangeLeaves) {
+  WadBuilder builder;
+  for (int level = 1; level <= 3; ++level) {
+    std::vector<Sidedef> sides(level == 2 ? 9000 : 30 * level);
+    for (std::size_t i = 0; i < sides.size(); i += 3) sides[i].upper = "BROWN1";
+    builder.AddLevel("E1M" + std::to_string(level), sides);
+  }
+  const std::string wad = builder.Build();
+  const auto screenOf = [&](bool showsEveryChange, int reads, int writes) {
+    MemoryFileSystem ownFiles;
+    ownFiles.Add(kWadPath, wad);
+    ownFiles.FailReadsAfter(reads);
+    ownFiles.FailWritesAfter(writes);
+    testing::ProgramRunner ownRunner(ownFiles);
+    ScriptedTerminal shown;
+    shown.showsEveryChange = showsEveryChange;
+    ownRunner.openTerminal = [&shown] { return shown.Lend(); };
+    const int status = ownRunner.Run("-LS11 -LE13 GAME.WAD").status;
+    return std::pair(status, *shown.flushed);
+  };
+  int faults = 0;
+  for (int reads = 1; reads <= 9; ++reads) {
+    for (int writes = -1; writes <= 4; ++writes) {
+      const auto [status, everyChange] = screenOf(true, reads, writes);
+      const auto [atTheEnd, atTheEndScreen] = screenOf(false, reads, writes);
+      faults += status != 0;
+      ASSERT_EQ(atTheEnd, status);
+      for (int row = 1; row <= TextConsole::kRows; ++row) {
+        for (int column = 1; column <= TextConsole::kColumns; ++column) {
+          ASSERT_EQ(atTheEndScreen.At(row, column), everyChange.At(row, column))
+              << "row " << row << " column " << column << ", reads " << reads
+              << " writes " << writes;
+        }
+      }
+    }
+  }
+  EXPECT_GT(faults, 0);
+}
+
 // Once the WAD is open, a failing read is not taken for a refusal to open.
 TEST_F(RunDriverTest, ReadErrorOnTheDirectoryIsAReadError) {
   files.Add(kWadPath, OneEpisodeWad());

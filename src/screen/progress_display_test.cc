@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -93,10 +94,12 @@ TEST_F(ProgressDisplayTest, FrameEmptiesThePreviousLevelsBar) {
   EXPECT_EQ(Status(), "LEVEL 1  100 %      ");
 }
 
-// Drives a ProgressDisplay as the walk does, telling it only of the steps
+// Drives a progress display as the walk does, telling it only of the steps
 // it asks to hear of, beside the plain operations at every step, from the
-// same screen, to show that skipping paints what every update would.
-class ProgressDisplayClassTest : public ::testing::Test {
+// same screen, to show that skipping paints what every update would: as it
+// goes, or shown at the end, where it must be the same wherever the walk
+// stops, as a fault may stop it.
+class ProgressDisplayClassTest : public ::testing::TestWithParam<ScreenShown> {
  protected:
   void SetUp() override {
     DrawMainScreen(everyUpdate, "DOOM.WAD", {1, 1}, {3, 9});
@@ -104,25 +107,28 @@ class ProgressDisplayClassTest : public ::testing::Test {
   }
   void BeginLevel(int level, std::uint64_t lumpSize) {
     DrawProgressFrame(everyUpdate);
-    progress.BeginLevel(level, lumpSize);
+    progress->BeginLevel(level, lumpSize);
     this->level = level;
     this->lumpSize = lumpSize;
     nextToTell = 0;
   }
-  // One step at offset; describes the first cell of the status line or the
-  // bar where the two screens differ, if any.
+  // One step at offset; describes the first cell of the screen where the
+  // two differ, if any, once the display has been shown.
   std::string Step(std::uint64_t offset) {
     UpdateProgress(everyUpdate, level, offset, lumpSize);
     if (offset >= nextToTell) {
-      nextToTell = progress.StepAt(offset);
+      nextToTell = progress->StepAt(offset);
       if (nextToTell <= offset) return "asked for no later step";
     }
-    for (int row : {10, 18}) {
-      for (int column = 1; column <= 80; ++column) {
+    progress->Show();
+    return Difference("after a step at " + std::to_string(offset));
+  }
+  std::string Difference(const std::string& when) const {
+    for (int row = 1; row <= TextConsole::kRows; ++row) {
+      for (int column = 1; column <= TextConsole::kColumns; ++column) {
         if (!(skipping.At(row, column) == everyUpdate.At(row, column))) {
           return "row " + std::to_string(row) + " column " +
-                 std::to_string(column) + " after a step at " +
-                 std::to_string(offset);
+                 std::to_string(column) + " " + when;
         }
       }
     }
@@ -131,35 +137,30 @@ class ProgressDisplayClassTest : public ::testing::Test {
 
   TextConsole everyUpdate;
   TextConsole skipping;
-  ProgressDisplay progress{skipping};
+  std::unique_ptr<ProgressDisplay> progress =
+      MakeProgressDisplay(skipping, GetParam());
   int level = 0;
   std::uint64_t lumpSize = 0;
   std::uint64_t nextToTell = 0;
 };
 
-TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
-  int paints = 0;
-  struct CountingObserver : ConsoleObserver {
-    explicit CountingObserver(int& count) : count(count) {}
-    void ConsoleChanged(const TextConsole&) override { ++count; }
-    int& count;
-  } observer(paints);
-  skipping.SetObserver(&observer);
+INSTANTIATE_TEST_SUITE_P(EitherScreen, ProgressDisplayClassTest,
+                         ::testing::Values(ScreenShown::kEveryChange,
+                                           ScreenShown::kAtTheEnd));
+
+TEST_P(ProgressDisplayClassTest, PaintsTheSameScreenAsEveryUpdate) {
   for (int level = 1; level <= 3; ++level) {
     BeginLevel(level, 3000);
     for (std::uint64_t at = 4; at < 3000; at += 30) {
       ASSERT_EQ(Step(at), "");
     }
   }
-  // 100 steps a level over 60 cells: only the steps that reach a new cell
-  // paint (a cell and a status text each), besides the three frames.
-  EXPECT_LT(paints, 3 * (60 * 2 + 130));
 }
 
 // The same over lumps of sizes that 60 does not divide, smaller than 60 and
 // far larger, with steps of 30 and 60 bytes as the walk takes them, and with
 // one level number for two lumps in a row.
-TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAtEveryLumpSize) {
+TEST_P(ProgressDisplayClassTest, PaintsTheSameScreenAtEveryLumpSize) {
   std::mt19937 random(7);
   const std::pair<int, std::uint64_t> lumps[] = {
       {1, 1},    {1, 59},   {2, 61},   {2, 100},       {3, 3960},
@@ -172,6 +173,39 @@ TEST_F(ProgressDisplayClassTest, PaintsTheSameScreenAtEveryLumpSize) {
       ASSERT_EQ(Step(at), "");
       if (size > 100'000) at += random() % 50'000;  // a bigger stride
     }
+  }
+}
+
+// A run's worth of levels, shown once at the end: as it goes only the steps
+// that reach a new cell paint (a cell and a status text each), besides the
+// frames; at the end only the last level's bar and each level's last status
+// text, and the screen is the one every update leaves. A level with a
+// shorter number comes last, whose text is written over the longer ones.
+TEST_P(ProgressDisplayClassTest, PaintsOnlyWhatTheScreenShows) {
+  int paints = 0;
+  struct CountingObserver : ConsoleObserver {
+    explicit CountingObserver(int& count) : count(count) {}
+    void ConsoleChanged(const TextConsole&) override { ++count; }
+    int& count;
+  } observer(paints);
+  skipping.SetObserver(&observer);
+  for (int level = 27; level >= 1; level -= 2) {
+    DrawProgressFrame(everyUpdate);
+    progress->BeginLevel(level, 3000);
+    std::uint64_t next = 0;
+    for (std::uint64_t at = 4; at < 3000; at += 30) {
+      UpdateProgress(everyUpdate, level, at, 3000);
+      if (at >= next) next = progress->StepAt(at);
+    }
+  }
+  progress->Show();
+  skipping.SetObserver(nullptr);
+  EXPECT_EQ(Difference("at the end"), "");
+  const int frame = 2 * 60 + 2;
+  if (GetParam() == ScreenShown::kEveryChange) {
+    EXPECT_LT(paints, 14 * (frame + 2 * 60 + 1));
+  } else {
+    EXPECT_LE(paints, 14 + frame + 60 + 1);
   }
 }
 

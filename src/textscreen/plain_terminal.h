@@ -30,6 +30,8 @@ class PlainTerminal : public Terminal {
   std::optional<std::string> PollKey() override;
   void AwaitInput(std::chrono::milliseconds timeout) override;
   void ClearScreen() override;
+  // Only the final screen is printed.
+  bool ShowsEveryChange() const override { return false; }
 
  private:
   std::ostream& out_;

@@ -26,6 +26,10 @@ class Terminal : public ConsoleObserver {
   // Clears the screen at the end of a run; stands in for the command
   // interpreter's CLS.
   virtual void ClearScreen() = 0;
+  // Whether the user sees the console change as the run changes it, or only
+  // as Flush leaves it: then nothing need be painted that a later paint
+  // covers before the end.
+  virtual bool ShowsEveryChange() const { return true; }
 };
 
 }  // namespace kv

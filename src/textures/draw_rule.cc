@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "textures/draw_rule.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/fault.h"
@@ -175,10 +177,7 @@ bool DrawRule::MayGive(std::string_view slot,
 // two) and moves floors that rise to the shortest lower texture: with
 // --same-size each name keeps its width and height.
 bool DrawRule::MayGive(const Named& slot, const Named& candidate) const {
-  if (knowsList_ &&
-      (candidate.defined == nullptr || !candidate.defined->drawable)) {
-    return false;
-  }
+  if (!MayBeGiven(candidate)) return false;
   // Mended (wall-kinds): a wall keeps what it tells a player: a grate stays
   // a grate and a solid wall solid, a key's door keeps its key's colour,
   // the way out stays the way out, and where every texture is drawn, fire
@@ -194,29 +193,83 @@ bool DrawRule::MayGive(const Named& slot, const Named& candidate) const {
           slot.defined->size == candidate.defined->size);
 }
 
-std::vector<std::vector<bool>> DrawRule::CandidatesIn(
-    std::span<const std::string> members) const {
+// Whether a name may be drawn for any slot at all: one the list defines,
+// and may be drawn, where a list is known, and with --same-size one whose
+// size is known.
+bool DrawRule::MayBeGiven(const Named& candidate) const {
+  if (knowsList_ &&
+      (candidate.defined == nullptr || !candidate.defined->drawable)) {
+    return false;
+  }
+  return options_.size == SizeRule::kAnySize || candidate.defined != nullptr;
+}
+
+// What MayGive compares of two names, as one number: their kinds and, with
+// --same-size, their sizes. Two names that may be given one another have
+// the same key, and a name of the key of a slot may be given to it where
+// MayBeGiven allows it.
+std::uint64_t DrawRule::ClassKeyOf(const Named& name) const {
+  std::uint64_t key = static_cast<std::uint64_t>(name.kind.surface) << 40 |
+                      static_cast<std::uint64_t>(name.kind.cue) << 32;
+  if (options_.size == SizeRule::kSameSize) {
+    key |= std::uint64_t{static_cast<std::uint16_t>(name.defined->size.width)}
+               << 16 |
+           static_cast<std::uint16_t>(name.defined->size.height);
+  }
+  return key;
+}
+
+GroupChoices DrawRule::ChoicesIn(std::span<const std::string> members) const {
+  const std::size_t count = members.size();
   std::vector<Named> named;
+  named.reserve(count);
   // The place of the first member of each member's name, which stands for
   // the name.
-  std::vector<std::size_t> nameOf;
-  std::unordered_map<std::string_view, std::size_t> firstPlace;
-  for (std::size_t place = 0; place < members.size(); ++place) {
+  // Found by sorting the places by name, each name's in the order of the
+  // group: a group of every texture of a megawad holds tens of thousands,
+  // which a table of names would hold in as many nodes.
+  std::vector<std::size_t> nameOf(count);
+  std::vector<std::uint32_t> byName(count);
+  for (std::size_t place = 0; place < count; ++place) {
     named.push_back(Find(members[place]));
-    nameOf.push_back(
-        firstPlace.try_emplace(members[place], place).first->second);
+    byName[place] = static_cast<std::uint32_t>(place);
   }
-  std::vector<std::vector<bool>> candidates(members.size());
-  for (std::size_t place = 0; place < members.size(); ++place) {
-    std::vector<bool> may(members.size());
-    for (std::size_t other = 0; other < members.size(); ++other) {
-      may[other] = MayGive(named[place], named[other]);
+  std::stable_sort(byName.begin(), byName.end(),
+                   [members](std::uint32_t one, std::uint32_t other) {
+                     return members[one] < members[other];
+                   });
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool sameAsBefore =
+        i > 0 && members[byName[i]] == members[byName[i - 1]];
+    nameOf[byName[i]] = sameAsBefore ? nameOf[byName[i - 1]] : byName[i];
+  }
+  GroupChoices choices(count);
+  std::unordered_map<std::uint64_t, std::uint32_t> classes;
+  // How many members each class gives, by class.
+  std::vector<std::size_t> given(1);
+  for (std::size_t place = 0; place < count; ++place) {
+    const Named& name = named[place];
+    // With --same-size a name the list lacks has no size to match: it may
+    // be given nothing, as MayGive gives it nothing.
+    if (options_.size == SizeRule::kSameSize && name.defined == nullptr) {
+      continue;
     }
-    candidates[place] = options_.look == LookRule::kSameLook
-                            ? NearestAmong(place, named, nameOf, may)
-                            : std::move(may);
+    const auto [found, added] = classes.try_emplace(
+        ClassKeyOf(name), static_cast<std::uint32_t>(classes.size() + 1));
+    if (added) given.push_back(0);
+    choices.wanted_[place] = found->second;
+    if (MayBeGiven(name)) {
+      choices.given_[place] = found->second;
+      ++given[found->second];
+    }
   }
-  return candidates;
+  for (std::size_t place = 0; place < count; ++place) {
+    choices.hasChoice_[place] = given[choices.wanted_[place]] > 0;
+  }
+  if (options_.look == LookRule::kSameLook) {
+    ChooseLookAlikes(named, nameOf, choices);
+  }
+  return choices;
 }
 
 // Each name counts once among the nearest, however often the group holds
@@ -224,33 +277,78 @@ std::vector<std::vector<bool>> DrawRule::CandidatesIn(
 // whose kind no other name of its group shares in a look is drawn its own
 // name, so that with --same-size a key's door whose colour has no other
 // door of its size keeps it, as it would without --same-look.
-std::vector<bool> DrawRule::NearestAmong(std::size_t place,
-                                         std::span<const Named> named,
-                                         std::span<const std::size_t> nameOf,
-                                         const std::vector<bool>& may) const {
+void DrawRule::ChooseLookAlikes(std::span<const Named> named,
+                                std::span<const std::size_t> nameOf,
+                                GroupChoices& choices) const {
   const std::size_t count = named.size();
-  const Defined* own = named[place].defined;
-  std::vector<bool> nearest(count);
-  if (own == nullptr || !own->look) return nearest;
-  std::vector<std::size_t> names;
-  std::vector<std::optional<Look>> looks;
-  std::vector<bool> taken(count);
-  for (std::size_t other = 0; other < count; ++other) {
-    const std::size_t name = nameOf[other];
-    if (!may[other] || name == nameOf[place] || taken[name]) continue;
-    taken[name] = true;
-    names.push_back(name);
-    looks.push_back(named[other].defined ? named[other].defined->look
-                                         : std::nullopt);
+  // Each class's names that may be given, each by the place of its first
+  // member, in the order of the group, with their looks; and where each
+  // name stands among its class's.
+  struct ClassNames {
+    std::vector<std::uint32_t> names;
+    std::vector<std::optional<Look>> looks;
+    std::optional<NearestLookIndex> index;
+  };
+  std::unordered_map<std::uint32_t, ClassNames> byClass;
+  std::vector<std::uint32_t> placeInClass(count,
+                                          static_cast<std::uint32_t>(count));
+  // The places of each name's members in order, from the place of its
+  // first, each giving the next; count after the last.
+  std::vector<std::uint32_t> nextOfName(count,
+                                        static_cast<std::uint32_t>(count));
+  {
+    std::vector<std::uint32_t> lastOfName(count);
+    for (std::size_t place = 0; place < count; ++place) {
+      const auto member = static_cast<std::uint32_t>(place);
+      if (nameOf[place] != place)
+        nextOfName[lastOfName[nameOf[place]]] = member;
+      lastOfName[nameOf[place]] = member;
+    }
   }
-  std::vector<bool> alike(count);
-  const std::vector<std::size_t> nearestNames = NearestLooks(*own->look, looks);
-  for (const std::size_t n : nearestNames) alike[names[n]] = true;
-  if (nearestNames.empty()) alike[nameOf[place]] = true;
-  for (std::size_t other = 0; other < count; ++other) {
-    nearest[other] = may[other] && alike[nameOf[other]];
+  for (std::size_t place = 0; place < count; ++place) {
+    const std::uint32_t given = choices.given_[place];
+    if (given == 0 || nameOf[place] != place) continue;
+    ClassNames& names = byClass[given];
+    placeInClass[place] = static_cast<std::uint32_t>(names.names.size());
+    names.names.push_back(static_cast<std::uint32_t>(place));
+    names.looks.push_back(named[place].defined ? named[place].defined->look
+                                               : std::nullopt);
   }
-  return nearest;
+  // The index holds the looks it needs; a megawad's would be held twice.
+  for (auto& [given, names] : byClass) {
+    names.index.emplace(names.looks);
+    std::vector<std::optional<Look>>().swap(names.looks);
+  }
+  std::vector<std::size_t> alike;
+  for (std::size_t place = 0; place < count; ++place) {
+    alike.clear();
+    const Defined* own = named[place].defined;
+    const auto found = byClass.find(choices.wanted_[place]);
+    if (own != nullptr && own->look && found != byClass.end()) {
+      const ClassNames& names = found->second;
+      for (const std::size_t n :
+           names.index->Nearest(*own->look, placeInClass[nameOf[place]])) {
+        alike.push_back(names.names[n]);
+      }
+      if (alike.empty()) alike.push_back(nameOf[place]);
+      std::sort(alike.begin(), alike.end());
+    }
+    std::vector<std::uint32_t>& lookAlikes = choices.lookAlikes_;
+    const std::size_t begin = lookAlikes.size();
+    for (const std::size_t name : alike) {
+      // A name that may not be given, the slot's own, gives none.
+      if (choices.given_[name] == 0) continue;
+      for (std::size_t member = name; member < count;
+           member = nextOfName[member]) {
+        lookAlikes.push_back(static_cast<std::uint32_t>(member));
+      }
+    }
+    std::sort(lookAlikes.begin() + static_cast<std::ptrdiff_t>(begin),
+              lookAlikes.end());
+    choices.lookAlikeEnds_.push_back(
+        static_cast<std::uint32_t>(lookAlikes.size()));
+    choices.hasChoice_[place] = lookAlikes.size() > begin;
+  }
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #define KVELLAN6_TEXTURES_DRAW_RULE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/texture_layouts.h"
 #include "looks/look.h"
 #include "looks/texture_looks.h"
+#include "textures/group_choices.h"
 #include "textures/texture_list.h"
 #include "textures/wall_kind.h"
 
@@ -97,9 +99,10 @@ class DrawRule {
   // those MayGive allows, and with --same-look only the kSameLookChoices
   // names nearest its own in look among them, not its own unless no other
   // has a look, and none where its own has no look. A name the group holds
-  // twice counts once among the nearest.
-  std::vector<std::vector<bool>> CandidatesIn(
-      std::span<const std::string> members) const;
+  // twice counts once among the nearest. Worked out for the whole group at
+  // once: each member's class is read once, and the nearest looks are
+  // found without measuring every pair.
+  GroupChoices ChoicesIn(std::span<const std::string> members) const;
 
   // The textures that join the table's groups, in the list's order.
   const std::vector<JoiningName>& joining() const { return joining_; }
@@ -133,10 +136,11 @@ class DrawRule {
 
   Named Find(std::string_view name) const;
   bool MayGive(const Named& slot, const Named& candidate) const;
-  std::vector<bool> NearestAmong(std::size_t place,
-                                 std::span<const Named> named,
-                                 std::span<const std::size_t> nameOf,
-                                 const std::vector<bool>& may) const;
+  bool MayBeGiven(const Named& candidate) const;
+  std::uint64_t ClassKeyOf(const Named& name) const;
+  void ChooseLookAlikes(std::span<const Named> named,
+                        std::span<const std::size_t> nameOf,
+                        GroupChoices& choices) const;
 
   DrawOptions options_;
   bool knowsList_ = false;

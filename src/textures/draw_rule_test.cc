@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -172,6 +173,23 @@ std::vector<std::string> Fields(std::initializer_list<const char*> names) {
   return fields;
 }
 
+// For each member of a group, by place, which members it may be given.
+std::vector<std::vector<bool>> CandidatesIn(
+    const DrawRule& rule, const std::vector<std::string>& members) {
+  const GroupChoices choices = rule.ChoicesIn(members);
+  std::vector<std::vector<bool>> candidates(members.size());
+  for (std::size_t place = 0; place < members.size(); ++place) {
+    for (std::size_t other = 0; other < members.size(); ++other) {
+      candidates[place].push_back(choices.MayGive(place, other));
+    }
+    EXPECT_EQ(choices.HasChoice(place),
+              std::find(candidates[place].begin(), candidates[place].end(),
+                        true) != candidates[place].end())
+        << place;
+  }
+  return candidates;
+}
+
 TEST(DrawRuleTest, SizesAndLooksAreThoseOfEachNamesFirstDefinition) {
   const DrawRule rule = MixedList().Choose({.names = DrawnNames::kEveryTexture,
                                             .size = SizeRule::kSameSize,
@@ -180,7 +198,7 @@ TEST(DrawRuleTest, SizesAndLooksAreThoseOfEachNamesFirstDefinition) {
   // second definition, 32 by 32 and of lightness 90, is never found.
   const std::vector<std::string> members =
       Fields({"STARTAN3", "NEWGREY", "BROWN1", "STARG3", "DOOR1"});
-  const std::vector<std::vector<bool>> candidates = rule.CandidatesIn(members);
+  const std::vector<std::vector<bool>> candidates = CandidatesIn(rule, members);
   EXPECT_EQ(candidates[0],
             (std::vector<bool>{false, true, false, false, false}))
       << "STARTAN3 takes the grey of its size, and never itself";
@@ -206,7 +224,7 @@ TEST(DrawRuleTest, ChoosesTheNearestLooksAmongWhatMayBeGiven) {
   const DrawRule rule = list.Choose({.look = LookRule::kSameLook});
   const std::vector<std::string> members =
       Fields({"GRAY1", "GRAY2", "GRAY4", "GRAY4", "GRAY5", "GRAY7", "GRAYBIG"});
-  EXPECT_EQ(rule.CandidatesIn(members)[0],
+  EXPECT_EQ(CandidatesIn(rule, members)[0],
             (std::vector<bool>{false, true, true, true, true, true, false}));
 }
 
@@ -300,10 +318,10 @@ TEST(DrawRuleTest, SameLookKeepsTheSlotsOwnNameWhereNoOtherQualifies) {
   const std::vector<std::string> members = Fields(
       {"DOORRED", "DOORRED2", "DOORYEL", "DOORYEL2", "DOORBLU", "DOORBLU2"});
   const std::vector<std::vector<bool>> anySize =
-      list.Choose({.look = LookRule::kSameLook}).CandidatesIn(members);
-  const std::vector<std::vector<bool>> sameSize =
-      list.Choose({.size = SizeRule::kSameSize, .look = LookRule::kSameLook})
-          .CandidatesIn(members);
+      CandidatesIn(list.Choose({.look = LookRule::kSameLook}), members);
+  const std::vector<std::vector<bool>> sameSize = CandidatesIn(
+      list.Choose({.size = SizeRule::kSameSize, .look = LookRule::kSameLook}),
+      members);
   EXPECT_EQ(anySize[4],
             (std::vector<bool>{false, false, false, false, false, true}));
   EXPECT_EQ(sameSize[4],

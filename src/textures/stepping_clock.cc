@@ -2,28 +2,20 @@
 #include "textures/stepping_clock.h"
 
 namespace kv {
-namespace {
 
-constexpr int kHundredthsPerDay = 24 * 60 * 60 * 100;
-
-}  // namespace
-
-SteppingClock::SteppingClock(const TimeOfDay& start)
-    : hundredthsSinceMidnight_(
-          ((start.hours * 60 + start.minutes) * 60 + start.seconds) * 100 +
-          start.hundredths) {}
+SteppingClock::SteppingClock(const TimeOfDay& start) : next_(start) {}
 
 TimeOfDay SteppingClock::Now() {
-  int left = hundredthsSinceMidnight_;
-  hundredthsSinceMidnight_ = (hundredthsSinceMidnight_ + 1) % kHundredthsPerDay;
-  TimeOfDay time;
-  time.hundredths = left % 100;
-  left /= 100;
-  time.seconds = left % 60;
-  left /= 60;
-  time.minutes = left % 60;
-  time.hours = left / 60;
-  return time;
+  const TimeOfDay now = next_;
+  if (++next_.hundredths < 100) return now;
+  next_.hundredths = 0;
+  if (++next_.seconds < 60) return now;
+  next_.seconds = 0;
+  if (++next_.minutes < 60) return now;
+  next_.minutes = 0;
+  if (++next_.hours < 24) return now;
+  next_.hours = 0;
+  return now;
 }
 
 }  // namespace kv

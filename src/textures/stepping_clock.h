@@ -26,7 +26,11 @@ class SteppingClock : public Clock {
   TimeOfDay Now() override;
 
  private:
-  int hundredthsSinceMidnight_;
+  // Moved on digit by digit, as a clock's face is: a level reads it once a
+  // slot, hundreds of times, and a carry past the hundredths comes once in
+  // a hundred readings, where taking the time apart from a count of
+  // hundredths would divide three times at every one.
+  TimeOfDay next_;
 };
 
 }  // namespace kv

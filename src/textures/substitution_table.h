@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class SubstitutionTable {
   SubstitutionTable(const TextureNames& sourceNames, RandomSource& randomSource,
                     Clock& clock, std::span<const JoiningName> joining = {},
                     const DrawRule& rule = DrawRule());
+  ~SubstitutionTable();
+
+  // How the slots of a group are drawn: as the original drew, or among
+  // each slot's look-alikes; chosen once a run by the rule.
+  class GroupDraw;
 
   // Draws a fresh substitute for every slot of the ten groups, among the
   // names the rule allows it. A slot for which its group holds no name it
@@ -61,7 +67,6 @@ class SubstitutionTable {
   // the names of that group.
   void ShuffleGroup(std::size_t group);
   void AskRule(const DrawRule& rule);
-  int DrawSlot(std::size_t group, std::size_t place);
   // Whether the slot belongs to a group of the set.
   bool InAnyGroupOf(std::size_t slot, const TextureGroupSet& groups) const;
 
@@ -69,10 +74,8 @@ class SubstitutionTable {
   std::vector<std::string> substituteNames_;
   // Each group's slots, by their place in the draw.
   std::array<std::vector<int>, textureGroups.size()> members_;
-  // For each member of each group, by place, the places of the names it may
-  // be given, and whether there is any.
-  std::array<std::vector<std::vector<bool>>, textureGroups.size()> mayGive_;
-  std::array<std::vector<bool>, textureGroups.size()> hasChoice_;
+  // How each group's slots are drawn, from what the rule allows each.
+  std::array<std::unique_ptr<GroupDraw>, textureGroups.size()> draws_;
   // Whether no earlier slot holds the slot's name.
   std::vector<bool> firstOfItsName_;
   // The group each joining name joined, slot by slot after the table's.

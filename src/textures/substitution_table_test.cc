@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "base/fault.h"
 #include "support/fixed_clock.h"
 #include "textures/draw_rule.h"
+#include "textures/group_choices.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 
@@ -726,6 +728,55 @@ TEST(BuildSubstitutionTable, DrawsAmongTheFourNearestLooksOfTheGroup) {
       }
     }
     EXPECT_EQ(drawn, c.drawn) << c.what;
+  }
+}
+
+// A slot drawn by its look is re-seeded, then given the look-alike that one
+// step of the random source picks among its own, each as likely: the same
+// state carries over from slot to slot, group to group and level to level.
+TEST(BuildSubstitutionTable, DrawsALookAlikeInOneStepOfTheRandomSource) {
+  const std::vector<JoiningName> joining = {
+      {Filled("STEPTOP"), TextureGroupId::kSteps},
+      {Filled("STEPBIG"), TextureGroupId::kSteps}};
+  const DrawRule rule = GreysRule(
+      kStepGreys,
+      {.names = DrawnNames::kEveryTexture, .look = LookRule::kSameLook});
+  FixedClock clock(kNoon);
+  clock.AdvanceEachReading(13);
+  RandomSource random;
+  SubstitutionTable table(LoadTextureNames(), random, clock, joining, rule);
+  FixedClock expectedClock(kNoon);
+  expectedClock.AdvanceEachReading(13);
+  RandomSource expectedRandom;
+  const std::vector<std::string>& names = table.sourceNames();
+  for (int level = 0; level < 3; ++level) {
+    table.BuildSubstitutionTable();
+    std::vector<std::string> expected(names.size());
+    for (std::size_t g = 0; g < textureGroups.size(); ++g) {
+      std::vector<std::size_t> slots;
+      for (int slot = textureGroups[g].first; slot <= textureGroups[g].last;
+           ++slot) {
+        slots.push_back(static_cast<std::size_t>(slot));
+      }
+      for (std::size_t i = 0; i < joining.size(); ++i) {
+        if (IndexOf(joining[i].group) == g) slots.push_back(212 + i);
+      }
+      std::vector<std::string> members;
+      for (const std::size_t slot : slots) members.push_back(names[slot]);
+      const GroupChoices choices = rule.ChoicesIn(members);
+      for (std::size_t place = 0; place < slots.size(); ++place) {
+        expected[slots[place]].clear();
+        if (!choices.HasChoice(place)) continue;
+        expectedRandom.ReseedFromClock(expectedClock);
+        const std::span<const std::uint32_t> alike =
+            choices.LookAlikesOf(place);
+        const int r = DrawnSlot(expectedRandom.NextRandom(),
+                                static_cast<int>(alike.size()));
+        expected[slots[place]] = members[alike[r - 1]];
+      }
+    }
+    EXPECT_EQ(table.substituteNames(), expected) << "level " << level;
+    EXPECT_EQ(random.randomSeed(), expectedRandom.randomSeed());
   }
 }
 

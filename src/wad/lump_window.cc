@@ -6,7 +6,7 @@
 namespace kv {
 
 std::string_view LumpWindow::At(std::uint64_t offset, std::size_t n) {
-  if (offset < start_ || offset + n > start_ + bytes_.size()) {
+  if (!Holds(offset, n)) {
     start_ = offset;
     bytes_ = wad_.ReadAt(filepos_ + offset,
                          static_cast<std::size_t>(std::max<std::uint64_t>(

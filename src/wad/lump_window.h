@@ -28,6 +28,11 @@ class LumpWindow {
   // checked to lie inside it; valid until the next call.
   std::string_view At(std::uint64_t offset, std::size_t n);
 
+  // Whether the window already holds those bytes, so that At reads nothing.
+  bool Holds(std::uint64_t offset, std::size_t n) const {
+    return offset >= start_ && offset + n <= start_ + bytes_.size();
+  }
+
  private:
   static constexpr std::uint64_t kSize = 64 * 1024;
 

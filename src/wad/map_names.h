@@ -2,6 +2,7 @@
 #ifndef KVELLAN6_WAD_MAP_NAMES_H_
 #define KVELLAN6_WAD_MAP_NAMES_H_
 
+#include <cstdint>
 #include <string_view>
 
 namespace kv {
@@ -22,6 +23,16 @@ inline bool IsLevelMarker(std::string_view name) {
 // BLOCKMAP, Hexen's BEHAVIOR and SCRIPTS, and the GL_VERT, GL_SEGS,
 // GL_SSECT, GL_NODES and GL_PVS lumps that node builders add.
 bool IsMapLumpName(std::string_view name);
+
+// The same of a name read as one word, as NameWord gives it
+// (wad/lump_name.h): the scan of a directory sorts its thousands of entries
+// so, each in a few compares.
+bool IsEpisodeMarkerWord(std::uint64_t word);
+bool IsMapMarkerWord(std::uint64_t word);
+inline bool IsLevelMarkerWord(std::uint64_t word) {
+  return IsEpisodeMarkerWord(word) || IsMapMarkerWord(word);
+}
+bool IsMapLumpWord(std::uint64_t word);
 
 }  // namespace kv
 

@@ -55,17 +55,27 @@ void RequireDirectoryInsideFile(const WadFile& wad, const WadHeader& header,
 // A directory is read this many entries at a time.
 constexpr std::int64_t kEntriesPerWindow = 4096;
 
-// Level markers, the lumps of a level's map, and the texture lists.
-bool IsKept(std::string_view name) {
-  return IsLevelMarker(name) || IsMapLumpName(name) || name == "TEXTMAP" ||
-         name == "ENDMAP" || name == "TEXTURE1" || name == "TEXTURE2" ||
-         name.starts_with("GL_");
+// Level markers, the lumps of a level's map, and the texture lists, each
+// name as NameWord reads it: thousands of entries are sorted by a few
+// compares of a word each.
+bool IsKept(std::uint64_t word) {
+  constexpr std::uint64_t kGlPrefix = NameWord("GL_");
+  constexpr std::uint64_t kLists[] = {NameWord("TEXTMAP"), NameWord("ENDMAP"),
+                                      NameWord("TEXTURE1"),
+                                      NameWord("TEXTURE2")};
+  return IsLevelMarkerWord(word) || IsMapLumpWord(word) ||
+         std::find(std::begin(kLists), std::end(kLists), word) !=
+             std::end(kLists) ||
+         (word & 0xFFFFFF) == kGlPrefix;
 }
 
-DirectoryEntry DecodeEntry(std::string_view bytes, std::int64_t index) {
-  return {DecodeLittleEndian32(bytes.substr(0, 4)),
-          DecodeLittleEndian32(bytes.substr(4, 4)),
-          std::string(bytes.substr(8, 8)), index};
+// An entry's 32-bit number, least significant byte first.
+std::int64_t Field32(const char* bytes) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  }
+  return value;
 }
 
 }  // namespace
@@ -89,23 +99,24 @@ WadDirectory ScanDirectory(WadFile& wad) {
                                               first * kDirectoryEntrySize),
                    static_cast<std::size_t>(count * kDirectoryEntrySize));
     for (std::int64_t i = 0; i < count; ++i) {
-      DirectoryEntry entry =
-          DecodeEntry(std::string_view(window).substr(
-                          static_cast<std::size_t>(i * kDirectoryEntrySize),
-                          kDirectoryEntrySize),
-                      first + i);
+      const char* const bytes =
+          window.data() + static_cast<std::size_t>(i * kDirectoryEntrySize);
+      const std::string_view stored(bytes + 8, 8);
       // Levels are counted as the original counted them: by their SIDEDEFS
       // entries, the 8 bytes compared exactly.
-      if (entry.name == kSidedefsName) ++directory.levelCount;
-      if (const std::uint64_t key = LumpNameKey(entry.name); key != 0) {
+      constexpr std::uint64_t kSidedefs = NameWord(kSidedefsName);
+      const std::uint64_t word = NameWord(stored);
+      directory.levelCount += word == kSidedefs;
+      if (const std::uint64_t key = UpperCaseWord(word); key != 0) {
         if (directory.lumps.size() == kMaxNamedLumps) Damaged(wad);
-        directory.lumps.push_back({static_cast<std::uint32_t>(entry.filepos),
-                                   static_cast<std::uint32_t>(entry.size),
-                                   key});
+        directory.lumps.push_back(
+            {static_cast<std::uint32_t>(Field32(bytes)),
+             static_cast<std::uint32_t>(Field32(bytes + 4)), key});
       }
-      if (!IsKept(entry.lumpName())) continue;
+      if (!IsKept(word)) continue;
       if (directory.entries.size() == kMaxKeptEntries) Damaged(wad);
-      directory.entries.push_back(std::move(entry));
+      directory.entries.push_back(
+          {Field32(bytes), Field32(bytes + 4), std::string(stored), first + i});
     }
   }
   return directory;

@@ -50,12 +50,16 @@ class ScriptedTerminal : public Terminal {
     ++clears;
     calls.push_back({Call::kClear});
   }
+  bool ShowsEveryChange() const override { return showsEveryChange; }
 
   // A terminal that the run may own and destroy, passing every call on to
   // this one, which the test keeps.
   std::unique_ptr<Terminal> Lend();
 
   std::optional<TextConsole> flushed;
+  // Whether it stands for a terminal that shows every change, or for one
+  // that shows the screen only as it ends, as the plain text does.
+  bool showsEveryChange = true;
   int changes = 0;
   int flushes = 0;
   int polls = 0;
@@ -80,6 +84,7 @@ class LentTerminal : public Terminal {
     owner_.AwaitInput(timeout);
   }
   void ClearScreen() override { owner_.ClearScreen(); }
+  bool ShowsEveryChange() const override { return owner_.ShowsEveryChange(); }
 
  private:
   Terminal& owner_;
