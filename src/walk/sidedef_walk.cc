@@ -43,8 +43,10 @@ class WindowWalk {
       }
       // Up to the next step the listener must hear of, or the first that
       // may reach past the whole records, by the index alone: the first
-      // step is taken in any case, since the listener has just heard of it.
-      const std::uint64_t stop = std::min({end, nextToReport, wholeStepsEnd_});
+      // step is taken in any case, since the listener has just heard of it,
+      // even where it asked to hear of one it has passed.
+      const std::uint64_t stop =
+          std::max(step, std::min({end, nextToReport, wholeStepsEnd_}));
       std::size_t at = static_cast<std::size_t>(step - windowStart_);
       const auto stopAt = static_cast<std::size_t>(stop - windowStart_);
       do {

@@ -331,7 +331,7 @@ TEST_F(SidedefWalkTest, ChangesOnlyTextureFieldsOfWholeRecords) {
 // megawad's thousands are, and however often the listener asks to hear of a
 // step, the walk writes what the rules give over a lump of several windows,
 // up to its last whole record, and the listener hears of the first step at
-// or past each offset it asked for.
+// or past each offset it asked for, even one it has passed.
 TEST_F(SidedefWalkTest, EveryFormOfLookupAndListenerWalksByTheRules) {
   std::mt19937 generator(5);
   const std::vector<std::string> choices = {"-", "STARTAN3", "BROWN1",
@@ -346,9 +346,11 @@ TEST_F(SidedefWalkTest, EveryFormOfLookupAndListenerWalksByTheRules) {
   class Every : public StepListener {
    public:
     explicit Every(std::uint64_t apart) : apart_(apart) {}
+    // Where apart is 0 it asks to hear of every step from the lump's first
+    // on, as one that forgets where it was would.
     std::uint64_t StepAt(std::uint64_t offset) override {
       steps.push_back(offset);
-      return offset + apart_;
+      return apart_ == 0 ? 0 : offset + apart_;
     }
     Steps steps;
 
@@ -365,7 +367,7 @@ TEST_F(SidedefWalkTest, EveryFormOfLookupAndListenerWalksByTheRules) {
       lookup.Give(kNames[i], substitutes[i].data());
     }
     for (const std::uint64_t apart :
-         {std::uint64_t{1}, std::uint64_t{97},
+         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{97},
           std::uint64_t{RecordWindow::kWindowSize}, std::uint64_t{1} << 40}) {
       SCOPED_TRACE(::testing::Message() << joining << " joining, " << apart);
       Every every(apart);
