@@ -98,10 +98,11 @@ class NameLookup {
         : buckets_(lookup.buckets_.data()),
           multiplier_(lookup.multiplier_),
           bucketShift_(lookup.bucketShift_) {}
+    std::size_t BucketOf(std::uint64_t word) const {
+      return static_cast<std::size_t>((word * multiplier_) >> bucketShift_);
+    }
     WordSubstitute Find(std::uint64_t word) const {
-      return SubstituteIn(buckets_[static_cast<std::size_t>(
-                              (word * multiplier_) >> bucketShift_)],
-                          word);
+      return SubstituteIn(buckets_[BucketOf(word)], word);
     }
 
    private:
@@ -118,12 +119,13 @@ class NameLookup {
           groupMultiplier_(lookup.groupMultiplier_),
           bucketShift_(lookup.bucketShift_),
           groupShift_(lookup.groupShift_) {}
+    std::size_t BucketOf(std::uint64_t word) const {
+      return static_cast<std::size_t>((word * multiplier_) >> bucketShift_) ^
+             displacements_[static_cast<std::size_t>(
+                 (word * groupMultiplier_) >> groupShift_)];
+    }
     WordSubstitute Find(std::uint64_t word) const {
-      const auto bucket =
-          static_cast<std::size_t>((word * multiplier_) >> bucketShift_) ^
-          displacements_[static_cast<std::size_t>((word * groupMultiplier_) >>
-                                                  groupShift_)];
-      return SubstituteIn(buckets_[bucket], word);
+      return SubstituteIn(buckets_[BucketOf(word)], word);
     }
 
    private:
@@ -136,13 +138,11 @@ class NameLookup {
   };
 
   // One multiply-shift; a set of names too large for one level takes the
-  // displacement of its word's group, by a second.
+  // displacement of its word's group, by a second: the probes' own, so that
+  // the hash is written once.
   std::size_t BucketOf(std::uint64_t word) const {
-    const auto bucket =
-        static_cast<std::size_t>((word * multiplier_) >> bucketShift_);
-    if (!displaced_) return bucket;
-    return bucket ^ displacements_[static_cast<std::size_t>(
-                        (word * groupMultiplier_) >> groupShift_)];
+    if (!displaced_) return OneLevelProbe(*this).BucketOf(word);
+    return DisplacedProbe(*this).BucketOf(word);
   }
 
   bool TryOneLevel(std::span<const std::uint64_t> words);

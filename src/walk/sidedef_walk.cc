@@ -138,30 +138,34 @@ class WindowWalk {
 
 }  // namespace
 
-// Each window is walked by a walk of its own, with the lookup's probe and
-// the window's writer; so it keeps the step, the lump and the listener, held
-// here as locals rather than read through the members, which a write into
-// the window's bytes might change for all the compilers know.
+// Each window is walked by a walk of its own, with the probe of the
+// lookup's form, chosen once a window.
 std::optional<WalkedStretch> SidedefWalk::WalkOn() {
   if (step_ < lump_.size()) {
     if (step_ >= lump_.stepsEnd()) lump_.Load(step_);
-    RecordWindow& lump = lump_;
-    StepListener& listener = listener_;
-    std::uint64_t step = step_;
-    std::uint64_t nextToReport = nextToReport_;
-    std::uint64_t lookedUp = 0;
-    lookup_.WithProbe([&](const auto& probe) {
-      lump.WriteWindow([&](RecordWindow::FieldWriter& writer) {
-        WindowWalk walk(lump, probe, writer);
-        step = walk.WalkUpTo(step, lump.stepsEnd(), listener, nextToReport);
-        lookedUp = walk.lookedUp();
-      });
-    });
-    step_ = step;
-    nextToReport_ = nextToReport;
-    lookedUp_ += lookedUp;
+    lookup_.WithProbe([this](const auto& probe) { WalkWindowWith(probe); });
   }
   return lump_.HandBack(step_);
+}
+
+// The window's walk keeps the step, the lump and the listener, held here as
+// locals rather than read through the members, which a write into the
+// window's bytes might change for all the compilers know.
+template <typename Probe>
+void SidedefWalk::WalkWindowWith(const Probe& probe) {
+  RecordWindow& lump = lump_;
+  StepListener& listener = listener_;
+  std::uint64_t step = step_;
+  std::uint64_t nextToReport = nextToReport_;
+  std::uint64_t lookedUp = 0;
+  lump.WriteWindow([&](RecordWindow::FieldWriter& writer) {
+    WindowWalk walk(lump, probe, writer);
+    step = walk.WalkUpTo(step, lump.stepsEnd(), listener, nextToReport);
+    lookedUp = walk.lookedUp();
+  });
+  step_ = step;
+  nextToReport_ = nextToReport;
+  lookedUp_ += lookedUp;
 }
 
 }  // namespace kv
