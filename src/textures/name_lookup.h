@@ -57,6 +57,15 @@ class NameLookup {
     return {bucket.name == word, bucket.substitute.data()};
   }
 
+  // The lookup's hash and buckets held as values, for a walk that keeps
+  // them in registers while it writes into its window: a compiler must
+  // take any write into a window's bytes to change the lookup's members,
+  // and would load them again for every field. Calls walk with the probe
+  // of the lookup's form, one level or displaced, chosen once for all the
+  // fields walk finds.
+  template <typename Walk>
+  decltype(auto) WithProbe(Walk&& walk) const;
+
   // What its buckets take in memory.
   std::size_t byteCount() const {
     return buckets_.size() * sizeof(Bucket) +
@@ -71,14 +80,69 @@ class NameLookup {
     std::array<char, kTextureNameWidth> substitute;
   };
 
+  // A probe of the lookup's buckets, as Find looks a field up: found tells
+  // whether word is a name, and substitute holds what it is given, as a
+  // word.
+  struct WordSubstitute {
+    bool found;
+    std::uint64_t substitute;
+  };
+  static WordSubstitute SubstituteIn(const Bucket& bucket, std::uint64_t word) {
+    std::uint64_t substitute;
+    std::memcpy(&substitute, bucket.substitute.data(), kTextureNameWidth);
+    return {bucket.name == word, substitute};
+  }
+  class OneLevelProbe {
+   public:
+    explicit OneLevelProbe(const NameLookup& lookup)
+        : buckets_(lookup.buckets_.data()),
+          multiplier_(lookup.multiplier_),
+          bucketShift_(lookup.bucketShift_) {}
+    std::size_t BucketOf(std::uint64_t word) const {
+      return static_cast<std::size_t>((word * multiplier_) >> bucketShift_);
+    }
+    WordSubstitute Find(std::uint64_t word) const {
+      return SubstituteIn(buckets_[BucketOf(word)], word);
+    }
+
+   private:
+    const Bucket* buckets_;
+    std::uint64_t multiplier_;
+    int bucketShift_;
+  };
+  class DisplacedProbe {
+   public:
+    explicit DisplacedProbe(const NameLookup& lookup)
+        : buckets_(lookup.buckets_.data()),
+          displacements_(lookup.displacements_.data()),
+          multiplier_(lookup.multiplier_),
+          groupMultiplier_(lookup.groupMultiplier_),
+          bucketShift_(lookup.bucketShift_),
+          groupShift_(lookup.groupShift_) {}
+    std::size_t BucketOf(std::uint64_t word) const {
+      return static_cast<std::size_t>((word * multiplier_) >> bucketShift_) ^
+             displacements_[static_cast<std::size_t>(
+                 (word * groupMultiplier_) >> groupShift_)];
+    }
+    WordSubstitute Find(std::uint64_t word) const {
+      return SubstituteIn(buckets_[BucketOf(word)], word);
+    }
+
+   private:
+    const Bucket* buckets_;
+    const std::uint32_t* displacements_;
+    std::uint64_t multiplier_;
+    std::uint64_t groupMultiplier_;
+    int bucketShift_;
+    int groupShift_;
+  };
+
   // One multiply-shift; a set of names too large for one level takes the
-  // displacement of its word's group, by a second.
+  // displacement of its word's group, by a second: the probes' own, so that
+  // the hash is written once.
   std::size_t BucketOf(std::uint64_t word) const {
-    const auto bucket =
-        static_cast<std::size_t>((word * multiplier_) >> bucketShift_);
-    if (!displaced_) return bucket;
-    return bucket ^ displacements_[static_cast<std::size_t>(
-                        (word * groupMultiplier_) >> groupShift_)];
+    if (!displaced_) return OneLevelProbe(*this).BucketOf(word);
+    return DisplacedProbe(*this).BucketOf(word);
   }
 
   bool TryOneLevel(std::span<const std::uint64_t> words);
@@ -99,6 +163,12 @@ class NameLookup {
   std::size_t bucketOfZero_ = 0;
   std::uint64_t wordElsewhere_ = 0;
 };
+
+template <typename Walk>
+decltype(auto) NameLookup::WithProbe(Walk&& walk) const {
+  if (displaced_) return walk(DisplacedProbe(*this));
+  return walk(OneLevelProbe(*this));
+}
 
 }  // namespace kv
 

@@ -108,6 +108,33 @@ class RecordWindow {
       return window_ + (offset - windowStart_);
     }
 
+    // As WriteFieldIf, for a walk that steps through the window by the
+    // index of its bytes, from the window's first (at is offset less
+    // windowStart()), and has read the field's 8 bytes already as old: it
+    // puts name there where write holds, and old back otherwise.
+    void WriteWordIf(bool write, std::size_t at, std::uint64_t old,
+                     std::uint64_t name) {
+      next_->at = at;
+      std::memcpy(next_->old.data(), &old, kTextureNameWidth);
+      next_ += write;
+      // Picked by index, as WriteFieldIf does.
+      const std::uint64_t words[2] = {old, name};
+      std::memcpy(window_ + at, &words[write], kTextureNameWidth);
+    }
+
+    // The word of the 8 bytes at index at of the window, as written.
+    std::uint64_t WordAt(std::size_t at) const {
+      std::uint64_t word;
+      std::memcpy(&word, window_ + at, kTextureNameWidth);
+      return word;
+    }
+
+    // The byte at index at of the window, as written.
+    std::uint8_t ByteAt(std::size_t at) const { return window_[at]; }
+
+    // The offset from the lump's start of the window's first byte.
+    std::uint64_t windowStart() const { return windowStart_; }
+
    private:
     friend class RecordWindow;
     FieldWriter(std::uint8_t* window, std::uint64_t windowStart,

@@ -48,6 +48,10 @@ class SidedefWalk {
   std::uint64_t lookedUp() const { return lookedUp_; }
 
  private:
+  // Walks the window's steps with probe, one of the lookup's forms.
+  template <typename Probe>
+  void WalkWindowWith(const Probe& probe);
+
   RecordWindow& lump_;
   const NameLookup& lookup_;
   StepListener& listener_;

@@ -327,5 +327,62 @@ TEST_F(SidedefWalkTest, ChangesOnlyTextureFieldsOfWholeRecords) {
   EXPECT_GT(changedFields, 100);
 }
 
+// However the lookup spreads its names, in one level or displaced as a
+// megawad's thousands are, and however often the listener asks to hear of a
+// step, the walk writes what the rules give over a lump of several windows,
+// up to its last whole record, and the listener hears of the first step at
+// or past each offset it asked for, even one it has passed.
+TEST_F(SidedefWalkTest, EveryFormOfLookupAndListenerWalksByTheRules) {
+  std::mt19937 generator(5);
+  const std::vector<std::string> choices = {"-", "STARTAN3", "BROWN1",
+                                            "-", "SW1BRN1",  "SLADSKUL"};
+  std::string lump;
+  while (lump.size() < 2 * RecordWindow::kWindowSize + 1000) {
+    lump += SidedefBytes({.upper = choices[generator() % choices.size()],
+                          .lower = choices[generator() % choices.size()],
+                          .middle = choices[generator() % choices.size()]});
+  }
+  lump += SidedefBytes({.upper = "STARTAN3", .lower = "BROWN1"}).substr(0, 23);
+  class Every : public StepListener {
+   public:
+    explicit Every(std::uint64_t apart) : apart_(apart) {}
+    // Where apart is 0 it asks to hear of every step from the lump's first
+    // on, as one that forgets where it was would.
+    std::uint64_t StepAt(std::uint64_t offset) override {
+      steps.push_back(offset);
+      return apart_ == 0 ? 0 : offset + apart_;
+    }
+    Steps steps;
+
+   private:
+    std::uint64_t apart_;
+  };
+  for (const int joining : {0, 4000}) {
+    std::vector<std::string> names = kNames;
+    for (int i = 0; i < joining; ++i) {
+      names.push_back(TextureField("KV" + std::to_string(i)));
+    }
+    lookup = NameLookup(names);
+    for (std::size_t i = 0; i < substitutes.size(); ++i) {
+      lookup.Give(kNames[i], substitutes[i].data());
+    }
+    for (const std::uint64_t apart :
+         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{97},
+          std::uint64_t{RecordWindow::kWindowSize}, std::uint64_t{1} << 40}) {
+      SCOPED_TRACE(::testing::Message() << joining << " joining, " << apart);
+      Every every(apart);
+      listener = &every;
+      EXPECT_TRUE(Walk(lump) == WalkedByTheRules(lump));
+      Steps heard;
+      for (const std::uint64_t step : StepsOf(lump)) {
+        if (heard.empty() || step >= heard.back() + apart) {
+          heard.push_back(step);
+        }
+      }
+      EXPECT_EQ(every.steps, heard);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv
