@@ -10,19 +10,58 @@
 
 namespace kv {
 
+// What a CountingRoute keeps of the fields a walk wrote into a stretch: how
+// many changed, and for a report which name changed into which.
+class FieldCounter {
+ public:
+  virtual ~FieldCounter() = default;
+  // Counts taken, fields written into walked, and returns how many of them
+  // changed.
+  virtual std::uint64_t Count(std::span<const WrittenField> taken,
+                              const std::uint8_t* walked) = 0;
+  // Every pair of two different names counted since the last call, ordered
+  // by the bytes of the name found, then of its substitute; none where only
+  // the fields are counted. The counts start again from none.
+  virtual std::vector<NameChange> Take() = 0;
+};
+
+namespace {
+
+// How many fields changed, and no more.
+class ChangedFields final : public FieldCounter {
+ public:
+  std::uint64_t Count(std::span<const WrittenField> taken,
+                      const std::uint8_t* walked) override {
+    std::uint64_t changed = 0;
+    for (const WrittenField& field : taken) {
+      changed += std::memcmp(field.old.data(), walked + field.at,
+                             kTextureNameWidth) != 0;
+    }
+    return changed;
+  }
+  std::vector<NameChange> Take() override { return {}; }
+};
+
 // The count of each pair of the bytes a written field held and those it
 // holds. A name written as itself is counted too, and left out when the
 // counts are taken: one branch less for every field.
-class CountingRoute::ChangeCounts {
+class NamePairs final : public FieldCounter {
  public:
-  void Add(std::uint64_t found, std::uint64_t substitute) {
-    ++counts_[{found, substitute}];
+  std::uint64_t Count(std::span<const WrittenField> taken,
+                      const std::uint8_t* walked) override {
+    std::uint64_t changed = 0;
+    for (const WrittenField& field : taken) {
+      std::uint64_t found;
+      std::uint64_t substitute;
+      std::memcpy(&found, field.old.data(), kTextureNameWidth);
+      std::memcpy(&substitute, walked + field.at, kTextureNameWidth);
+      ++counts_[{found, substitute}];
+      changed += found != substitute;
+    }
+    return changed;
   }
 
-  // Every pair of two different names counted since the last call, ordered
-  // by the bytes of the name found, then of its substitute; the counts
-  // start again from none.
-  std::vector<NameChange> Take() {
+  std::vector<NameChange> Take() override {
     std::vector<NameChange> changes;
     changes.reserve(counts_.size());
     for (const auto& [pair, fields] : counts_) {
@@ -56,17 +95,24 @@ class CountingRoute::ChangeCounts {
   std::unordered_map<Pair, std::uint64_t, PairHash> counts_;
 };
 
+std::unique_ptr<FieldCounter> CounterFor(ChangeDetail detail) {
+  if (detail == ChangeDetail::kNamePairs) return std::make_unique<NamePairs>();
+  return std::make_unique<ChangedFields>();
+}
+
+std::size_t IndexOf(MapLumpKind kind) { return static_cast<std::size_t>(kind); }
+
+}  // namespace
+
 CountingRoute::CountingRoute(LevelRoute& next, const WadDirectory& directory,
                              ChangeTally& tally, ChangeDetail detail)
-    : next_(next),
-      directory_(directory),
-      tally_(tally),
-      counts_(detail == ChangeDetail::kNamePairs
-                  ? std::make_unique<ChangeCounts>()
-                  : nullptr),
-      flatCounts_(detail == ChangeDetail::kNamePairs
-                      ? std::make_unique<ChangeCounts>()
-                      : nullptr) {}
+    : next_(next), directory_(directory), tally_(tally) {
+  kinds_[IndexOf(MapLumpKind::kSidedefs)] = {
+      CounterFor(detail), &LevelChanges::fieldsChanged, &LevelChanges::changes};
+  kinds_[IndexOf(MapLumpKind::kSectors)] = {CounterFor(detail),
+                                            &LevelChanges::flatFieldsChanged,
+                                            &LevelChanges::flatChanges};
+}
 
 CountingRoute::~CountingRoute() = default;
 
@@ -78,7 +124,7 @@ void CountingRoute::BeginMap(const LevelLump& level) {
 
 void CountingRoute::BeginLump(const WalkedLump& lump) {
   next_.BeginLump(lump);
-  lumpKind_ = lump.kind;
+  lump_ = &kinds_[IndexOf(lump.kind)];
 }
 
 // Counted once the route has taken them: a stretch it could not take ends
@@ -95,29 +141,8 @@ void CountingRoute::TakeWalked(const WalkedStretch& stretch) {
 }
 
 void CountingRoute::Count(const WalkedStretch& stretch, std::size_t fields) {
-  const std::span<const WrittenField> taken = stretch.written.first(fields);
-  const std::uint8_t* const walked = stretch.walked.data();
-  const bool flats = lumpKind_ == MapLumpKind::kSectors;
-  // Chosen once, and asked once a stretch, not once a field.
-  std::uint64_t changed = 0;
-  if (counts_) {
-    ChangeCounts& counts = flats ? *flatCounts_ : *counts_;
-    for (const WrittenField& field : taken) {
-      std::uint64_t found;
-      std::uint64_t substitute;
-      std::memcpy(&found, field.old.data(), kTextureNameWidth);
-      std::memcpy(&substitute, walked + field.at, kTextureNameWidth);
-      counts.Add(found, substitute);
-      changed += found != substitute;
-    }
-  } else {
-    for (const WrittenField& field : taken) {
-      changed += std::memcmp(field.old.data(), walked + field.at,
-                             kTextureNameWidth) != 0;
-    }
-  }
-  (flats ? tally_.unfinished->flatFieldsChanged
-         : tally_.unfinished->fieldsChanged) += changed;
+  (*tally_.unfinished).*(lump_->changed) += lump_->counter->Count(
+      stretch.written.first(fields), stretch.walked.data());
 }
 
 void CountingRoute::FinishMap(const LevelLump& level) {
@@ -125,10 +150,8 @@ void CountingRoute::FinishMap(const LevelLump& level) {
   LevelChanges& changes =
       tally_.levels.emplace_back(std::move(*tally_.unfinished));
   tally_.unfinished.reset();
-  if (counts_) {
-    changes.changes = counts_->Take();
-    changes.flatChanges = flatCounts_->Take();
-  }
+  for (const KindCount& kind : kinds_)
+    changes.*(kind.pairs) = kind.counter->Take();
   tally_.fieldsChanged += changes.fieldsChanged;
   tally_.flatFieldsChanged += changes.flatFieldsChanged;
 }

@@ -2,8 +2,11 @@
 #ifndef KVELLAN6_ROUTES_COUNTING_ROUTE_H_
 #define KVELLAN6_ROUTES_COUNTING_ROUTE_H_
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "routes/change_tally.h"
 #include "routes/level_route.h"
@@ -12,6 +15,9 @@
 #include "wad/walked_stretch.h"
 
 namespace kv {
+
+// How a CountingRoute counts a stretch's written fields; its own.
+class FieldCounter;
 
 // How much a CountingRoute keeps of each level: how many fields changed, or
 // also which name changed into which, for a report, which costs a lookup for
@@ -42,7 +48,12 @@ class CountingRoute final : public LevelRoute {
   void Finish() override;
 
  private:
-  class ChangeCounts;
+  // How the fields of one kind of lump are counted, and where.
+  struct KindCount {
+    std::unique_ptr<FieldCounter> counter;
+    std::uint64_t LevelChanges::*changed;
+    std::vector<NameChange> LevelChanges::*pairs;
+  };
 
   // Counts the first fields of those the walk wrote in the stretch, which
   // the route took.
@@ -51,11 +62,11 @@ class CountingRoute final : public LevelRoute {
   LevelRoute& next_;
   const WadDirectory& directory_;
   ChangeTally& tally_;
-  // Null where only the fields are counted.
-  const std::unique_ptr<ChangeCounts> counts_;
-  const std::unique_ptr<ChangeCounts> flatCounts_;
-  // What the lump being taken holds.
-  MapLumpKind lumpKind_ = MapLumpKind::kSidedefs;
+  // The texture fields of SIDEDEFS and the flat fields of SECTORS, each
+  // counted as the detail asks, chosen once.
+  std::array<KindCount, 2> kinds_;
+  // The kind of the lump being taken.
+  const KindCount* lump_ = &kinds_[0];
 };
 
 }  // namespace kv
