@@ -11,9 +11,9 @@
 
 #include "base/ascii.h"
 #include "game/game_flats.h"
+#include "levels/level_lookup.h"
 #include "looks/colour.h"
 #include "looks/flat_looks.h"
-#include "wad/level_lookup.h"
 #include "wad/map_names.h"
 
 namespace kv::tools {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/fault.h"
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 #include "wad/lump_name.h"
 #include "wad/map_names.h"
 

@@ -2,7 +2,7 @@
 #include "cli/command_line.h"
 
 #include "base/ascii.h"
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 
 namespace kv {
 namespace {

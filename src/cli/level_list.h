@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 
 namespace kv {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 #include "wad/sidedef_record.h"
 
 namespace kv {

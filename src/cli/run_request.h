@@ -9,7 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/options.h"
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 #include "wad/wad_directory.h"
 
 namespace kv {

@@ -9,7 +9,7 @@
 #include "base/clock.h"
 #include "flats/flat_list.h"
 #include "flats/flat_rule.h"
-#include "textures/name_lookup.h"
+#include "lookup/name_lookup.h"
 #include "textures/random_source.h"
 
 namespace kv {

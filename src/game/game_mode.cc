@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/game_mode.h"
 
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 
 namespace kv {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <span>
 
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 #include "wad/wad_directory.h"
 
 namespace kv {

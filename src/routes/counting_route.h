@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "levels/level_lookup.h"
 #include "routes/change_tally.h"
 #include "routes/level_route.h"
-#include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 #include "wad/walked_stretch.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "base/fault.h"
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 #include "wad/walked_stretch.h"
 
 namespace kv {

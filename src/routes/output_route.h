@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "levels/level_lookup.h"
 #include "pwad/pwad_writer.h"
 #include "pwad/whole_map.h"
 #include "routes/level_route.h"
 #include "routes/summary_words.h"
 #include "wad/file_system.h"
-#include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 #include "wad/walked_stretch.h"

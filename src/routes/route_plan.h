@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
+#include "levels/level_lookup.h"
 #include "routes/level_route.h"
 #include "routes/output_route.h"
 #include "routes/summary_words.h"
 #include "wad/file_system.h"
-#include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

@@ -7,7 +7,7 @@
 #include "cli/command_line.h"
 #include "game/game_mode.h"
 #include "game/iwad_file.h"
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 
 namespace kv {
 

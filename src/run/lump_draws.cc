@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "flats/flat_drawer.h"
-#include "textures/name_lookup.h"
+#include "lookup/name_lookup.h"
 #include "textures/stepping_clock.h"
 #include "textures/substitution_table.h"
 #include "wad/record_window.h"

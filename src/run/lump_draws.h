@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "cli/kept_groups.h"
+#include "levels/level_lookup.h"
 #include "routes/level_route.h"
 #include "run/game_draw_rule.h"
 #include "run/run_account.h"
 #include "screen/progress_display.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
-#include "wad/level_lookup.h"
 #include "wad/wad_file.h"
 
 namespace kv {

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/level_listing.h"
 #include "cli/run_request.h"
+#include "levels/level_lookup.h"
 #include "routes/counting_route.h"
 #include "routes/level_route.h"
 #include "routes/route_plan.h"
@@ -28,7 +29,6 @@
 #include "textscreen/text_console.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
-#include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 #include "wad/wad_file.h"
 

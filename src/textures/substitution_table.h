@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "lookup/name_lookup.h"
 #include "textures/draw_rule.h"
-#include "textures/name_lookup.h"
 #include "textures/random_source.h"
 #include "textures/texture_list.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "textures/name_lookup.h"
+#include "lookup/name_lookup.h"
 #include "wad/record_window.h"
 #include "wad/sidedef_record.h"
 #include "wad/walked_stretch.h"

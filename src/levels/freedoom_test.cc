@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "levels/level_lookup.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
-#include "wad/level_lookup.h"
 #include "wad/wad_directory.h"
 
 namespace kv {

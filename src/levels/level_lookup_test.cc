@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "wad/level_lookup.h"
+#include "levels/level_lookup.h"
 
 #include <gtest/gtest.h>
 

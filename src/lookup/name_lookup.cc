@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "textures/name_lookup.h"
+#include "lookup/name_lookup.h"
 
 #include <algorithm>
 #include <bit>

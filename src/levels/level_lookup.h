@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_WAD_LEVEL_LOOKUP_H_
-#define KVELLAN6_WAD_LEVEL_LOOKUP_H_
+#ifndef KVELLAN6_LEVELS_LEVEL_LOOKUP_H_
+#define KVELLAN6_LEVELS_LEVEL_LOOKUP_H_
 
 #include <compare>
 #include <cstddef>
@@ -134,4 +134,4 @@ std::vector<LevelDescription> DescribeLevels(const WadDirectory& directory);
 
 }  // namespace kv
 
-#endif  // KVELLAN6_WAD_LEVEL_LOOKUP_H_
+#endif  // KVELLAN6_LEVELS_LEVEL_LOOKUP_H_

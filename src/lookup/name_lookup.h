@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#ifndef KVELLAN6_TEXTURES_NAME_LOOKUP_H_
-#define KVELLAN6_TEXTURES_NAME_LOOKUP_H_
+#ifndef KVELLAN6_LOOKUP_NAME_LOOKUP_H_
+#define KVELLAN6_LOOKUP_NAME_LOOKUP_H_
 
 #include <array>
 #include <cstddef>
@@ -172,4 +172,4 @@ decltype(auto) NameLookup::WithProbe(Walk&& walk) const {
 
 }  // namespace kv
 
-#endif  // KVELLAN6_TEXTURES_NAME_LOOKUP_H_
+#endif  // KVELLAN6_LOOKUP_NAME_LOOKUP_H_
