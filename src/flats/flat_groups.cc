@@ -5,15 +5,13 @@
 #include <array>
 #include <string_view>
 
+#include "looks/nearest_looks.h"
+
 namespace kv {
 namespace {
 
 constexpr std::array<FlatGroupId, 3> kSurfaceGroups = {
     FlatGroupId::kGround, FlatGroupId::kHell, FlatGroupId::kPlain};
-
-// A flat joins the group whose this many nearest looks lie nearest on the
-// mean, as a wall does: one look-alike alone may be an odd member.
-constexpr std::size_t kNearestMembers = 3;
 
 std::string_view Stored(const std::string& name) {
   return std::string_view(name).substr(0, name.find('\0'));
@@ -73,29 +71,13 @@ std::optional<FlatPlace> PlaceByName(std::string_view name) {
 // The looks of each surface group's table flats that the game shows.
 using GroupLooks = std::array<std::vector<Look>, kSurfaceGroups.size()>;
 
-// The surface group whose nearest members lie nearest on the mean; nothing
+// The surface group a look lies nearest, as NearestGroup finds it; nothing
 // when no such group has a member with a look.
 std::optional<FlatGroupId> NearestSurfaceGroup(const Look& look,
                                                const GroupLooks& groupLooks) {
-  std::optional<FlatGroupId> nearest;
-  double nearestDistance = 0;
-  for (std::size_t g = 0; g < kSurfaceGroups.size(); ++g) {
-    std::vector<double> distances;
-    for (const Look& member : groupLooks[g]) {
-      distances.push_back(LookDistance(look, member));
-    }
-    if (distances.empty()) continue;
-    const std::size_t n = std::min(kNearestMembers, distances.size());
-    std::partial_sort(distances.begin(), distances.begin() + n,
-                      distances.end());
-    double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += distances[i];
-    if (!nearest || sum / n < nearestDistance) {
-      nearest = kSurfaceGroups[g];
-      nearestDistance = sum / n;
-    }
-  }
-  return nearest;
+  const std::optional<std::size_t> nearest = NearestGroup(look, groupLooks);
+  if (!nearest) return std::nullopt;
+  return kSurfaceGroups[*nearest];
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "flats/flat_groups.h"
 #include "flats/flat_list.h"
 #include "game/animation_lumps.h"
 #include "looks/flat_looks.h"
+#include "support/installed_freedoom.h"
 #include "support/memory_file_system.h"
 #include "support/test_game.h"
 
@@ -22,16 +22,16 @@ namespace {
 
 using testing::TestWad;
 
-constexpr char kFreedoomDirectory[] = "/usr/share/games/doom/";
-
 class FreedoomFlatsTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    const std::string path = std::string(kFreedoomDirectory) + GetParam();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) GTEST_SKIP() << path << " is missing; scripts/setup installs it";
-    wad_.emplace(files_, GetParam(),
-                 std::string(std::istreambuf_iterator<char>(file), {}));
+    std::optional<std::string> bytes =
+        testing::InstalledFreedoomWad(GetParam());
+    if (!bytes) {
+      GTEST_SKIP() << testing::kFreedoomDirectory << GetParam()
+                   << " is missing; scripts/setup installs it";
+    }
+    wad_.emplace(files_, GetParam(), std::move(*bytes));
     lumps_.emplace(std::vector<LoadedWad>{wad_->loaded()});
     flats_.emplace(*lumps_);
     groups_ = PlaceEveryFlat(*flats_, ReadFlatLooks(*lumps_, *flats_),

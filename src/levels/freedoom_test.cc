@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levels/level_lookup.h"
+#include "support/installed_freedoom.h"
 #include "support/memory_file_system.h"
 #include "support/wad_builder.h"
 #include "wad/wad_directory.h"
@@ -19,19 +19,13 @@ namespace kv {
 namespace {
 
 using testing::BuiltLump;
-
-constexpr char kFreedoomDirectory[] = "/usr/share/games/doom/";
-
-std::optional<std::string> CopyOf(const std::string& name) {
-  std::ifstream file(kFreedoomDirectory + name, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using testing::InstalledFreedoomWad;
+using testing::kFreedoomDirectory;
 
 class FreedoomTest : public ::testing::Test {
  protected:
   void Load(const std::string& name) {
-    const std::optional<std::string> copy = CopyOf(name);
+    const std::optional<std::string> copy = InstalledFreedoomWad(name);
     if (!copy) {
       GTEST_SKIP() << kFreedoomDirectory << name
                    << " is missing; install Debian's freedoom package";

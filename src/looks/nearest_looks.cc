@@ -23,6 +23,29 @@ std::vector<std::size_t> NearestLooks(
   return nearest;
 }
 
+std::optional<std::size_t> NearestGroup(
+    const Look& look, std::span<const std::vector<Look>> groups) {
+  std::optional<std::size_t> nearest;
+  double nearestDistance = 0;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    std::vector<double> distances;
+    for (const Look& member : groups[g]) {
+      distances.push_back(LookDistance(look, member));
+    }
+    if (distances.empty()) continue;
+    const std::size_t n = std::min(kGroupNearestMembers, distances.size());
+    std::partial_sort(distances.begin(), distances.begin() + n,
+                      distances.end());
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += distances[i];
+    if (!nearest || sum / n < nearestDistance) {
+      nearest = g;
+      nearestDistance = sum / n;
+    }
+  }
+  return nearest;
+}
+
 namespace {
 
 // A part of this many points or fewer is measured point by point.

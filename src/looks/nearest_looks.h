@@ -31,6 +31,18 @@ std::vector<std::size_t> NearestLooks(
     const Look& own, std::span<const std::optional<Look>> members,
     std::size_t count = kSameLookChoices);
 
+// How many of a group's members nearest a look tell how near the group
+// lies: one look-alike alone may be an odd member, and a group's mean look
+// is that of none of its members.
+inline constexpr std::size_t kGroupNearestMembers = 3;
+
+// Of groups, each the looks of its members, the index of the one whose
+// kGroupNearestMembers members nearest to look lie nearest on the mean, an
+// earlier group winning a tie; nothing where no group has a member. A wall
+// or a flat joins the group this names.
+std::optional<std::size_t> NearestGroup(
+    const Look& look, std::span<const std::vector<Look>> groups);
+
 // The looks of a group's members, arranged once so that the nearest to any
 // look are found among thousands by measuring only those that lie near it:
 // a group of every texture of a megawad asks it for each of its members.

@@ -31,12 +31,22 @@ class ProgressListener : public StepListener {
 
 std::size_t IndexOf(MapLumpKind kind) { return static_cast<std::size_t>(kind); }
 
-// Every stretch of a lump, handed to the route as the walk leaves it.
+// Walks lump, in the level of levelNumber, through window with a Walk of
+// its kind that asks lookup, the progress display following, each stretch
+// handed to the route as the walk leaves it; returns the fields looked up.
 template <typename Walk>
-void WalkWhole(Walk& walk, LevelRoute& route) {
+std::uint64_t WalkLump(const WalkedLump& lump, int levelNumber,
+                       RecordWindow& window, const NameLookup& lookup,
+                       ProgressDisplay& progress, StepListener& listener,
+                       LevelRoute& route) {
+  const auto size = static_cast<std::uint64_t>(lump.size);
+  window.Start(static_cast<std::uint64_t>(lump.offset), size);
+  progress.BeginLevel(levelNumber, size);
+  Walk walk(window, lookup, listener);
   while (const std::optional<WalkedStretch> stretch = walk.WalkOn()) {
     route.TakeWalked(*stretch);
   }
+  return walk.lookedUp();
 }
 
 // The walls: a freshly drawn substitution table a level, its lookup
@@ -63,12 +73,8 @@ class WallDraw : public LumpDraw {
 
   void Walk(const WalkedLump& lump, int levelNumber,
             LevelRoute& route) override {
-    const auto size = static_cast<std::uint64_t>(lump.size);
-    sidedefs_.Start(static_cast<std::uint64_t>(lump.offset), size);
-    progress_.BeginLevel(levelNumber, size);
-    SidedefWalk walk(sidedefs_, lookup_, listener_);
-    WalkWhole(walk, route);
-    account_.LookedAt(walk.lookedUp());
+    account_.LookedAt(WalkLump<SidedefWalk>(
+        lump, levelNumber, sidedefs_, lookup_, progress_, listener_, route));
   }
 
  private:
@@ -105,12 +111,8 @@ class FlatDraw : public LumpDraw {
 
   void Walk(const WalkedLump& lump, int levelNumber,
             LevelRoute& route) override {
-    const auto size = static_cast<std::uint64_t>(lump.size);
-    sectors_.Start(static_cast<std::uint64_t>(lump.offset), size);
-    progress_.BeginLevel(levelNumber, size);
-    SectorWalk walk(sectors_, lookup_, listener_);
-    WalkWhole(walk, route);
-    account_.LookedAtFlats(walk.lookedUp());
+    account_.LookedAtFlats(WalkLump<SectorWalk>(
+        lump, levelNumber, sectors_, lookup_, progress_, listener_, route));
   }
 
  private:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "textures/every_texture_groups.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include <unordered_set>
 
 #include "game/turning_switches.h"
+#include "looks/nearest_looks.h"
 #include "textures/texture_list.h"
 #include "wad/lump_name.h"
 
@@ -18,11 +18,6 @@ namespace {
 constexpr std::array<TextureGroupId, 3> kWallGroups = {
     TextureGroupId::kTechWalls, TextureGroupId::kPlainWalls,
     TextureGroupId::kDetailWalls};
-
-// A wall joins the group whose this many nearest looks lie nearest on the
-// mean: one look-alike alone may be an odd member, and a group's mean look
-// is that of none of its members.
-constexpr std::size_t kNearestMembers = 3;
 
 std::string_view Stored(const std::string& name) {
   return std::string_view(name).substr(0, name.find('\0'));
@@ -133,29 +128,13 @@ GroupLooks WallGroupLooks(const NumberOfName& numbers,
   return groupLooks;
 }
 
-// The wall group whose nearest members lie nearest on the mean; nothing
-// when no wall group has a member with a look.
+// The wall group a look lies nearest, as NearestGroup finds it; nothing
+// when no such group has a member with a look.
 std::optional<TextureGroupId> NearestWallGroup(const Look& look,
                                                const GroupLooks& groupLooks) {
-  std::optional<TextureGroupId> nearest;
-  double nearestDistance = 0;
-  for (std::size_t g = 0; g < kWallGroups.size(); ++g) {
-    std::vector<double> distances;
-    for (const Look& member : groupLooks[g]) {
-      distances.push_back(LookDistance(look, member));
-    }
-    if (distances.empty()) continue;
-    const std::size_t n = std::min(kNearestMembers, distances.size());
-    std::partial_sort(distances.begin(), distances.begin() + n,
-                      distances.end());
-    double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += distances[i];
-    if (!nearest || sum / n < nearestDistance) {
-      nearest = kWallGroups[g];
-      nearestDistance = sum / n;
-    }
-  }
-  return nearest;
+  const std::optional<std::size_t> nearest = NearestGroup(look, groupLooks);
+  if (!nearest) return std::nullopt;
+  return kWallGroups[*nearest];
 }
 
 // What a texture tells a player: whether it shows through, read from its

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/animation_lumps.h"
 #include "game/game_mode.h"
 #include "game/texture_layouts.h"
 #include "looks/texture_looks.h"
+#include "support/installed_freedoom.h"
 #include "support/memory_file_system.h"
 #include "support/test_game.h"
 #include "support/wad_builder.h"
@@ -26,16 +26,16 @@ namespace {
 using testing::TestWad;
 using testing::TextureField;
 
-constexpr char kFreedoomDirectory[] = "/usr/share/games/doom/";
-
 class FreedoomGroupsTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    const std::string path = std::string(kFreedoomDirectory) + GetParam();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) GTEST_SKIP() << path << " is missing; scripts/setup installs it";
-    wad_.emplace(files_, GetParam(),
-                 std::string(std::istreambuf_iterator<char>(file), {}));
+    std::optional<std::string> bytes =
+        testing::InstalledFreedoomWad(GetParam());
+    if (!bytes) {
+      GTEST_SKIP() << testing::kFreedoomDirectory << GetParam()
+                   << " is missing; scripts/setup installs it";
+    }
+    wad_.emplace(files_, GetParam(), std::move(*bytes));
     const GameLumps lumps({wad_->loaded()});
     list_ = *ReadTextureLayouts(lumps);
     for (const TextureLayout& texture : list_) names_.push_back(texture.name);
