@@ -101,18 +101,28 @@ switch_of() {  # LETTERS LEVEL
   esac
 }
 
-# Fails unless the SIDEDEFS of every level holds other bytes in the copy,
-# which is the WAD rewritten in place or a PWAD of its maps.
+# Fails unless every level holds other bytes in the copy, which is the WAD
+# rewritten in place or a PWAD of its maps: in its SIDEDEFS, or in its
+# SECTORS, which only a run of --flats changes. Such a run draws its walls
+# from the table alone, and now and then a level of few of its names has
+# every one drawn for itself (FreeDM's MAP16) while its floors change. Each
+# lump keeps its size.
 check_every_level_changed() {  # ORIGINAL COPY NAME LEVEL...
-  local original=$1 copy=$2 name=$3 level pos size copy_pos copy_size
+  local original=$1 copy=$2 name=$3 level lump pos size copy_pos copy_size
+  local changed
   shift 3
   for level; do
-    read -r pos size < <(sidedefs_of "$original" "$level")
-    read -r copy_pos copy_size < <(sidedefs_of "$copy" "$level")
-    [ "$copy_size" -eq "$size" ] ||
-      fail "kvellan6 changed the size of $name $level"
-    ! cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy" ||
-      fail "kvellan6 left $name $level unchanged"
+    changed=0
+    for lump in SIDEDEFS SECTORS; do
+      # A level made for a test may have no SECTORS; every level has SIDEDEFS.
+      read -r pos size < <(lump_of "$original" "$level" "$lump") ||
+        { [ "$lump" = SECTORS ] && continue; fail "no $lump in $name $level"; }
+      read -r copy_pos copy_size < <(lump_of "$copy" "$level" "$lump")
+      [ "$copy_size" -eq "$size" ] ||
+        fail "kvellan6 changed the size of $name $level's $lump"
+      cmp -s -i "$pos:$copy_pos" -n "$size" "$original" "$copy" || changed=1
+    done
+    [ "$changed" -eq 1 ] || fail "kvellan6 left $name $level unchanged"
   done
 }
 
